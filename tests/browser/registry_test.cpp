@@ -1,0 +1,132 @@
+// The registry of browser hosts: name matching, replacement, destroy and run-mode cleanup.
+#include <algorithm>
+#include "browser_fixture.h"
+
+using namespace browsertest;
+
+namespace {
+int CleanupLines(const std::vector<std::string>& texts) {
+  return static_cast<int>(std::count(texts.begin(), texts.end(), "Destroying WebView host during run-mode cleanup"));
+}
+
+// Number of the webview whose host window sits in the given Rectangle.
+int WebViewIn(HWND rectangle) {
+  for (int n = 1; n <= engine::WebViewCount(); ++n)
+    if (GetParent(engine::ParentWindow(n)) == rectangle) return n;
+  return 0;
+}
+}  // namespace
+
+TEST_F(BrowserTest, NamesMatchWithAsciiCaseFoldingOnly) {
+  const std::wstring upperUmlaut = L"\u00C4rger";  // Ärger
+  AddRectangle("Rect1");
+  AddRectangle(testhost::Ansi(upperUmlaut));
+  ASSERT_EQ(Create(L"Rect1"), 1);
+  ASSERT_EQ(Create(upperUmlaut), 1);
+
+  struct Lookup {
+    std::wstring name;
+    int32_t found;
+  };
+  const Lookup lookups[] = {{L"Rect1", 1},         {L"rect1", 1},          {L"RECT1", 1},
+                            {L" Rect1", 0},        {L"Rect1 ", 0},         {L"Rect", 0},
+                            {upperUmlaut, 1},      {L"\u00C4RGER", 1},     {L"\u00E4rger", 0}};
+  for (const auto& l : lookups) {
+    EXPECT_EQ(Navigate(l.name, L"about:blank"), l.found) << testhost::Utf8(l.name);
+    if (!l.found) {
+      EXPECT_EQ(LastError(), "No WebView2 instance is attached to \"" + testhost::Ansi(l.name) + "\".");
+    }
+  }
+}
+
+TEST_F(BrowserTest, SecondCreateReplacesTheFirstHost) {
+  HWND rect = AddRectangle("Rect1");
+  ASSERT_EQ(Create(L"Rect1"), 1);
+  ASSERT_TRUE(WaitReady(1));
+  HWND first = HostWindow(1);
+
+  host->rectangles["rect1"] = rect;  // the host finds the Rectangle under this spelling too
+  ASSERT_EQ(Create(L"rect1", L"https://second.example/"), 1);
+  EXPECT_TRUE(engine::IsClosed(1));
+  EXPECT_FALSE(IsWindow(first));
+  ASSERT_TRUE(WaitReady(2));
+  EXPECT_EQ(GetParent(HostWindow(2)), rect);
+  EXPECT_EQ(CountCalls(engine::CallsOf(2), L"Navigate"), 1);
+
+  host->Message(2);
+  EXPECT_EQ(CleanupLines(LogTexts()), 1);
+}
+
+TEST_F(BrowserTest, FailedSecondCreateLeavesNoHost) {
+  AddRectangle("Rect1");
+  ASSERT_EQ(Create(L"Rect1"), 1);
+  ASSERT_TRUE(WaitReady(1));
+
+  host->rectangles.erase("Rect1");  // the Rectangle is gone from the page
+  EXPECT_EQ(Create(L"Rect1"), 0);
+  EXPECT_EQ(LastError(), "VisualNEO could not locate Rectangle \"Rect1\".");
+  EXPECT_TRUE(engine::IsClosed(1));
+  EXPECT_EQ(Navigate(L"Rect1", L"about:blank"), 0);
+  EXPECT_EQ(LastError(), "No WebView2 instance is attached to \"Rect1\".");
+}
+
+TEST_F(BrowserTest, BlankNameIsRejectedAfterTheCallIsLogged) {
+  AddRectangle("   ");
+  EXPECT_EQ(Create(L"   ", L"https://a.example/"), 0);
+  EXPECT_EQ(LastError(), "A Rectangle object name is required.");
+  EXPECT_TRUE(InOrder(LogTexts(), {"tamrelCreate called for Rectangle \"   \"", "ERROR: A Rectangle object name is required."}));
+  EXPECT_EQ(engine::Calls().size(), 0u);
+}
+
+TEST_F(BrowserTest, DestroyOfAnUnknownNameReturnsZeroSilently) {
+  AddRectangle("Rect1");
+  const size_t linesBefore = LogTexts().size();
+  EXPECT_EQ(Destroy(L"Rect1"), 0);  // no registry yet
+  ASSERT_EQ(Create(L"Rect1"), 1);
+  const size_t linesAfterCreate = LogTexts().size();
+  EXPECT_EQ(Destroy(L"Nope"), 0);  // registry without that name
+  EXPECT_EQ(LogTexts().size(), linesAfterCreate);
+  EXPECT_GT(linesAfterCreate, linesBefore);
+  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_EQ(Destroy(L"RECT1"), 1);
+  EXPECT_EQ(Destroy(L"Rect1"), 0);
+}
+
+TEST_F(BrowserTest, CleanupDestroysInReverseOrderAndALaterCreateStartsANewList) {
+  HWND a = AddRectangle("A");
+  HWND b = AddRectangle("B");
+  HWND c = AddRectangle("C");
+  ASSERT_EQ(Create(L"A"), 1);
+  ASSERT_EQ(Create(L"B"), 1);
+  ASSERT_EQ(Create(L"C"), 1);
+  ASSERT_TRUE(testhost::PumpUntil([] { return engine::WebViewCount() == 3; }));
+  for (int n = 1; n <= 3; ++n) ASSERT_TRUE(WaitReady(n));
+  const int wa = WebViewIn(a), wb = WebViewIn(b), wc = WebViewIn(c);
+  ASSERT_TRUE(wa && wb && wc);
+
+  host->Message(2);
+  EXPECT_EQ(CleanupLines(LogTexts()), 3);
+  std::vector<int> closed;
+  for (const auto& call : engine::Calls())
+    if (call.name == L"Close") closed.push_back(call.webview);
+  EXPECT_EQ(closed, (std::vector<int>{wc, wb, wa}));
+  EXPECT_EQ(GetWindow(a, GW_CHILD), nullptr);
+
+  // The old hosts are gone for good; a new create registers into a fresh list.
+  EXPECT_EQ(Navigate(L"B", L"about:blank"), 0);
+  ASSERT_EQ(Create(L"B"), 1);
+  EXPECT_EQ(Navigate(L"B", L"about:blank"), 1);
+  EXPECT_EQ(Navigate(L"A", L"about:blank"), 0);
+  host->Message(2);
+  EXPECT_EQ(CleanupLines(LogTexts()), 4);
+}
+
+TEST_F(BrowserTest, CleanupOfAnEmptyOrAbsentListWritesNothing) {
+  host->Message(2);
+  AddRectangle("A");
+  ASSERT_EQ(Create(L"A"), 1);
+  ASSERT_EQ(Destroy(L"A"), 1);
+  host->Message(2);  // the list exists but is empty
+  host->Message(2);  // and now it is gone
+  EXPECT_EQ(CleanupLines(LogTexts()), 0);
+}
