@@ -14,5 +14,8 @@ cmake --build "$BUILD_DIR" -j2
 prepare_wine_prefix
 wineserver -p || true   # keep one Wine server for the whole run (one may be running already)
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# Start Wine's own services now, detached from the test runner's output pipes: a service
+# started by the first test would hold that test's pipe open until the server ends.
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 cd "$BUILD_DIR"
 ctest --output-on-failure "$@"
