@@ -16,12 +16,15 @@ if [ "${1:-}" = "--fix" ]; then
   exit 0
 fi
 
-unformatted=()
-for f in "${files[@]}"; do
-  if ! clang-format --style=file --dry-run -Werror "$f" >/dev/null 2>&1; then
-    unformatted+=("$f")
-  fi
-done
+# One clang-format for all files (one process per file cost most of the check's time); every
+# file it finds unformatted is named in its diagnostics ("file:line:col: error: ...").
+report=$(clang-format --style=file --dry-run -Werror "${files[@]}" 2>&1 >/dev/null) && status=0 || status=$?
+mapfile -t unformatted < <(printf '%s\n' "$report" | sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
+if [ "$status" -ne 0 ] && [ ${#unformatted[@]} -eq 0 ]; then
+  printf '%s\n' "$report" >&2
+  echo "check-format: clang-format failed (exit $status)" >&2
+  exit 1
+fi
 if [ ${#unformatted[@]} -gt 0 ]; then
   printf 'check-format: not formatted: %s\n' "${unformatted[@]}" >&2
   echo "check-format: run 'bash scripts/check-format.sh --fix'" >&2

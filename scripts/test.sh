@@ -12,4 +12,5 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 # started by the first test would hold that test's pipe open until the server ends.
 wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 cd "$BUILD_DIR"
-ctest --output-on-failure "$@"
+# Two entries at a time (the machine has two cores); entries that share state say so (RESOURCE_LOCK).
+ctest --output-on-failure --parallel 2 "$@"

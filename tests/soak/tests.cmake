@@ -3,6 +3,7 @@
 file(GLOB _soak_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_executable(soak_tests ${_soak_sources} ${CMAKE_SOURCE_DIR}/testing/testhost/test_main.cpp)
 target_link_libraries(soak_tests PRIVATE browser_fixture testhost tamrel_core GTest::gtest)
+tamrel_test_headers(soak_tests)
 add_dependencies(soak_tests zkTamrelDesk)
 add_test(NAME soak_cycles COMMAND soak_tests --gtest_color=no --gtest_filter=ProcessResources.*:CycleSoak.*)
 add_test(NAME soak_fuzz COMMAND soak_tests --gtest_color=no --gtest_filter=LogForm.*:CallFuzz.*)
