@@ -12,8 +12,8 @@ void ServeWebLibraries(TEdgeBrowser& browser) noexcept {
       WriteLog(L"Web libraries not served: no folder " + folder);
       return;
     }
-    const HRESULT hr =
-        browser.SetVirtualHostNameToFolderMapping(kWebLibrariesHostName, folder, COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_ALLOW);
+    const HRESULT hr = browser.SetVirtualHostNameToFolderMapping(kWebLibrariesHostName, folder,
+                                                                 COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_ALLOW);
     const std::wstring code = L"HRESULT 0x" + HexUpper8(static_cast<uint32_t>(hr));
     if (hr == E_NOINTERFACE)
       WriteLog(L"Web libraries not served: this WebView2 runtime has no ICoreWebView2_3 (" + code + L").");

@@ -67,7 +67,8 @@ TEST_F(WebLibrariesTest, EveryReadyBrowserServesTheFolderToAllOriginsBeforeItsFi
   const int mapped = FindCall(calls, kMapping), navigated = FindCall(calls, L"Navigate");
   ASSERT_GE(navigated, 0);
   EXPECT_LT(mapped, navigated);
-  EXPECT_TRUE(LogHas(testhost::Utf8(L"Web libraries served at https://tamreldesk-libraries.example/ from " + libraries)));
+  EXPECT_TRUE(
+      LogHas(testhost::Utf8(L"Web libraries served at https://tamreldesk-libraries.example/ from " + libraries)));
 
   // Each browser has its own mappings; navigations and a served folder of the author's leave the
   // libraries' host alone.
@@ -76,8 +77,7 @@ TEST_F(WebLibrariesTest, EveryReadyBrowserServesTheFolderToAllOriginsBeforeItsFi
   ASSERT_TRUE(WaitReady(2));
   DrainPostedMessages();
   EXPECT_EQ(Mappings(2), std::vector<std::wstring>{mapping});
-  ASSERT_EQ(Exec("zkTamrelServeFolder", {L"Rect2", libraries, L"Quill\\quill.js", L"app.example"}), 1)
-      << LastError();
+  ASSERT_EQ(Exec("zkTamrelServeFolder", {L"Rect2", libraries, L"Quill\\quill.js", L"app.example"}), 1) << LastError();
   EXPECT_EQ(Mappings(2), (std::vector<std::wstring>{mapping, L"app.example|" + libraries + L"|0"}));
   EXPECT_EQ(engine::Client().VirtualHostFolder(2, kLibraryHost), libraries);
 }
@@ -100,8 +100,7 @@ TEST_F(WebLibrariesTest, RuntimeWithoutTheInterfaceSkipsTheMappingWithOneLogLine
   DrainPostedMessages();
   EXPECT_TRUE(Mappings(1).empty());
   EXPECT_EQ(LogCount("Web libraries not served: "), 1u);
-  EXPECT_TRUE(
-      LogHas("Web libraries not served: this WebView2 runtime has no ICoreWebView2_3 (HRESULT 0x80004002)."));
+  EXPECT_TRUE(LogHas("Web libraries not served: this WebView2 runtime has no ICoreWebView2_3 (HRESULT 0x80004002)."));
   // Nothing is reported to the publication: no action asked for the libraries.
   EXPECT_FALSE(host->HasVar("[LastError]"));
   ASSERT_EQ(Navigate(L"Rect1", L"https://example.org/"), 1);
