@@ -1,5 +1,7 @@
 #include "actions/served_origin.h"
+#include <windows.h>
 #include <cstdint>
+#include "support/buffer_text.h"
 #include "support/text.h"
 
 namespace {
@@ -40,9 +42,12 @@ bool AllDigits(const std::wstring& label) {
 
 }  // namespace
 
-std::wstring DefaultServedHostName(const std::wstring& rectangleName) {
+std::wstring DefaultServedHostName(const std::wstring& rectangleName, const std::wstring& hostExecutable) {
   std::wstring folded;
   for (const wchar_t c : rectangleName) folded += FoldAscii(c);
+  std::wstring hashed = folded;
+  hashed += L'\0';  // no Rectangle name holds a NUL, so name and path cannot trade characters
+  for (const wchar_t c : hostExecutable) hashed += FoldAscii(c);
   std::wstring label;
   for (const wchar_t c : folded) {
     if (IsLetterOrDigit(c))
@@ -53,7 +58,13 @@ std::wstring DefaultServedHostName(const std::wstring& rectangleName) {
   }
   while (!label.empty() && label.back() == L'-') label.pop_back();
   if (label.empty()) label = L"rectangle";
-  return label + L"-" + Hex16(Fnv1a64(folded)) + L".tamreldesk.example";
+  return label + L"-" + Hex16(Fnv1a64(hashed)) + L".tamreldesk.example";
+}
+
+std::wstring DefaultServedHostName(const std::wstring& rectangleName) {
+  const std::wstring executable =
+      BufferText([](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); });
+  return DefaultServedHostName(rectangleName, executable);
 }
 
 std::wstring CanonicalServedHostName(const std::wstring& hostName) {

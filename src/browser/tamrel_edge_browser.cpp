@@ -2,6 +2,7 @@
 #include <new>
 #include "browser/html_limit.h"
 #include "browser/page_scripts.h"
+#include "browser/web_libraries_host.h"
 #include "support/diagnostic_log.h"
 #include "support/errors.h"
 #include "support/guard.h"
@@ -114,6 +115,7 @@ void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(TEdgeBrowser*, HRESULT res
   } catch (...) {
     WriteLog(L"Unable to enable WebMessageEnabled: " + DescribeCurrentException());
   }
+  ServeWebLibraries(*this);
   // The pending navigation waits for the page scripts' registration.
 }
 

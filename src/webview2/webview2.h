@@ -262,6 +262,8 @@ struct ICoreWebView2 : public IUnknown {
 typedef int32_t COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND;
 // Other origins (including NavigateToString pages) may not read the mapped files.
 constexpr COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY = 0;
+// Pages of every origin may load and fetch them (as if served with "Access-Control-Allow-Origin: *").
+constexpr COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_ALLOW = 1;
 
 struct ICoreWebView2_2 : public ICoreWebView2 {
   TAMREL_WV2_IID(0x9e8f0cf8, 0xe670, 0x4b5e, 0xb2, 0xbc, 0x73, 0xe0, 0x61, 0xe3, 0x18, 0x4c)

@@ -57,10 +57,26 @@ std::string Header(const Json& request, const char* name) {
   return std::string();
 }
 
-Json TextHeaders(const std::string& mimeType) {
+Json TextHeaders(const std::string& mimeType, int32_t accessKind) {
   Json headers = Json::array({Json{{"name", "Content-Type"}, {"value", mimeType}}});
   headers.push_back(Json{{"name", "Cache-Control"}, {"value", "no-cache"}});
+  // ALLOW lets every origin read the files, requests that CORS checks included, as a server
+  // answering "Access-Control-Allow-Origin: *" does; DENY_CORS lets other origins load them
+  // only where no CORS check applies (a classic script, a picture), and DENY not at all.
+  if (accessKind == kAccessAllow) headers.push_back(Json{{"name", "Access-Control-Allow-Origin"}, {"value", "*"}});
   return headers;
+}
+
+// The host of the page that asks for a file: from the request's Origin, else its Referer, else
+// the page's own document (a file page sends neither). "" for an opaque origin ("null": file
+// pages, sandboxed frames) and for documents without a host (file:, about:blank): those are
+// never the mapped host's own pages.
+std::string AskingHost(const Json& request, const std::wstring& pageSource) {
+  const std::string origin = Header(request, "Origin");
+  if (!origin.empty()) return origin == "null" ? std::string() : HostOf(origin);
+  const std::string referer = Header(request, "Referer");
+  if (!referer.empty()) return HostOf(referer);
+  return HostOf(ToUtf8(pageSource));
 }
 
 }  // namespace
@@ -119,21 +135,19 @@ bool ChromiumCore::ServeVirtualHost(const State& s, const std::string& requestId
 
   ServedFile file;
   // DENY: only the host's own pages may load its files; any page may navigate to them.
-  const std::string origin = Header(request, "Origin");
-  const std::string referer = Header(request, "Referer");
-  const std::string asker = !origin.empty() && origin != "null" ? HostOf(origin) : HostOf(referer);
-  const bool foreign = resourceType != "Document" && !asker.empty() && asker != parts.host;
-  if (foreign && s->virtualHostAccess[parts.host] == kAccessDeny)
+  const int32_t access = s->virtualHostAccess[parts.host];
+  const bool foreign = resourceType != "Document" && AskingHost(request, s->page->source) != parts.host;
+  if (foreign && access == kAccessDeny)
     file.status = 403;
   else
     file = ServeFromFolder(it->second, parts.path);
 
   Json reply{{"requestId", requestId}, {"responseCode", file.status}};
   if (file.status == 200) {
-    reply["responseHeaders"] = TextHeaders(file.mimeType);
+    reply["responseHeaders"] = TextHeaders(file.mimeType, access);
     reply["body"] = Base64Encode(file.body);
   } else {
-    reply["responseHeaders"] = TextHeaders("text/plain; charset=utf-8");
+    reply["responseHeaders"] = TextHeaders("text/plain; charset=utf-8", access);
     reply["body"] = Base64Encode(file.status == 403 ? "403 Forbidden" : "404 Not Found");
   }
   s->Send("Fetch.fulfillRequest", reply);

@@ -9,6 +9,36 @@ using namespace browsertest;
 
 namespace {
 
+// A child of the host name test below: a copy of this program started with the variable set
+// writes the default host name of Rectangle "Rect1" into the file it names and ends before any
+// test runs.
+const bool g_isHostNameChild = [] {
+  wchar_t file[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"TAMREL_HOST_NAME_CHILD", file, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return false;
+  testhost::WriteFileBytes(file, testhost::Utf8(DefaultServedHostName(L"Rect1")));
+  TerminateProcess(GetCurrentProcess(), 0);
+  return true;
+}();
+
+// Runs a program as such a child and gives what it wrote ("" when it wrote nothing).
+std::wstring HostNameOfProgram(const std::wstring& program, const std::wstring& outFile) {
+  DeleteFileW(outFile.c_str());
+  if (!SetEnvironmentVariableW(L"TAMREL_HOST_NAME_CHILD", outFile.c_str())) return std::wstring();
+  std::wstring command = L"\"" + program + L"\" --gtest_filter=-*";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  const BOOL started =
+      CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+  SetEnvironmentVariableW(L"TAMREL_HOST_NAME_CHILD", nullptr);
+  if (!started) return std::wstring();
+  CloseHandle(process.hThread);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hProcess);
+  return testhost::Widen(testhost::ReadFileBytes(outFile));
+}
+
 constexpr wchar_t kMapping[] = L"SetVirtualHostNameToFolderMapping";
 
 // A folder (with a blank, an accented letter and "#" in its name) holding:
@@ -315,6 +345,40 @@ TEST(ServedHostName, IsAValidHostUniquePerRectangleAndTheSameForTheSameRectangle
   EXPECT_EQ(DefaultServedHostName(L"rect1"), DefaultServedHostName(L"RECT1"));
   EXPECT_EQ(DefaultServedHostName(L"Dashboard Sales"), DefaultServedHostName(L"DASHBOARD sales"));
   EXPECT_EQ(DefaultServedHostName(L"Rect 1").rfind(L"rect-1-", 0), 0u);
+}
+
+// The storage of an origin (localStorage, IndexedDB, cookies) lies in the one data folder of the
+// Windows user, so two publications must not get the same origin for Rectangles of one name.
+TEST(ServedHostName, DependsOnTheRunningProgramAndStaysTheSameForIt) {
+  wchar_t self[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  const std::wstring folder = testhost::MakeTempDir(L"two hosts");
+  ASSERT_FALSE(folder.empty());
+  const std::wstring first = folder + L"Sales Report.exe", second = folder + L"Stock List.exe";
+  ASSERT_TRUE(CopyFileW(self, first.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW(self, second.c_str(), FALSE));
+  const std::wstring out = folder + L"host.txt";
+
+  const std::wstring hostOfFirst = HostNameOfProgram(first, out), hostOfSecond = HostNameOfProgram(second, out);
+  ASSERT_FALSE(hostOfFirst.empty());
+  ASSERT_FALSE(hostOfSecond.empty());
+  EXPECT_NE(hostOfFirst, hostOfSecond);
+  // Both are valid host names under the same suffix, and each program gets its own every run.
+  for (const std::wstring& host : {hostOfFirst, hostOfSecond}) {
+    EXPECT_EQ(CanonicalServedHostName(host), host);
+    EXPECT_EQ(host.rfind(L"rect1-", 0), 0u) << testhost::Utf8(host);
+    EXPECT_EQ(host.compare(host.size() - 19, 19, L".tamreldesk.example"), 0) << testhost::Utf8(host);
+  }
+  EXPECT_EQ(HostNameOfProgram(first, out), hostOfFirst);
+  EXPECT_EQ(HostNameOfProgram(second, out), hostOfSecond);
+  // Windows does not tell paths apart by letter case: neither does the host name.
+  const std::wstring upper = folder + L"SALES REPORT.EXE";
+  ASSERT_TRUE(MoveFileW(first.c_str(), upper.c_str()));
+  EXPECT_EQ(HostNameOfProgram(upper, out), hostOfFirst);
+  // And this program is neither of them.
+  EXPECT_NE(DefaultServedHostName(L"Rect1"), hostOfFirst);
+  EXPECT_NE(DefaultServedHostName(L"Rect1"), hostOfSecond);
+  testhost::RemoveTree(folder);
 }
 
 }  // namespace

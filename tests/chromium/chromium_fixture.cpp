@@ -146,6 +146,44 @@ std::wstring TempFolder::Write(const std::wstring& relative, const std::string& 
 
 Session* ChromiumTest::session_ = nullptr;
 
+namespace {
+// Copies a folder's files and subfolders; false when any of them could not be copied.
+bool CopyTree(const std::wstring& from, const std::wstring& to) {
+  if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  WIN32_FIND_DATAW entry;
+  const FindHandle find{FindFirstFileW((from + L"\\*").c_str(), &entry)};
+  if (find.h == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring source = from + L"\\" + name, target = to + L"\\" + name;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      ok = CopyTree(source, target) && ok;
+    else
+      ok = CopyFileW(source.c_str(), target.c_str(), FALSE) && ok;
+  } while (FindNextFileW(find.h, &entry));
+  return ok;
+}
+
+// The plug-in as a release lays it out: a copy of it in a folder of its own, beside a copy of the
+// web libraries that the test command lays out (TAMREL_WEB_LIBRARIES names them), so that its
+// browsers serve them as a publication's do. Empty (the plug-in beside the tests then) when the
+// variable is not set or the copy fails.
+std::wstring MakeRelease() {
+  char libraries[4096] = {};
+  const DWORD length = GetEnvironmentVariableA("TAMREL_WEB_LIBRARIES", libraries, sizeof libraries);
+  if (length == 0 || length >= sizeof libraries) return std::wstring();
+  const std::wstring release = testhost::MakeTempDir(L"chromium release");
+  if (release.empty()) return std::wstring();
+  if (CopyFileW(testhost::DefaultPluginPath().c_str(), (release + L"zkTamrelDesk.nbp").c_str(), FALSE) &&
+      CopyTree(WindowsPathOf(libraries), release + L"WebLibraries"))
+    return release;
+  testhost::RemoveTree(release);
+  return std::wstring();
+}
+}  // namespace
+
 void ChromiumTest::StartSession() {
   session_ = new Session();
   wchar_t current[MAX_PATH] = {};
@@ -153,7 +191,9 @@ void ChromiumTest::StartSession() {
   session_->savedDirectory = current;
   SetCurrentDirectoryW(EngineFolder().c_str());
   session_->appData.reset(new testhost::ScopedLocalAppData());
-  session_->host.reset(new testhost::TestHost());
+  session_->release = MakeRelease();
+  session_->host.reset(
+      new testhost::TestHost(session_->release.empty() ? std::wstring() : session_->release + L"zkTamrelDesk.nbp"));
   session_->host->Start();
 }
 
@@ -182,6 +222,7 @@ void ChromiumTest::EndSession() {
   session_->host.reset();
   session_->rectangles.clear();
   session_->appData.reset();
+  if (!session_->release.empty()) testhost::RemoveTree(session_->release);
   SetCurrentDirectoryW(session_->savedDirectory.c_str());
   delete session_;
   session_ = nullptr;

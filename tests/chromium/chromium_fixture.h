@@ -53,6 +53,7 @@ struct Session {
   std::unique_ptr<testhost::TestHost> host;
   std::map<std::string, std::unique_ptr<testhost::RectangleWindow>> rectangles;
   std::wstring savedDirectory;
+  std::wstring release;  // the plug-in's own folder, removed with the session ("" when none was made)
   std::wstring UserDataFolder() const { return appData->dir() + L"tamrelDesk\\WebView2"; }
 };
 
