@@ -33,20 +33,11 @@
     return { rows: rows.length, total: total };
   }
 
-  // A Windows folder path to a file URL the page can load scripts from.
-  function folderUrl(path) {
-    var parts = path.replace(/\\/g, "/").replace(/\/+$/, "").split("/");
-    // A browser whose own file addresses carry no drive letter sees the files under Unix paths
-    // (under Wine, drive Z: is the Unix root): leave the drive out for it too.
-    var drives = /^file:\/\/\/[A-Za-z]:/.test(location.href);
-    if (!drives && /^[A-Za-z]:$/.test(parts[0])) parts.shift();
-    return "file:///" + parts.map(function (p, i) {
-      return i === 0 && /^[A-Za-z]:$/.test(p) ? p : encodeURIComponent(p);
-    }).join("/") + "/";
-  }
+  // Every browser of the plug-in serves the web libraries beside the plug-in at this address.
+  var librariesAddress = "https://tamreldesk-libraries.example/";
 
-  function loadLibraries(folder) {
-    var base = folderUrl(folder);
+  function loadLibraries() {
+    var base = librariesAddress;
     var files = [
       ["css", "Tabulator/tabulator.min.css"], ["css", "Quill/quill.bubble.css"],
       ["js", "Tabulator/tabulator.min.js"], ["js", "Quill/quill.js"], ["js", "ECharts/dist/echarts.min.js"]
@@ -93,7 +84,7 @@
 
   if (window.tamrelDesk) {
     window.tamrelDesk.onMessage(function (text) {
-      if (text.indexOf("libraries ") === 0) loadLibraries(text.substring(10));
+      if (text === "libraries") loadLibraries();
       else if (text.indexOf("region ") === 0) showRegion(text.substring(7));
       else console.warn("unknown message from the publication: " + text);
     });
