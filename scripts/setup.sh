@@ -4,9 +4,10 @@
 set -euo pipefail
 
 need_pkgs=()
-have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+# grep reads whole texts here, never a pipe: under pipefail `cmd | grep -q` fails when grep stops early.
+have() { grep -q "install ok installed" <<<"$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)"; }
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if ! grep -qx i386 <<<"$(dpkg --print-foreign-architectures)"; then
   dpkg --add-architecture i386
   APT_UPDATED=0
 fi

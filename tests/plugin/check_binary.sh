@@ -25,7 +25,7 @@ done < <(awk '/DLL Name:/{print $3}' <<<"$dump")
 # The release is optimised for size, stripped and without the run-time's verbose terminate handler.
 size=$(stat -c %s "$dll")
 if [ "$size" -ge 400000 ]; then echo "plug-in is $size bytes, not under 400,000"; fail=1; fi
-if i686-w64-mingw32-objdump -h "$dll" | grep -q '\.debug_'; then echo "plug-in carries debug information"; fail=1; fi
+if grep -q '\.debug_' <<<"$(i686-w64-mingw32-objdump -h "$dll")"; then echo "plug-in carries debug information"; fail=1; fi
 
 [ $fail -eq 0 ] && echo "plug-in binary: 7 undecorated exports, system imports only, $size bytes: $(awk '/DLL Name:/{printf "%s ", $3}' <<<"$dump")"
 exit $fail
