@@ -14,7 +14,7 @@ fi
 
 for p in cmake make g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686 \
          wine wine32:i386 xvfb xauth googletest chromium fonts-dejavu-core imagemagick clang-format \
-         nlohmann-json3-dev; do
+         nlohmann-json3-dev ca-certificates; do
   have "$p" || need_pkgs+=("$p")
 done
 # Node.js may come with the machine image rather than from Debian's packages.
@@ -35,6 +35,7 @@ source "$top/scripts/node-setup.sh"
 node_bin=$(provide_node "$top")
 # npm runs under the node it finds first on PATH; configure.sh hands the same binary to the tests.
 export PATH="$(dirname "$node_bin"):$PATH"
+trust_system_certificates
 mkdir -p "$top/.tools"
 echo "$node_bin" >"$top/.tools/node-path"
 
