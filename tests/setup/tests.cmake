@@ -19,3 +19,9 @@ add_test(NAME setup_example_run
                  ${CMAKE_BINARY_DIR}/setup-example-run)
 # The check that no Chromium outlives its tests runs after this run too.
 set_tests_properties(setup_example_run PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED tamrel_chromium_processes)
+
+# The zip an author downloads: its listing, the guide as one complete HTML file, the licences.
+add_test(NAME setup_release_zip
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/setup/release_zip_test.sh $<TARGET_FILE:zkTamrelDesk> ${PROJECT_VERSION}
+                 ${TAMREL_NODE} ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}/setup-release-zip)
+set_tests_properties(setup_release_zip PROPERTIES TIMEOUT 300)
