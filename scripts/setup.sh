@@ -32,10 +32,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # Node.js for the JavaScript tests (node-setup.sh); npm below runs under the same binary.
 # shellcheck source=node-setup.sh
 source "$top/scripts/node-setup.sh"
+# Every npm call below (also the one that fetches a newer Node.js) trusts the system's store too.
+trust_system_certificates
 node_bin=$(provide_node "$top")
 # npm runs under the node it finds first on PATH; configure.sh hands the same binary to the tests.
 export PATH="$(dirname "$node_bin"):$PATH"
-trust_system_certificates
 mkdir -p "$top/.tools"
 echo "$node_bin" >"$top/.tools/node-path"
 

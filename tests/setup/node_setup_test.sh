@@ -80,7 +80,8 @@ printf '#!/bin/sh\necho "apt-get $*" >>"$NPM_CALLS"\nexit 1\n' >"$work/sys-bin/a
 printf '#!/bin/sh\nexit 0\n' >"$work/sys-bin/cmake"
 chmod +x "$work/sys-bin/"*
 cat >"$work/npm-bin/npm-ci-recorder" <<'EOS'
-[ "$1" = ci ] && { echo "ci with NODE_EXTRA_CA_CERTS=${NODE_EXTRA_CA_CERTS-unset}" >>"$NPM_CALLS"; exit 0; }
+echo "$1 with NODE_EXTRA_CA_CERTS=${NODE_EXTRA_CA_CERTS-unset}" >>"$NPM_CALLS"
+[ "$1" = ci ] && exit 0
 EOS
 sed -i '1r '"$work/npm-bin/npm-ci-recorder" "$work/npm-bin/npm"
 echo "-----BEGIN CERTIFICATE-----" >"$work/system-bundle.crt"
@@ -104,6 +105,9 @@ status=$?
 check "the set-up's npm ci runs with the system's certificates" \
   "$([ $status -eq 0 ] && grep -qx "ci with NODE_EXTRA_CA_CERTS=$work/system-bundle.crt" "$NPM_CALLS"; echo $?)" \
   "status $status, npm calls: $(cat "$NPM_CALLS" 2>/dev/null); $(tail -3 "$work/setup.log")"
+check "the npm that fetches the newer Node.js runs with them too" \
+  "$(grep -qx "pack with NODE_EXTRA_CA_CERTS=$work/system-bundle.crt" "$NPM_CALLS"; echo $?)" \
+  "npm calls: $(cat "$NPM_CALLS" 2>/dev/null)"
 
 got=$(env -u NODE_EXTRA_CA_CERTS PATH="$setup_path" NODE_CA_BUNDLE="$work/system-bundle.crt" \
   bash -c 'source "$1/scripts/configure.sh" >/dev/null 2>&1; env' _ "$work/setup-project" | sed -n 's/^NODE_EXTRA_CA_CERTS=//p')
