@@ -23,10 +23,11 @@ cp "$engine" "$out/zkTamrelDesk/WebView2Loader.dll"
 
 # Into a file, not a pipe (a Wine service that the run starts could hold a pipe open until the
 # Wine server ends); tail shows the file as it grows and stops when the runner has ended.
+: >"$out/transcript.txt"   # there before tail looks for it
 wine "$runner" --release "$out/zkTamrelDesk" --pictures "$out/pictures" "$publication" \
-  </dev/null >"$out/transcript.txt" 2>&1 &
+  </dev/null >>"$out/transcript.txt" 2>&1 &
 pid=$!
-tail --pid="$pid" -n +1 -f "$out/transcript.txt"
+tail --pid="$pid" -n +1 -f "$out/transcript.txt" || true
 rc=0
 wait "$pid" || rc=$?
 echo "transcript: $out/transcript.txt"
