@@ -39,3 +39,15 @@ provide_node() {
   fi
   echo "$local_node"
 }
+
+# The npm registry's Node.js trusts only its own built-in certificate list; on a network behind a
+# TLS-inspecting proxy the proxy's certificate lies in the system's store. trust_system_certificates
+# exports NODE_EXTRA_CA_CERTS with the system's bundle (unless the user named certificates already),
+# so every node and npm that the set-up, the build and the tests start trust that store as well.
+NODE_CA_BUNDLE=${NODE_CA_BUNDLE:-/etc/ssl/certs/ca-certificates.crt}
+
+trust_system_certificates() {
+  if [ -z "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_CA_BUNDLE" ]; then
+    export NODE_EXTRA_CA_CERTS="$NODE_CA_BUNDLE"
+  fi
+}

@@ -4,16 +4,17 @@
 set -euo pipefail
 
 need_pkgs=()
-have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+# grep reads whole texts here, never a pipe: under pipefail `cmd | grep -q` fails when grep stops early.
+have() { grep -q "install ok installed" <<<"$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)"; }
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if ! grep -qx i386 <<<"$(dpkg --print-foreign-architectures)"; then
   dpkg --add-architecture i386
   APT_UPDATED=0
 fi
 
 for p in cmake make g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686 \
          wine wine32:i386 xvfb xauth googletest chromium fonts-dejavu-core imagemagick clang-format \
-         nlohmann-json3-dev; do
+         nlohmann-json3-dev ca-certificates; do
   have "$p" || need_pkgs+=("$p")
 done
 # Node.js may come with the machine image rather than from Debian's packages.
@@ -31,6 +32,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 # Node.js for the JavaScript tests (node-setup.sh); npm below runs under the same binary.
 # shellcheck source=node-setup.sh
 source "$top/scripts/node-setup.sh"
+# Every npm call below (also the one that fetches a newer Node.js) trusts the system's store too.
+trust_system_certificates
 node_bin=$(provide_node "$top")
 # npm runs under the node it finds first on PATH; configure.sh hands the same binary to the tests.
 export PATH="$(dirname "$node_bin"):$PATH"

@@ -1,8 +1,5 @@
 # Tests through the plug-in on the real engine: the Chromium engine's WebView2Loader.dll
 # (bin/chromium-engine/) with Debian's headless Chromium behind it.
-if(NOT TARGET ChromiumWebView2Loader)
-  return()
-endif()
 file(GLOB _chromium_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 # The engine's file serving is also tested directly, compiled in from its own source.
 add_executable(chromium_tests ${_chromium_sources} ${CMAKE_SOURCE_DIR}/testing/testhost/test_main.cpp

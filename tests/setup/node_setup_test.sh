@@ -68,6 +68,66 @@ status=$?
 check "a fetched binary that is still too old fails the set-up" \
   "$([ $status -ne 0 ] && grep -q "does not run as Node.js $NODE_WANTED_MAJOR" "$work/stderr"; echo $?)" "status $status: $(cat "$work/stderr")"
 
+# The unpacked Node.js trusts only its own built-in certificates; behind a TLS-inspecting proxy
+# whose certificate lies in the system's store, npm and the tests would fail. The set-up's npm ci
+# and the tests' node run with NODE_EXTRA_CA_CERTS naming the system's bundle. setup.sh and
+# configure.sh run here from a copy of the scripts, with stand-ins for dpkg, apt-get, node, npm
+# and cmake: npm records the certificates it was given.
+mkdir -p "$work/sys-bin"
+printf '#!/bin/sh\necho "install ok installed"\n' >"$work/sys-bin/dpkg-query"
+printf '#!/bin/sh\necho i386\n' >"$work/sys-bin/dpkg"
+printf '#!/bin/sh\necho "apt-get $*" >>"$NPM_CALLS"\nexit 1\n' >"$work/sys-bin/apt-get"
+printf '#!/bin/sh\nexit 0\n' >"$work/sys-bin/cmake"
+chmod +x "$work/sys-bin/"*
+cat >"$work/npm-bin/npm-ci-recorder" <<'EOS'
+echo "$1 with NODE_EXTRA_CA_CERTS=${NODE_EXTRA_CA_CERTS-unset}" >>"$NPM_CALLS"
+[ "$1" = ci ] && exit 0
+EOS
+sed -i '1r '"$work/npm-bin/npm-ci-recorder" "$work/npm-bin/npm"
+echo "-----BEGIN CERTIFICATE-----" >"$work/system-bundle.crt"
+fake_node "$work/machine-18" 18
+
+setup_project() {  # a fresh project folder with the set-up scripts and a package to install
+  rm -rf "$work/setup-project"
+  mkdir -p "$work/setup-project/scripts"
+  cp "$top/scripts/setup.sh" "$top/scripts/node-setup.sh" "$top/scripts/configure.sh" "$top/scripts/wine-env.sh" \
+    "$work/setup-project/scripts/"
+  echo '{"name":"p","version":"1.0.0"}' >"$work/setup-project/package.json"
+  echo '{"name":"p","lockfileVersion":3}' >"$work/setup-project/package-lock.json"
+}
+setup_path="$work/sys-bin:$work/machine-18:$work/npm-bin:/usr/bin:/bin"
+
+setup_project
+rm -f "$NPM_CALLS"
+env -u NODE_EXTRA_CA_CERTS PATH="$setup_path" NODE_CA_BUNDLE="$work/system-bundle.crt" \
+  bash "$work/setup-project/scripts/setup.sh" >"$work/setup.log" 2>&1
+status=$?
+check "the set-up's npm ci runs with the system's certificates" \
+  "$([ $status -eq 0 ] && grep -qx "ci with NODE_EXTRA_CA_CERTS=$work/system-bundle.crt" "$NPM_CALLS"; echo $?)" \
+  "status $status, npm calls: $(cat "$NPM_CALLS" 2>/dev/null); $(tail -3 "$work/setup.log")"
+check "the npm that fetches the newer Node.js runs with them too" \
+  "$(grep -qx "pack with NODE_EXTRA_CA_CERTS=$work/system-bundle.crt" "$NPM_CALLS"; echo $?)" \
+  "npm calls: $(cat "$NPM_CALLS" 2>/dev/null)"
+
+got=$(env -u NODE_EXTRA_CA_CERTS PATH="$setup_path" NODE_CA_BUNDLE="$work/system-bundle.crt" \
+  bash -c 'source "$1/scripts/configure.sh" >/dev/null 2>&1; env' _ "$work/setup-project" | sed -n 's/^NODE_EXTRA_CA_CERTS=//p')
+check "the build and the tests run node with the system's certificates" "$([ "$got" = "$work/system-bundle.crt" ]; echo $?)" \
+  "configure.sh exported '$got'"
+
+setup_project
+rm -f "$NPM_CALLS"
+NODE_EXTRA_CA_CERTS="$work/own.crt" PATH="$setup_path" NODE_CA_BUNDLE="$work/system-bundle.crt" \
+  bash "$work/setup-project/scripts/setup.sh" >"$work/setup.log" 2>&1
+check "certificates the user named are kept" "$(grep -qx "ci with NODE_EXTRA_CA_CERTS=$work/own.crt" "$NPM_CALLS"; echo $?)" \
+  "npm calls: $(cat "$NPM_CALLS" 2>/dev/null)"
+
+setup_project
+rm -f "$NPM_CALLS"
+env -u NODE_EXTRA_CA_CERTS PATH="$setup_path" NODE_CA_BUNDLE="$work/no-such-bundle.crt" \
+  bash "$work/setup-project/scripts/setup.sh" >"$work/setup.log" 2>&1
+check "without a system bundle nothing is named (node would warn about a missing file)" \
+  "$(grep -qx "ci with NODE_EXTRA_CA_CERTS=unset" "$NPM_CALLS"; echo $?)" "npm calls: $(cat "$NPM_CALLS" 2>/dev/null)"
+
 # The project's npm settings make an engine mismatch an error, not a warning that scrolls by.
 mkdir -p "$work/strict"
 cp "$top/.npmrc" "$work/strict/"
