@@ -50,4 +50,7 @@ add_test(NAME publications_browser
          COMMAND bash ${_publications} browser $<TARGET_FILE:tamrel_runner> ${_runner_chromium}
                  ${CMAKE_BINARY_DIR}/publications-browser)
 # The check that no Chromium outlives its tests runs after these publications too.
-set_tests_properties(publications_browser PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED tamrel_chromium_processes)
+# Runner processes use the Wine prefix's own LOCALAPPDATA, and so one browser data folder: one
+# such run at a time (the Chromium engine serves one process per data folder).
+set_tests_properties(publications_browser PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED tamrel_chromium_processes
+                                                     RESOURCE_LOCK prefix_browser_data)

@@ -18,7 +18,8 @@ add_test(NAME setup_example_run
                  ${TAMREL_BIN_DIR}/runner-release/chromium $<TARGET_FILE:ChromiumWebView2Loader>
                  ${CMAKE_BINARY_DIR}/setup-example-run)
 # The check that no Chromium outlives its tests runs after this run too.
-set_tests_properties(setup_example_run PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED tamrel_chromium_processes)
+set_tests_properties(setup_example_run PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED tamrel_chromium_processes
+                                                  RESOURCE_LOCK prefix_browser_data)
 
 # The zip an author downloads: its listing, the guide as one complete HTML file, the licences.
 add_test(NAME setup_release_zip
