@@ -92,5 +92,37 @@ TEST_F(Messages, ConsoleCaptureOfEveryLevelAndErrors) {
   EXPECT_EQ(errors[1].rfind("{\"level\":\"unhandledrejection\",\"message\":\"nope\"", 0), 0u) << errors[1];
 }
 
+TEST_F(Messages, ConsoleCaptureWritesAnErrorAsItsStack) {
+  ASSERT_EQ(Exec(19, {"Msg", "[dbg]", ""}), 1);
+  const size_t mark = Mark();
+  ASSERT_EQ(Eval("Msg",
+                 "var ValidationError = class extends Error {"
+                 "  constructor(m) { super(m); this.name = 'ValidationError'; } };"
+                 "window.__errors = [new Error('failed'), new TypeError('typed'), new ValidationError('bad input'),"
+                 "                   new RangeError('rejected')];"
+                 "try { throw __errors[0]; } catch (e) { console.error(e); }"
+                 "console.log('x', __errors[1]); console.warn(__errors[2]);"
+                 "Promise.reject(__errors[3]); Promise.reject({code: 7, message: 'plain'}); 0"),
+            "0");
+  ASSERT_TRUE(WaitForSets("[dbg]", mark, 5));
+  const std::vector<std::string> lines = SetsSince("[dbg]", mark);
+  // The expected message texts as JSON string literals, from the page's own errors.
+  const std::pair<const char*, std::string> expected[] = {
+      {"error", Eval("Msg", "__errors[0].stack")},
+      {"log", Eval("Msg", "'x ' + __errors[1].stack")},
+      {"warn", Eval("Msg", "__errors[2].stack")},
+      {"unhandledrejection", Eval("Msg", "__errors[3].stack")},
+      {"unhandledrejection", "\"{\\\"code\\\":7,\\\"message\\\":\\\"plain\\\"}\""},
+  };
+  EXPECT_EQ(expected[0].second.rfind("\"Error: failed\\n    at ", 0), 0u) << expected[0].second;
+  EXPECT_EQ(expected[2].second.rfind("\"ValidationError: bad input\\n    at ", 0), 0u) << expected[2].second;
+  ASSERT_EQ(lines.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    const std::string head =
+        std::string("{\"level\":\"") + expected[i].first + "\",\"message\":" + expected[i].second + ",\"time\":";
+    EXPECT_EQ(lines[i].rfind(head, 0), 0u) << lines[i];
+  }
+}
+
 }  // namespace
 }  // namespace chromiumtest
