@@ -1,5 +1,6 @@
 // Messages between page and host through the bridge, and the console capture, on real pages.
 #include "chromium_fixture.h"
+#include "support/text.h"
 
 namespace chromiumtest {
 namespace {
@@ -122,6 +123,37 @@ TEST_F(Messages, ConsoleCaptureWritesAnErrorAsItsStack) {
         std::string("{\"level\":\"") + expected[i].first + "\",\"message\":" + expected[i].second + ",\"time\":";
     EXPECT_EQ(lines[i].rfind(head, 0), 0u) << lines[i];
   }
+}
+
+// A character the code page lacks reaches the host as a JSON escape, so the result and the
+// console line read as the page's own value; a plain page message has no such way.
+TEST_F(Messages, JsonResultsKeepCharactersTheCodePageLacks) {
+  // The script itself crosses the host boundary as ANSI: it spells the characters as escapes.
+  ASSERT_EQ(
+      Eval("Msg",
+           "window.__value = {'\\u540d\\u524d': '\\u738b\\u5c0f\\u660e', title: 'caf\\u00e9 \\u20ac \\uD83D\\uDE00',"
+           " lone: '\\uD800x', q: 'say \"\\u4f60\" \\\\ \\u597d', '\\u00e9': 1, plain: 'abc'}; 0"),
+      "0");
+  ASSERT_EQ(Exec(19, {"Msg", "[dbg]", ""}), 1);
+  ASSERT_EQ(Exec(6, {"Msg", "[msg]", ""}), 1);
+  const size_t mark = Mark();
+  const std::string result = Eval("Msg", "__value");
+  ASSERT_EQ(Eval("Msg", "console.log(__value.title, __value); tamrelDesk.postMessage(__value.title); 0"), "0");
+  ASSERT_TRUE(testhost::PumpUntil(
+      [&] { return !SetsSince("[dbg]", mark).empty() && !SetsSince("[msg]", mark).empty(); }, 20000));
+  const std::string line = SetsSince("[dbg]", mark)[0];
+  // Code-page letters stay letters; nothing became the default character.
+  EXPECT_NE(result.find("caf\xE9 \x80 \\ud83d\\ude00"), std::string::npos) << result;
+  EXPECT_NE(result.find("\\u738b\\u5c0f\\u660e"), std::string::npos) << result;
+  EXPECT_EQ(result.find('?'), std::string::npos) << result;
+  EXPECT_EQ(line.find('?'), std::string::npos) << line;
+  // Read back in the page, both are the page's own value.
+  const auto literal = [](const std::string& ansi) { return testhost::Ansi(JsonString(AnsiToWide(ansi.c_str()))); };
+  EXPECT_EQ(Eval("Msg", "JSON.stringify(JSON.parse(" + literal(result) + ")) === JSON.stringify(__value)"), "true");
+  EXPECT_EQ(Eval("Msg", "JSON.parse(" + literal(line) + ").message === __value.title + ' ' + JSON.stringify(__value)"),
+            "true");
+  // A page message is a plain text: what the code page lacks is lost there.
+  EXPECT_EQ(SetsSince("[msg]", mark)[0], "caf\xE9 \x80 ??");
 }
 
 }  // namespace

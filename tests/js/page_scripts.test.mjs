@@ -1,7 +1,9 @@
 // The bridge and console-capture scripts, as the engine runs them in every document.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { dumpScripts, launchBrowser, newContext, posted, consoleMessages, ORIGIN, CONSOLE_PREFIX } from './harness.mjs';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { dumpScripts, launchBrowser, newContext, posted, consoleMessages, ORIGIN, CONSOLE_PREFIX, repoRoot } from './harness.mjs';
 
 let texts;
 let browser;
@@ -285,6 +287,27 @@ test('an Error is written as its stack, or as name and message; other values as 
     assert.match(expected[2][1], /^ValidationError: bad input\n\s+at /);
     assert.match(expected[5][1], /^RangeError: rejected\n\s+at /);
     assert.deepEqual(consoleMessages(sent).map((m) => [m.level, m.message]), expected);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the guide's helper sends a text as ASCII JSON that reads as the text", async () => {
+  const guide = readFileSync(path.join(repoRoot, 'docs', 'guide.md'), 'utf8');
+  const helper = guide.match(/```js\n(function sendText[\s\S]*?\n})\n```/)[1];
+  assert.equal(helper.split('\n').length, 5);
+  const { context, page } = await openPage();
+  try {
+    const texts = ['\u738b\u5c0f\u660e', 'caf\u00e9 \u20ac', 'emoji \u{1F600}', 'lone \uD800', 'say "hi" \\ back\n', ''];
+    const sent = await page.evaluate(({ helper, texts }) => {
+      (0, eval)(helper);
+      window.__host.posted.length = 0;
+      texts.forEach((t) => window.sendText(t));
+      return window.__host.posted.slice();
+    }, { helper, texts });
+    assert.equal(sent[0], '"\\u738b\\u5c0f\\u660e"');
+    for (const s of sent) assert.match(s, /^[\x20-\x7e]*$/);
+    assert.deepEqual(sent.map((s) => JSON.parse(s)), texts);
   } finally {
     await context.close();
   }
