@@ -145,6 +145,9 @@ TEST_F(Components, OptionsAreOneExpressionReadApartFromTheActionsScript) {
     EXPECT_EQ(Build(b.action, "Opts", b.container, b.options).rfind("\"ERROR: invalid options: ", 0), 0u) << b.options;
   }
   EXPECT_EQ(Eval("Opts", "typeof window.__ran"), "\"undefined\"");
+  // A component's result is JSON too: what the code page lacks arrives as an escape.
+  EXPECT_EQ(Build(22, "Opts", "editor", "(function () { throw new Error('caf\\u00e9 \\u738b'); })()"),
+            "\"ERROR: options failed: Error: caf\xE9 \\u738b\"");
   EXPECT_EQ(Eval("Opts", "document.getElementById('grid').childElementCount"), "0");
 
   const size_t mark = Mark();
