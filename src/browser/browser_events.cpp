@@ -44,10 +44,11 @@ std::wstring ScriptErrorJson(HRESULT errorCode) {
 // Writes the variable when it is named, then runs the script when there is one (last). The
 // names come from the host's settings and are copied, so nothing of the host is read once the
 // first callback has run; the value is the handler's own text and is not copied at all.
-void DeliverToHost(const std::wstring& variableSetting, const std::wstring& value, const std::wstring& scriptSetting) {
+void DeliverToHost(const std::wstring& variableSetting, const std::wstring& value, const std::wstring& scriptSetting,
+                   bool (*setVariable)(const std::wstring&, std::wstring_view) = SetHostVariable) {
   if (variableSetting.empty() && scriptSetting.empty()) return;
   const std::wstring variable = variableSetting, script = scriptSetting;
-  if (!variable.empty()) SetHostVariable(variable, value);
+  if (!variable.empty()) setVariable(variable, value);
   if (!script.empty()) RunHostScript(script);
 }
 }  // namespace
@@ -99,7 +100,7 @@ void TTamrelEdgeBrowser::HandleWebMessageReceived(TEdgeBrowser*, ICoreWebView2We
     // The rest is the JSON text of one console call of the page.
     message.erase(0, kConsolePrefixLength);
     WriteLog(L"JavaScript console [" + FRectangleName + L"]: " + OneLogLine(message));
-    DeliverToHost(FDebugVariable, message, FDebugActionScript);
+    DeliverToHost(FDebugVariable, message, FDebugActionScript, SetHostJsonVariable);
     return;
   }
   // The page's own text never goes to the log, only its length in UTF-16 code units.
@@ -118,6 +119,7 @@ void TTamrelEdgeBrowser::HandleExecuteScriptCompleted(TEdgeBrowser*, HRESULT err
     SetHostVariable(resultVariable, ScriptErrorJson(errorCode));
   } else {
     // The engine's text goes to the host as it is, without a copy of its own.
-    SetHostVariable(resultVariable, resultObjectAsJson ? std::wstring_view(resultObjectAsJson) : std::wstring_view());
+    SetHostJsonVariable(resultVariable,
+                        resultObjectAsJson ? std::wstring_view(resultObjectAsJson) : std::wstring_view());
   }
 }

@@ -13,6 +13,10 @@ bool SetHostVariable(const std::wstring& name, std::wstring_view value) {
   return HostServices().SetVariable(name, value);
 }
 
+bool SetHostJsonVariable(const std::wstring& name, std::wstring_view json) {
+  return HostServices().SetJsonVariable(name, json);
+}
+
 bool RunHostScript(const std::wstring& script) { return HostServices().RunScript(script); }
 
 bool AddPublicationFile(const std::wstring& path) { return HostServices().AddFile(path); }

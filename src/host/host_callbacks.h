@@ -15,5 +15,7 @@ extern int32_t HostValue;
 // Shorthands for HostServices(): each converts to the ANSI code page just before the call and
 // does nothing when the host has not handed over that callback.
 bool SetHostVariable(const std::wstring& name, std::wstring_view value);
+// For a JSON value: characters the code page lacks become JSON escapes (JsonToAnsi).
+bool SetHostJsonVariable(const std::wstring& name, std::wstring_view json);
 bool RunHostScript(const std::wstring& script);
 bool AddPublicationFile(const std::wstring& path);

@@ -14,26 +14,10 @@ constexpr size_t kKeptValueBuffer = 8u << 20;
 class TCallbackServices final : public THostServices {
  public:
   bool SetVariable(const std::wstring& name, std::wstring_view value) override {
-    if (!SetVariableCallback) return false;
-    const std::string n = WideToAnsi(name);
-    // A value set while the host still reads the kept buffer (from within its callback) gets
-    // a buffer of its own.
-    if (valueBufferBusy_.exchange(true)) {
-      std::string v;
-      WideToAnsiInto(value, v);
-      SetVariableCallback(n.c_str(), v.c_str());
-      return true;
-    }
-    struct TRelease {
-      TCallbackServices& self;
-      ~TRelease() {
-        if (self.valueBuffer_.capacity() > kKeptValueBuffer) std::string().swap(self.valueBuffer_);
-        self.valueBufferBusy_ = false;
-      }
-    } release{*this};
-    WideToAnsiInto(value, valueBuffer_);
-    SetVariableCallback(n.c_str(), valueBuffer_.c_str());
-    return true;
+    return SetConverted(name, value, &WideToAnsiInto);
+  }
+  bool SetJsonVariable(const std::wstring& name, std::wstring_view json) override {
+    return SetConverted(name, json, &JsonToAnsiInto);
   }
   bool RunScript(const std::wstring& script) override {
     if (!RunScriptCallback) return false;
@@ -61,6 +45,30 @@ class TCallbackServices final : public THostServices {
   }
 
  private:
+  bool SetConverted(const std::wstring& name, std::wstring_view value,
+                    void (*convert)(std::wstring_view, std::string&)) {
+    if (!SetVariableCallback) return false;
+    const std::string n = WideToAnsi(name);
+    // A value set while the host still reads the kept buffer (from within its callback) gets
+    // a buffer of its own.
+    if (valueBufferBusy_.exchange(true)) {
+      std::string v;
+      convert(value, v);
+      SetVariableCallback(n.c_str(), v.c_str());
+      return true;
+    }
+    struct TRelease {
+      TCallbackServices& self;
+      ~TRelease() {
+        if (self.valueBuffer_.capacity() > kKeptValueBuffer) std::string().swap(self.valueBuffer_);
+        self.valueBufferBusy_ = false;
+      }
+    } release{*this};
+    convert(value, valueBuffer_);
+    SetVariableCallback(n.c_str(), valueBuffer_.c_str());
+    return true;
+  }
+
   std::string valueBuffer_;
   std::atomic<bool> valueBufferBusy_{false};
 };
@@ -68,6 +76,12 @@ class TCallbackServices final : public THostServices {
 TCallbackServices callbackServices;
 THostServices* current = &callbackServices;
 }  // namespace
+
+// The JSON text as the host's callbacks would receive it, widened again for the plain setter,
+// which gives back the very same code-page text.
+bool THostServices::SetJsonVariable(const std::wstring& name, std::wstring_view json) {
+  return SetVariable(name, AnsiToWide(JsonToAnsi(json).c_str()));
+}
 
 THostServices& HostServices() { return *current; }
 void ReleaseKeptHostMemory() { callbackServices.ReleaseKeptBuffer(); }

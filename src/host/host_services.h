@@ -14,6 +14,10 @@ class THostServices {
   // Each converts to the ANSI code page just before the call; false (and no call) when the
   // host has not handed over that callback.
   virtual bool SetVariable(const std::wstring& name, std::wstring_view value) = 0;
+  // For a JSON value: a character the code page lacks is written as its JSON escape instead of
+  // the default character (JsonToAnsi). Services other than the host's callbacks get that text
+  // through SetVariable.
+  virtual bool SetJsonVariable(const std::wstring& name, std::wstring_view json);
   virtual bool RunScript(const std::wstring& script) = 0;
   virtual bool AddFile(const std::wstring& path) = 0;
   // The host's interface access: code and a host string buffer variable that the host may

@@ -1,5 +1,6 @@
 #include "support/text.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstring>
 #include "support/ascii_copy.h"
 
@@ -76,6 +77,94 @@ void WideToAnsiInto(std::wstring_view text, std::string& out) {
 std::string WideToAnsi(const std::wstring& text) {
   std::string out;
   WideToAnsiInto(text, out);
+  return out;
+}
+
+namespace {
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool HasSurrogate(std::wstring_view text) {
+  return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+}
+
+// One character (one unit, or a surrogate pair) in the code page; false when the page lacks
+// it. UTF-8 and UTF-7 hold every character but refuse the used-default test.
+bool CharacterInCodePage(const wchar_t* units, int count, UINT cp, std::string& out) {
+  char bytes[16];
+  const bool anyCharacter = cp == CP_UTF8 || cp == CP_UTF7;
+  BOOL usedDefault = FALSE;
+  const int n = WideCharToMultiByte(cp, ExactFlags(cp), units, count, bytes, sizeof bytes, nullptr,
+                                    anyCharacter ? nullptr : &usedDefault);
+  if (n <= 0 || usedDefault) return false;
+  out.append(bytes, static_cast<size_t>(n));
+  return true;
+}
+
+void AppendJsonEscape(wchar_t unit, std::string& out) {
+  const char* const hex = "0123456789abcdef";
+  const unsigned u = static_cast<unsigned>(unit);
+  const char escape[6] = {'\\', 'u', hex[(u >> 12) & 15], hex[(u >> 8) & 15], hex[(u >> 4) & 15], hex[u & 15]};
+  out.append(escape, sizeof escape);
+}
+
+// Character by character: ASCII as it is, what the code page holds as its bytes, anything else
+// (a lone surrogate too) as escapes.
+void JsonThroughCharactersInto(std::wstring_view text, UINT cp, std::string& out) {
+  out.clear();
+  out.reserve(text.size() + text.size() / 4);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    const bool pair = IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+    const bool lone = !pair && (IsHighSurrogate(c) || IsLowSurrogate(c));
+    if (!lone && CharacterInCodePage(&text[i], pair ? 2 : 1, cp, out)) {
+      if (pair) ++i;
+      continue;
+    }
+    AppendJsonEscape(c, out);
+    if (pair) AppendJsonEscape(text[++i], out);
+  }
+}
+
+// The plain conversion when the code page holds every character of the text, else character
+// by character. Surrogates always take the careful way: a lone one has no code-page form, and
+// whether a conversion reports it differs between code pages.
+void JsonToCodePageInto(std::wstring_view text, UINT cp, std::string& out) {
+  out.clear();
+  if (text.empty()) return;
+  if (!HasSurrogate(text)) {
+    const int wlen = static_cast<int>(text.size());
+    const bool anyCharacter = cp == CP_UTF8 || cp == CP_UTF7;
+    BOOL usedDefault = FALSE;
+    BOOL* const askUsed = anyCharacter ? nullptr : &usedDefault;
+    const int len = WideCharToMultiByte(cp, ExactFlags(cp), text.data(), wlen, nullptr, 0, nullptr, askUsed);
+    if (len > 0 && !usedDefault) {
+      out.resize(static_cast<size_t>(len));
+      WideCharToMultiByte(cp, ExactFlags(cp), text.data(), wlen, &out[0], len, nullptr, nullptr);
+      return;
+    }
+  }
+  JsonThroughCharactersInto(text, cp, out);
+}
+}  // namespace
+
+void JsonToAnsiInto(std::wstring_view json, std::string& out) {
+  if (NarrowAsciiInto(json.data(), json.size(), out)) return;
+  JsonToCodePageInto(json, GetACP(), out);
+}
+
+std::string JsonToAnsi(std::wstring_view json) {
+  std::string out;
+  JsonToAnsiInto(json, out);
+  return out;
+}
+
+std::string JsonToCodePage(std::wstring_view json, unsigned codePage) {
+  std::string out;
+  JsonToCodePageInto(json, codePage, out);
   return out;
 }
 

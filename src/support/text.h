@@ -11,6 +11,14 @@ void AnsiToWideInto(const char* text, std::wstring& out);
 std::string WideToAnsi(const std::wstring& text);  // unmappable -> the code page's default char
 // WideToAnsi into `out`, whose memory is kept when it is large enough.
 void WideToAnsiInto(std::wstring_view text, std::string& out);
+// WideToAnsiInto for a JSON text: a character the code page cannot hold becomes its JSON
+// escape \uXXXX (two for one outside the BMP, a lone surrogate its own) instead of the default
+// character, so the text still reads as the same value. JSON has characters other than ASCII
+// only inside its strings, where such an escape stands for the character itself.
+void JsonToAnsiInto(std::wstring_view json, std::string& out);
+std::string JsonToAnsi(std::wstring_view json);
+// The same for a given code page.
+std::string JsonToCodePage(std::wstring_view json, unsigned codePage);
 // The same for a given code page (WideToAnsi uses the system's ANSI code page), always
 // through the code-page table.
 std::string WideToCodePageExact(const std::wstring& text, unsigned codePage);

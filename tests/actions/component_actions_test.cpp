@@ -127,12 +127,12 @@ TEST_P(EachComponent, BlankJsonIsRefusedOrGivesEmptyOptions) {
     EXPECT_TRUE(ScriptsRun().empty());
   } else {
     const std::wstring script = c.build(L"box", L"");
-    EXPECT_NE(script.find(L"var opts={};"), std::wstring::npos);
+    EXPECT_NE(script.find(L")(\"{}\");if(options.error)"), std::wstring::npos);
     EXPECT_EQ(ScriptsRun(), std::vector<std::wstring>(3, script));
   }
 }
 
-// The JSON goes in as passed, blanks included, and is not validated.
+// The JSON goes in as passed, blanks included, and is not validated here (the page reads it).
 TEST_P(EachComponent, JsonIsInsertedUntrimmedAndUnparsed) {
   const Component& c = GetParam();
   ReadyRect1();

@@ -5,7 +5,52 @@
 namespace chromiumtest {
 namespace {
 
-class Components : public ChromiumTest {};
+class Components : public ChromiumTest {
+ protected:
+  // Writes a page that loads the three libraries beside the release folder's WebLibraries
+  // (removed with the test) and opens it in the Rectangle's new browser.
+  void OpenComponentsPage(const std::string& rectangle) {
+    char libraries[4096] = {};
+    ASSERT_GT(GetEnvironmentVariableA("TAMREL_WEB_LIBRARIES", libraries, sizeof libraries), 0u)
+        << "the test command names the release folder's WebLibraries";
+    std::wstring folder = WindowsPathOf(libraries);
+    ASSERT_FALSE(folder.empty());
+    folder = folder.substr(0, folder.find_last_of(L'\\') + 1);  // the page lies beside WebLibraries
+    page_.path = folder + L"chromium components " + std::to_wstring(GetCurrentProcessId()) + L".html";
+    ASSERT_TRUE(
+        testhost::WriteFileBytes(page_.path,
+                                 "<!doctype html><html><head><meta charset=utf-8><title>components</title>"
+                                 "<link rel=stylesheet href=\"WebLibraries/Tabulator/tabulator.min.css\">"
+                                 "<link rel=stylesheet href=\"WebLibraries/Quill/quill.bubble.css\">"
+                                 "<script src=\"WebLibraries/Tabulator/tabulator.min.js\"></script>"
+                                 "<script src=\"WebLibraries/Quill/quill.js\"></script>"
+                                 "<script src=\"WebLibraries/ECharts/dist/echarts.min.js\"></script>"
+                                 "<style>body{margin:0;font:14px sans-serif}#grid{width:620px}#editor{height:80px}"
+                                 "#chart{width:620px;height:220px}</style></head>"
+                                 "<body><div id=grid></div><div id=editor></div><div id=chart></div></body></html>"));
+    ReadyHost(rectangle, 640, 480);
+    ASSERT_TRUE(Navigated(rectangle, [&] {
+      ASSERT_EQ(ExecW(17, {testhost::Widen(rectangle), page_.path}), 1) << Host().Var("[LastError]");
+    }));
+    ASSERT_EQ(Eval(rectangle, "typeof Tabulator + typeof Quill + typeof echarts"), "\"functionfunctionobject\"");
+  }
+  // Runs a component action and waits for its result.
+  std::string Build(int action, const std::string& rectangle, const std::string& container, const std::string& json) {
+    static int counter = 0;
+    const std::string variable = "[built" + std::to_string(++counter) + "]";
+    if (Exec(action, {rectangle, container, json, variable}) != 1) return "(failed: " + Host().Var("[LastError]") + ")";
+    if (!testhost::PumpUntil([&] { return Host().HasVar(variable); }, 20000)) return "(no result)";
+    return Host().Var(variable);
+  }
+
+ private:
+  struct TRemove {
+    std::wstring path;
+    ~TRemove() {
+      if (!path.empty()) DeleteFileW(path.c_str());
+    }
+  } page_;
+};
 
 // PNG signature, then the IHDR chunk with width and height (big-endian).
 bool PngSize(const std::string& png, unsigned* width, unsigned* height) {
@@ -22,33 +67,8 @@ bool PngSize(const std::string& png, unsigned* width, unsigned* height) {
 }
 
 TEST_F(Components, BuiltFromJsonInThePageAndThePicture) {
-  char libraries[4096] = {};
-  ASSERT_GT(GetEnvironmentVariableA("TAMREL_WEB_LIBRARIES", libraries, sizeof libraries), 0u)
-      << "the test command names the release folder's WebLibraries";
-  std::wstring folder = WindowsPathOf(libraries);
-  ASSERT_FALSE(folder.empty());
-  folder = folder.substr(0, folder.find_last_of(L'\\') + 1);  // the page lies beside WebLibraries
-  const std::wstring page = folder + L"chromium components " + std::to_wstring(GetCurrentProcessId()) + L".html";
-  ASSERT_TRUE(
-      testhost::WriteFileBytes(page,
-                               "<!doctype html><html><head><meta charset=utf-8><title>components</title>"
-                               "<link rel=stylesheet href=\"WebLibraries/Tabulator/tabulator.min.css\">"
-                               "<link rel=stylesheet href=\"WebLibraries/Quill/quill.bubble.css\">"
-                               "<script src=\"WebLibraries/Tabulator/tabulator.min.js\"></script>"
-                               "<script src=\"WebLibraries/Quill/quill.js\"></script>"
-                               "<script src=\"WebLibraries/ECharts/dist/echarts.min.js\"></script>"
-                               "<style>body{margin:0;font:14px sans-serif}#grid{width:620px}#editor{height:80px}"
-                               "#chart{width:620px;height:220px}</style></head>"
-                               "<body><div id=grid></div><div id=editor></div><div id=chart></div></body></html>"));
-  struct Remove {
-    std::wstring path;
-    ~Remove() { DeleteFileW(path.c_str()); }
-  } remove{page};
-
   AddRectangle("Blank", 640, 480);
-  ReadyHost("Parts", 640, 480);
-  ASSERT_TRUE(Navigated("Parts", [&] { ASSERT_EQ(ExecW(17, {L"Parts", page}), 1) << Host().Var("[LastError]"); }));
-  ASSERT_EQ(Eval("Parts", "typeof Tabulator + typeof Quill + typeof echarts"), "\"functionfunctionobject\"");
+  OpenComponentsPage("Parts");
 
   const struct {
     int action;
@@ -66,13 +86,7 @@ TEST_F(Components, BuiltFromJsonInThePageAndThePicture) {
        R"("series":[{"type":"bar","data":[3,1,2]}]})",
        "\"OK:ECharts\""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.container);
-    const std::string variable = std::string("[built_") + c.container + "]";
-    ASSERT_EQ(Exec(c.action, {"Parts", c.container, c.json, variable}), 1) << Host().Var("[LastError]");
-    ASSERT_TRUE(testhost::PumpUntil([&] { return Host().HasVar(variable); }, 20000));
-    EXPECT_EQ(Host().Var(variable), c.result);
-  }
+  for (const auto& c : cases) EXPECT_EQ(Build(c.action, "Parts", c.container, c.json), c.result) << c.container;
   // Tabulator may draw its rows a moment after it was built.
   EXPECT_TRUE(testhost::PumpUntil(
       [&] { return Eval("Parts", "document.querySelectorAll('#grid .tabulator-row').length") == "3"; }, 20000));
@@ -102,6 +116,49 @@ TEST_F(Components, BuiltFromJsonInThePageAndThePicture) {
   ASSERT_TRUE(PngSize(empty, &width, &height));
   EXPECT_GT(png.size(), empty.size() * 4) << "components " << png.size() << " bytes, empty page " << empty.size();
   EXPECT_EQ(engine::CapturePng(GetDesktopWindow(), built), HRESULT_FROM_WIN32(ERROR_NOT_FOUND));
+}
+
+// The options are JavaScript, one expression read apart from the action's own script: a
+// formatter function works; options that close the call and add statements are refused before
+// any of their code runs, and so are options that do not parse, in the result and the log.
+TEST_F(Components, OptionsAreOneExpressionReadApartFromTheActionsScript) {
+  OpenComponentsPage("Opts");
+  ASSERT_EQ(Exec(19, {"Opts", "[console]", ""}), 1);
+  EXPECT_EQ(Build(23, "Opts", "chart",
+                  "{animation: false, xAxis: {type: 'category', data: ['a', 'b']}, yAxis: {},"
+                  " series: [{type: 'bar', data: [4, 7], label: {show: true, formatter: function (p) {"
+                  " window.__formatted = (window.__formatted || 0) + 1; return p.value + ' h'; }}}]}"),
+            "\"OK:ECharts\"");
+  EXPECT_TRUE(testhost::PumpUntil([&] { return Eval("Opts", "window.__formatted >= 2") == "true"; }, 20000));
+
+  const struct {
+    int action;
+    const char* container;
+    const char* options;
+  } breakouts[] = {
+      {21, "grid", "{}),(window.__ran=1),({}"},
+      {22, "editor", "{};window.__ran=1"},
+      {22, "editor", "{};return 'forged'"},
+      {23, "chart", "{}, true); window.__ran=1; chart.setOption({}"},
+  };
+  for (const auto& b : breakouts) {
+    EXPECT_EQ(Build(b.action, "Opts", b.container, b.options).rfind("\"ERROR: invalid options: ", 0), 0u) << b.options;
+  }
+  EXPECT_EQ(Eval("Opts", "typeof window.__ran"), "\"undefined\"");
+  // A component's result is JSON too: what the code page lacks arrives as an escape.
+  EXPECT_EQ(Build(22, "Opts", "editor", "(function () { throw new Error('caf\\u00e9 \\u738b'); })()"),
+            "\"ERROR: options failed: Error: caf\xE9 \\u738b\"");
+  EXPECT_EQ(Eval("Opts", "document.getElementById('grid').childElementCount"), "0");
+
+  const size_t mark = Mark();
+  EXPECT_EQ(Build(21, "Opts", "grid", "{\"data\":[}"), "\"ERROR: invalid options: SyntaxError: Unexpected token '}'\"");
+  ASSERT_TRUE(testhost::PumpUntil([&] { return !SetsSince("[console]", mark).empty(); }, 20000));
+  const std::string line = SetsSince("[console]", mark)[0];
+  EXPECT_EQ(line.rfind("{\"level\":\"error\",\"message\":\"zkTamrelTabulator: ERROR: invalid options: SyntaxError: "
+                       "Unexpected token '}'\"",
+                       0),
+            0u)
+      << line;
 }
 
 }  // namespace

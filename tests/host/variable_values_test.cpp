@@ -6,6 +6,7 @@
 #include <vector>
 #include "host/host_callbacks.h"
 #include "host/host_services.h"
+#include "fake_host.h"
 
 namespace {
 struct TSeen {
@@ -58,4 +59,32 @@ TEST(VariableValues, AValueSetFromWithinTheCallbackLeavesTheOuterValueWhole) {
   // And the next value is whole again.
   ASSERT_TRUE(HostServices().SetVariable(L"[after]", L"after"));
   EXPECT_EQ(g_seen.back().value, "after");
+}
+
+// A JSON value keeps the characters the code page lacks as JSON escapes; a plain text, which
+// has no escapes, gets the code page's default character for them.
+TEST(VariableValues, AJsonValueKeepsWhatTheCodePageLacksAsEscapes) {
+  const TCallbackInPlace callback;
+  const std::wstring json = L"{\"\u540d\":\"\u738b caf\u00e9 \U0001F600\"}";
+  ASSERT_TRUE(HostServices().SetJsonVariable(L"[json]", json));
+  ASSERT_TRUE(SetHostJsonVariable(L"[json2]", json));
+  ASSERT_TRUE(HostServices().SetVariable(L"[text]", json));
+  ASSERT_TRUE(HostServices().SetJsonVariable(L"[ascii]", L"{\"a\":1}"));
+  ASSERT_EQ(g_seen.size(), 4u);
+  const std::string escaped = "{\"\\u540d\":\"\\u738b caf\xE9 \\ud83d\\ude00\"}";
+  EXPECT_EQ(g_seen[0].name, "[json]");
+  EXPECT_EQ(g_seen[0].value, escaped);
+  EXPECT_EQ(g_seen[1].value, escaped);
+  EXPECT_EQ(g_seen[2].value, "{\"?\":\"? caf\xE9 ??\"}");
+  EXPECT_EQ(g_seen[3].value, "{\"a\":1}");
+}
+
+// Services other than the host's callbacks (a test's fake host) get the same text through
+// their plain variable setter.
+TEST(VariableValues, OtherServicesGetTheJsonValueAsTheHostWould) {
+  testhost::FakeHost host;
+  ASSERT_TRUE(SetHostJsonVariable(L"[json]", L"[\"\u738b\",\"\u00e9\",\"\xD800\"]"));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"set [json]=[\"\\u738b\",\"\xE9\",\"\\ud800\"]"}));
+  host.setVariables = false;
+  EXPECT_FALSE(SetHostJsonVariable(L"[json]", L"1"));
 }

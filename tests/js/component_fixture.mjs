@@ -34,7 +34,40 @@ export const componentCases = {
   echartsSecond: ['echarts', 'chart-b', lineOption],
   echartsAbsent: ['echarts', 'absent', barOption],
   echartsBroken: ['echarts', 'chart_2', '{series:[{type:"bar",data:[1,2]}]'],
+  // JavaScript that is one expression: a label formatter, a call, comments and blanks around.
+  echartsFormatter: ['echarts', 'chart_2', ` // bars with their hours
+    { animation: false, xAxis: { type: 'category', data: ['a', 'b'] }, yAxis: {},
+      series: [{ type: 'bar', data: [4, 7],
+                 label: { show: true, formatter: function (p) { window.__formatted = (window.__formatted || 0) + 1; return p.value + ' h'; } } }] }
+  `],
+  quillCall: ['quill', 'ns:editor', '(function () { return { placeholder: [\'built\', \'by\', \'code\'].join(\' \') }; })()'],
+  tabulatorThrows: ['tabulator', 'grid-1', '(function () { throw new RangeError("no rows"); })()'],
 };
+
+// Options that try to run code outside the one expression they must be: each would set
+// window.__ran, or make the result "forged", if it got out.
+const breakouts = [
+  '{}),(window.__ran=1),({}',
+  '{};window.__ran=1',
+  "{};return 'forged'",
+  '{}\n);window.__ran=1;(\n{}',
+  '{});window.__ran=1;({',
+  '{}})();window.__ran=1;(function(){({',
+  '{}) , window.__ran=1 , ({',
+  '{} /* */); window.__ran=1; //',
+  '{}\u2028);window.__ran=1;(\u2029{}',
+  '{}, true); window.__ran=1; chart.setOption({}',
+  '{}); return "forged"; (function(){',
+  '1, window.__ran=1; ({}',
+  ')',
+  'window.__ran=1}',
+];
+for (const [i, text] of breakouts.entries()) {
+  for (const [kind, id] of [['tabulator', 'grid-1'], ['quill', 'ns:editor'], ['echarts', 'chart_2']]) {
+    componentCases[`breakout ${i} ${kind}`] = [kind, id, text];
+  }
+}
+export const breakoutCases = Object.keys(componentCases).filter((name) => name.startsWith('breakout '));
 
 export function componentPage({ libraries }) {
   const head = libraries ? `

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { dumpScripts, launchBrowser, newContext, executeScript, posted, consoleMessages, ORIGIN, buildDir } from './harness.mjs';
-import { componentCases, componentPage } from './component_fixture.mjs';
+import { componentCases, componentPage, breakoutCases } from './component_fixture.mjs';
 
 const webLibraries = process.env.TAMREL_WEB_LIBRARIES || path.join(buildDir, 'js-tests', 'WebLibraries');
 let texts;
@@ -187,28 +187,71 @@ test('the chart resize listener is added once per page and resizes every chart',
   }
 });
 
-test('a configuration with a syntax error builds nothing and stays in the page', async () => {
+test('options that do not parse build nothing and say why in the result and the console', async () => {
   const { context, page, pageErrors } = await openPage();
   try {
     for (const name of ['tabulatorBroken', 'quillBroken', 'echartsBroken']) {
       const result = await executeScript(page, scripts[name]);
-      assert.equal(result.json, null, name);
-      assert.equal(result.exception.exception.className, 'SyntaxError', name);
+      assert.equal(result.exception, undefined, name);
+      assert.match(result.json, /^"ERROR: invalid options: SyntaxError: Unexpected token '[})]'"$/, name);
     }
     const untouched = await page.evaluate(() => ({
       keys: Object.keys(window.tamrelDesk).sort().join(),
       empty: ['grid-1', 'ns:editor', 'chart_2'].every((id) => document.getElementById(id).childElementCount === 0),
     }));
     assert.deepEqual(untouched, { keys: 'onMessage,postMessage,version', empty: true });
+    const errors = consoleMessages(await posted(page)).filter((m) => m.level === 'error').map((m) => m.message);
+    assert.equal(errors.length, 3);
+    assert.match(errors[0], /^zkTamrelTabulator: ERROR: invalid options: SyntaxError: /);
+    assert.match(errors[1], /^zkTamrelQuillEditor: ERROR: invalid options: SyntaxError: /);
+    assert.match(errors[2], /^zkTamrelECharts: ERROR: invalid options: SyntaxError: /);
 
     // A broken second run leaves the working grid as it was; the page goes on working.
     assert.equal(await run(page, 'tabulator'), '"OK:Tabulator"');
     await page.evaluate(() => { window.firstGrid = window.tamrelDesk.tables['grid-1']; });
-    assert.equal(await run(page, 'tabulatorBroken'), null);
+    assert.match(await run(page, 'tabulatorBroken'), /^"ERROR: invalid options: /);
     await page.waitForFunction(() => document.querySelectorAll('#grid-1 .tabulator-row').length === 3);
     assert.equal(await page.evaluate(() => window.firstGrid === window.tamrelDesk.tables['grid-1']), true);
     assert.deepEqual(pageErrors, []);
     assert.deepEqual(consoleMessages(await posted(page)).filter((m) => m.level === 'uncaught'), []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('options that try to leave their one expression are refused before any of their code runs', async () => {
+  const { context, page, pageErrors } = await openPage();
+  try {
+    for (const name of breakoutCases) {
+      const { json, exception } = await executeScript(page, scripts[name]);
+      assert.equal(exception, undefined, name);
+      assert.match(json, /^"ERROR: invalid options: /, name);
+    }
+    const state = await page.evaluate(() => ({
+      ran: window.__ran, keys: Object.keys(window.tamrelDesk).sort().join(),
+      empty: ['grid-1', 'ns:editor', 'chart_2'].every((id) => document.getElementById(id).childElementCount === 0),
+    }));
+    assert.deepEqual(state, { ran: undefined, keys: 'onMessage,postMessage,version', empty: true });
+    assert.deepEqual(pageErrors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('options are JavaScript: a formatter function and a call work, a throwing one is reported', async () => {
+  const { context, page, pageErrors } = await openPage();
+  try {
+    assert.equal(await run(page, 'echartsFormatter'), '"OK:ECharts"');
+    await page.waitForFunction(() => window.__formatted >= 2);
+    const labels = await page.evaluate(() => window.tamrelDesk.charts.chart_2.getOption().series[0].label.formatter({ value: 9 }));
+    assert.equal(labels, '9 h');
+    assert.equal(await run(page, 'quillCall'), '"OK:Quill"');
+    assert.equal(await page.evaluate(() => window.tamrelDesk.editors['ns:editor'].root.dataset.placeholder), 'built by code');
+    assert.equal(await run(page, 'tabulatorThrows'), '"ERROR: options failed: RangeError: no rows"');
+    assert.equal(await page.evaluate(() => document.getElementById('grid-1').childElementCount), 0);
+    const errors = consoleMessages(await posted(page)).filter((m) => m.level === 'error').map((m) => m.message);
+    assert.deepEqual(errors, ['zkTamrelTabulator: ERROR: options failed: RangeError: no rows']);
+    assert.deepEqual(pageErrors, []);
   } finally {
     await context.close();
   }

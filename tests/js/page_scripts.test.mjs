@@ -1,7 +1,9 @@
 // The bridge and console-capture scripts, as the engine runs them in every document.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { dumpScripts, launchBrowser, newContext, posted, consoleMessages, ORIGIN, CONSOLE_PREFIX } from './harness.mjs';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { dumpScripts, launchBrowser, newContext, posted, consoleMessages, ORIGIN, CONSOLE_PREFIX, repoRoot } from './harness.mjs';
 
 let texts;
 let browser;
@@ -114,7 +116,8 @@ test('message handlers run in order; a throwing one is logged and stops nothing'
     assert.deepEqual(result.order, ['first:ping', 'third:ping', 'event:ping',
                                     'first:{"n":2}', 'third:{"n":2}', 'event:{"n":2}']);
     const logged = consoleMessages(result.posted);
-    assert.deepEqual(logged.map((m) => [m.level, m.message]), [['error', '{}'], ['error', '{}']]);
+    assert.deepEqual(logged.map((m) => m.level), ['error', 'error']);
+    for (const m of logged) assert.match(m.message, /^Error: handler failed\n\s+at /, 'the error is logged with its stack');
     assert.ok(real.some((m) => m.type === 'error' && m.text.includes('handler failed')), 'the real console got the error too');
   } finally {
     await context.close();
@@ -153,24 +156,26 @@ test('each console level is posted with its level and still reaches the console'
 test('console arguments become texts joined by single spaces', async () => {
   const { context, page } = await openPage();
   try {
-    const cases = await page.evaluate(() => {
+    const { cases, stack } = await page.evaluate(() => {
       const cyclic = {};
       cyclic.self = cyclic;
+      const error = new Error('kept');
       const calls = [
         ['a', 1, { b: 2 }],
         ['before', undefined, function named() {}, 'after'],
-        [new Error('lost'), null, [1, 'x'], '"quoted" \\ text'],
+        [error, null, [1, 'x'], '"quoted" \\ text'],
         [cyclic, 5n, Symbol('s')],
         [],
       ];
       window.__host.posted.length = 0;
       calls.forEach((args) => console.log(...args));
-      return window.__host.posted.slice();
+      return { cases: window.__host.posted.slice(), stack: error.stack };
     });
+    assert.match(stack, /^Error: kept\n/);
     assert.deepEqual(consoleMessages(cases).map((m) => m.message), [
       'a 1 {"b":2}',
       'before   after',
-      '{} null [1,"x"] "quoted" \\ text',
+      stack + ' null [1,"x"] "quoted" \\ text',
       '[object Object] 5 ',   // a Symbol has no JSON text; String(symbol) is never reached
       '',
     ]);
@@ -233,12 +238,76 @@ test('unhandled rejections are posted with their reason as text', async () => {
     await page.waitForFunction(() => window.__host.posted.length >= 4);
     await page.evaluate(() => new Promise((r) => setTimeout(r, 50)));
     const messages = consoleMessages(await posted(page));
-    assert.deepEqual(messages.map((m) => [m.level, m.message]), [
+    assert.deepEqual(messages.map((m) => [m.level, m.message.split('\n')[0]]), [
       ['unhandledrejection', 'plain reason'],
       ['unhandledrejection', '{"code":7}'],
-      ['unhandledrejection', '{}'],
+      ['unhandledrejection', 'Error: gone'],
       ['unhandledrejection', ''],
     ]);
+  } finally {
+    await context.close();
+  }
+});
+
+test('an Error is written as its stack, or as name and message; other values as before', async () => {
+  const { context, page } = await openPage();
+  try {
+    const { sent, expected } = await page.evaluate(async () => {
+      class ValidationError extends Error {
+        constructor(message) { super(message); this.name = 'ValidationError'; }
+      }
+      const failed = new Error('failed');
+      const typed = new TypeError('typed');
+      const sub = new ValidationError('bad input');
+      const rejected = new RangeError('rejected');
+      const bare = new SyntaxError('no stack');
+      Object.defineProperty(bare, 'stack', { value: undefined });
+      const touchy = { get stack() { throw new Error('no'); }, name: 'N', message: 'M', code: 1 };
+      window.__host.posted.length = 0;
+      console.error(failed);
+      console.log('x', typed);
+      console.warn(sub);
+      console.info(bare, { name: 'AbortError', message: 'stopped' }, { name: 'only a name' });
+      console.debug(touchy);
+      Promise.reject(rejected);
+      Promise.reject({ code: 7, message: 'plain object' });
+      Promise.reject(sub);
+      await new Promise((r) => setTimeout(r, 50));
+      return {
+        sent: window.__host.posted.slice(),
+        expected: [
+          ['error', failed.stack], ['log', 'x ' + typed.stack], ['warn', sub.stack],
+          ['info', 'SyntaxError: no stack AbortError: stopped {"name":"only a name"}'], ['debug', '[object Object]'],
+          ['unhandledrejection', rejected.stack], ['unhandledrejection', '{"code":7,"message":"plain object"}'],
+          ['unhandledrejection', sub.stack],
+        ],
+      };
+    });
+    assert.match(expected[0][1], /^Error: failed\n\s+at /);
+    assert.match(expected[2][1], /^ValidationError: bad input\n\s+at /);
+    assert.match(expected[5][1], /^RangeError: rejected\n\s+at /);
+    assert.deepEqual(consoleMessages(sent).map((m) => [m.level, m.message]), expected);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the guide's helper sends a text as ASCII JSON that reads as the text", async () => {
+  const guide = readFileSync(path.join(repoRoot, 'docs', 'guide.md'), 'utf8');
+  const helper = guide.match(/```js\n(function sendText[\s\S]*?\n})\n```/)[1];
+  assert.equal(helper.split('\n').length, 5);
+  const { context, page } = await openPage();
+  try {
+    const texts = ['\u738b\u5c0f\u660e', 'caf\u00e9 \u20ac', 'emoji \u{1F600}', 'lone \uD800', 'say "hi" \\ back\n', ''];
+    const sent = await page.evaluate(({ helper, texts }) => {
+      (0, eval)(helper);
+      window.__host.posted.length = 0;
+      texts.forEach((t) => window.sendText(t));
+      return window.__host.posted.slice();
+    }, { helper, texts });
+    assert.equal(sent[0], '"\\u738b\\u5c0f\\u660e"');
+    for (const s of sent) assert.match(s, /^[\x20-\x7e]*$/);
+    assert.deepEqual(sent.map((s) => JSON.parse(s)), texts);
   } finally {
     await context.close();
   }
