@@ -39,7 +39,10 @@ set_tests_properties(layer_arrows PROPERTIES TIMEOUT 600)
 # (hostsim) and never the test instrumentation (testhost). The link graph is read from CMake
 # itself: when the whole project is configured, every target's LINK_LIBRARIES is written to a
 # file at generation time, and the check follows it from each program.
-set(_user_programs tamrel_runner tamrel_smoke)
+set(_user_programs tamrel_runner tamrel_smoke tamrel_bench editor_pictures)
+if(TARGET ChromiumWebView2Loader)
+  list(APPEND _user_programs chromium_benchmark)
+endif()
 set(_link_graph ${CMAKE_BINARY_DIR}/link_graph.txt)
 function(_tamrel_targets_below directory out)
   get_property(_targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
