@@ -36,12 +36,11 @@ PluginHost::PluginHost(const std::wstring& path, HostCallbacks& callbacks) : cal
       throw std::runtime_error(std::string("missing export ") + kExportNames[i]);
     }
   }
-  previous_ = g_current;
   g_current = this;
 }
 
 PluginHost::~PluginHost() {
-  if (g_current == this) g_current = previous_;
+  if (g_current == this) g_current = nullptr;
   FreeLibrary(module_);
 }
 

@@ -2,7 +2,7 @@
 // The plug-in as VisualNEO holds it: loaded with LoadLibrary and left as the loader made it,
 // its seven entry points called in the host's register convention (hostsim/host_thunks.S),
 // and its callbacks routed to the host's HostCallbacks. One host at a time receives callbacks:
-// the one made last (the callbacks carry no context of their own).
+// the one made last, until it goes (the callbacks carry no context of their own).
 #include <windows.h>
 #include <cstdint>
 #include <string>
@@ -41,7 +41,6 @@ class PluginHost {
   HMODULE module_ = nullptr;
   void* exports_[7] = {};
   int unbalancedCalls_ = 0;
-  PluginHost* previous_ = nullptr;
 };
 
 }  // namespace hostsim

@@ -105,10 +105,16 @@ int ListActions(const RunOptions& options, Transcript& transcript) {
   int exitCode = kExitOk;
   const std::wstring plugin = PluginIn(options, transcript, exitCode);
   if (plugin.empty()) return exitCode;
-  PluginSession session(plugin, HostSide());
-  session.Start();
-  for (int i = 0; i < session.catalogue().ActionCount(); ++i) {
-    const ActionInfo& a = session.catalogue().At(i);
+  std::unique_ptr<PluginSession> session;
+  try {
+    session.reset(new PluginSession(plugin, HostSide()));
+  } catch (const std::exception& e) {
+    transcript.Error("the plug-in " + Utf8FromWide(plugin) + " could not be loaded: " + e.what());
+    return kExitPluginMissing;
+  }
+  session->Start();
+  for (int i = 0; i < session->catalogue().ActionCount(); ++i) {
+    const ActionInfo& a = session->catalogue().At(i);
     transcript.Line(a.name + " " + std::to_string(a.count));
   }
   return kExitOk;

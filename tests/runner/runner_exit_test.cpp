@@ -94,6 +94,21 @@ TEST_F(RunnerExit, MissingFilesAndFoldersAreNamed) {
   }
 }
 
+// A file named zkTamrelDesk.nbp that is no plug-in: the run and the list of actions both end
+// with the exit code of a plug-in that does not load.
+TEST_F(RunnerExit, APlugInThatDoesNotLoadEndsWithThree) {
+  const std::wstring release = dir_ + L"broken-release\\";
+  ASSERT_TRUE(CreateDirectoryW(release.c_str(), nullptr));
+  ASSERT_TRUE(testhost::WriteFileBytes(release + L"zkTamrelDesk.nbp", "not a library"));
+  const std::wstring publication = Write(std::string(kHeader) + "SetVar \"[a]\" \"1\"\n");
+  for (const std::wstring& what : {Quote(publication), std::wstring(L"--actions")}) {
+    SCOPED_TRACE(testhost::Utf8(what));
+    const RunnerResult r = RunRunner(L"--release " + Quote(release) + L" " + what);
+    EXPECT_EQ(r.exitCode, 3u) << r.output;
+    EXPECT_NE(r.output.find("could not be loaded"), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(RunnerExit, FailuresWhileRunningEndTheRunWithTheirLine) {
   const struct {
     std::string script;
