@@ -15,14 +15,13 @@
 
 #include "engine/engine_client.h"
 #include "support/diagnostic_log.h"
-#include "testhost/iat_hook.h"
 #include "testhost/test_env.h"
-#include "testhost/test_host.h"
+#include "tool_host.h"
 #include "webview2/webview2.h"
 
 namespace {
 
-using testhost::TestHost;
+using toolhost::ToolHost;
 
 // The plug-in's action ids.
 constexpr int32_t kNavigate = 2, kExecuteJS = 4, kBridge = 6, kDebugConsole = 19;
@@ -200,7 +199,7 @@ void LogRows() {
   Row("log line (the plug-in's writer)", us[0], "floor: open, append the same bytes, close", us[1], 1.3, "<= 1.3x");
 }
 
-void FailingActionRow(TestHost& host) {
+void FailingActionRow(ToolHost& host) {
   const std::wstring path = LogFilePath();
   const std::string same = LineLike("ERROR: No WebView2 instance is attached to \"Nope\".");
   auto us = Interleaved(10000,
@@ -208,12 +207,12 @@ void FailingActionRow(TestHost& host) {
                            host.Exec(kNavigate, {"Nope", "about:blank"});
                          },
                          [&] { FloorLine(path, same); }},
-                        [&] { host.calls.clear(); });
+                        [] {});
   Row("failing action (ERROR line + [LastError])", us[0], "floor: open, append the same bytes, close", us[1], 1.3,
       "<= 1.3x");
 }
 
-void BridgeRows(TestHost& host, EngineClient& engine, int bridged, int plain) {
+void BridgeRows(ToolHost& host, EngineClient& engine, int bridged, int plain) {
   const struct {
     const char* name;
     size_t length;
@@ -235,10 +234,7 @@ void BridgeRows(TestHost& host, EngineClient& engine, int bridged, int plain) {
                              engine.PostWebMessage(plain, message);
                              Deliver(engine);
                            }},
-                          [&] {
-                            host.calls.clear();
-                            host.variables.clear();
-                          });
+                          [&] { host.variables.clear(); });
     const std::string what = std::string("bridge message ") + s.name + " (posted, delivered, variable set)";
     if (s.goal > 0) {
       Row(what.c_str(), us[0], "the same message, no bridge configured", us[1], s.goal, s.goalText);
@@ -252,7 +248,7 @@ void BridgeRows(TestHost& host, EngineClient& engine, int bridged, int plain) {
   }
 }
 
-void LookupRows(TestHost& host, const std::vector<std::string>& names) {
+void LookupRows(ToolHost& host, const std::vector<std::string>& names) {
   // An action that does nothing but find its browser and store two empty settings.
   const std::string first = names.front(), tenth = names[9], last = names.back();
   auto us = Interleaved(10000, {[&] {
@@ -277,7 +273,7 @@ void HostCallLine(const Stats& c, size_t n) {
               c.median, c.p95);
 }
 
-void NavigateRow(TestHost& host, EngineClient& engine, const DirectEngine& direct) {
+void NavigateRow(ToolHost& host, EngineClient& engine, const DirectEngine& direct) {
   auto us = Interleaved(10000,
                         {[&] {
                            host.Exec(kNavigate, {"Bench", "https://bench.example/"});
@@ -288,7 +284,6 @@ void NavigateRow(TestHost& host, EngineClient& engine, const DirectEngine& direc
                          }},
                         [&] {
                           Deliver(engine);
-                          host.calls.clear();
                           host.variables.clear();
                         });
   const Stats a = Of(us[0]), b = Of(us[1]), c = Of(us[2]);
@@ -307,7 +302,7 @@ void NavigateRow(TestHost& host, EngineClient& engine, const DirectEngine& direc
   std::fflush(stdout);
 }
 
-void ScriptRow(TestHost& host, EngineClient& engine, const DirectEngine& direct) {
+void ScriptRow(ToolHost& host, EngineClient& engine, const DirectEngine& direct) {
   // The variable exists, as a publication's does; it is emptied between rounds (not timed) and
   // the script's result ("null" from the engine) fills it.
   std::string& result = host.variables["[r]"];
@@ -326,7 +321,6 @@ void ScriptRow(TestHost& host, EngineClient& engine, const DirectEngine& direct)
                          }},
                         [&] {
                           Deliver(engine);
-                          host.calls.clear();
                           result.clear();
                         });
   const Stats a = Of(us[0]), b = Of(us[1]), c = Of(us[2]);
@@ -343,13 +337,12 @@ void ScriptRow(TestHost& host, EngineClient& engine, const DirectEngine& direct)
   std::fflush(stdout);
 }
 
-void RegisterRow(TestHost& host) {
+void RegisterRow(ToolHost& host) {
   std::vector<double> us;
   for (int i = 0; i < 1000; ++i) {
     const double t = NowUs();
     host.Register();
     us.push_back(NowUs() - t);
-    host.calls.clear();
   }
   const Stats s = Of(us);
   std::printf("%-50s n=%-6zu median %9.2f us  p95 %9.2f us   goal: none set\n",
@@ -378,7 +371,7 @@ int WebViewIn(EngineClient& engine, HWND rectangle) {
   return 0;
 }
 
-bool Ready(TestHost& host, EngineClient& engine, int webviews) {
+bool Ready(ToolHost& host, EngineClient& engine, int webviews) {
   const double until = NowUs() + 60e6;
   PumpWhile([&] { return engine.WebViewCount() < webviews && NowUs() < until; });
   Deliver(engine);
@@ -397,13 +390,11 @@ int wmain() {
     return 2;
   }
   engine.Reset();
-  TestHost host;
-  // VisualNEO does not watch the plug-in's heap: the test host's count of its blocks (a tree
-  // insertion per allocation) would be timed as the plug-in's own work.
-  testhost::UnhookCrtHeap(host.module());
-  host.recordCalls = false;  // it keeps each variable's value, as VisualNEO does, but no history of calls
+  // The plug-in as VisualNEO holds it: untouched, each variable's value kept, no history of
+  // calls and no count of its memory (either would be timed as the plug-in's own work).
+  ToolHost host(testhost::DefaultPluginPath());
   host.Start();
-  std::printf("the test host counts no heap blocks of the plug-in and keeps no history of its calls\n");
+  std::printf("the host keeps each variable's value and watches nothing of the plug-in\n");
 
   std::printf("-- log writer\n");
   WriteLog(L"first line: creates the folder and the file");

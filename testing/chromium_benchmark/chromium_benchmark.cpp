@@ -1,5 +1,5 @@
-// Timing figures of the plug-in on the Chromium engine, through the test host and the
-// plug-in's actions (the tests assert behaviour, never time): start to ready, script and
+// Timing figures of the plug-in on the Chromium engine, through the tools' host (the plug-in
+// untouched) and the plug-in's actions (the tests assert behaviour, never time): start to ready, script and
 // message round trips, a navigation, a picture and create/destroy cycles.
 //   wine bin/chromium_benchmark.exe   (run from anywhere; finds bin/chromium-engine/)
 #include <windows.h>
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "testhost/test_env.h"
-#include "testhost/test_host.h"
+#include "tool_host.h"
 
 namespace {
 
-using testhost::TestHost;
+using toolhost::ToolHost;
 
 double Now() {
   static LARGE_INTEGER frequency = [] {
@@ -29,6 +29,24 @@ double Now() {
 }
 
 int g_failures = 0;
+int g_navigationsCompleted = 0;  // NavigationCompleted values of [WebEventName]
+int g_echoes = 0;                // values set in [echo]
+
+// Dispatches messages until `done` holds (true) or `ms` milliseconds have passed (false).
+bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      if (done()) return true;
+    }
+    if (done()) return true;
+    if (GetTickCount() - start >= ms) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
 
 void Report(const char* what, std::vector<double> ms) {
   if (ms.empty()) return;
@@ -46,20 +64,19 @@ bool Failed(const char* what) {
   return false;
 }
 
-bool Ready(TestHost& host, const std::string& name) {
-  return testhost::PumpUntil([&] { return host.Exec(9, {name, "WEBVIEW_CREATED", "[ready]"}) == 1; }, 30000);
+bool Ready(ToolHost& host, const std::string& name) {
+  return PumpUntil([&] { return host.Exec(9, {name, "WEBVIEW_CREATED", "[ready]"}) == 1; }, 30000);
 }
 
 // Runs one ExecuteJS and waits for its result variable.
-bool Script(TestHost& host, const std::string& name, const std::string& script, int n) {
+bool Script(ToolHost& host, const std::string& name, const std::string& script, int n) {
   const std::string variable = "[bench" + std::to_string(n) + "]";
-  return host.Exec(4, {name, script, variable}) == 1 &&
-         testhost::PumpUntil([&] { return host.HasVar(variable); }, 30000);
+  return host.Exec(4, {name, script, variable}) == 1 && PumpUntil([&] { return host.HasVar(variable); }, 30000);
 }
 
 }  // namespace
 
-int Measure(TestHost& host, testhost::RectangleWindow& window, const std::wstring& folder) {
+int Measure(ToolHost& host, testhost::RectangleWindow& window, const std::wstring& folder) {
   int n = 0;
   double t = Now();
   host.Exec(1, {"Keeper", ""});
@@ -87,15 +104,12 @@ int Measure(TestHost& host, testhost::RectangleWindow& window, const std::wstrin
   const std::wstring file = folder + L"page.html";
   testhost::WriteFileBytes(file, "<!doctype html><title>bench</title><body>bench</body>");
   std::vector<double> navigations;
-  auto completed = [&] {
-    const std::vector<std::string> names = host.SetsOf("[WebEventName]");
-    return std::count(names.begin(), names.end(), std::string("NavigationCompleted"));
-  };
+  auto completed = [] { return g_navigationsCompleted; };
   for (int i = 0; i < 50; ++i) {
-    const auto before = completed();
+    const int before = completed();
     t = Now();
     host.ExecW(17, {L"Bench", file});
-    if (!testhost::PumpUntil([&] { return completed() > before; }, 30000)) return Failed("LoadFile");
+    if (!PumpUntil([&] { return completed() > before; }, 30000)) return Failed("LoadFile");
     navigations.push_back(Now() - t);
   }
   Report("LoadFile to NavigationCompleted", navigations);
@@ -106,10 +120,10 @@ int Measure(TestHost& host, testhost::RectangleWindow& window, const std::wstrin
          ++n);
   std::vector<double> messages;
   for (int i = 0; i < 300; ++i) {
-    const size_t before = host.SetsOf("[echo]").size();
+    const int before = g_echoes;
     t = Now();
     host.Exec(7, {"Bench", "ping " + std::to_string(i)});
-    if (!testhost::PumpUntil([&] { return host.SetsOf("[echo]").size() > before; }, 30000)) return Failed("message");
+    if (!PumpUntil([&] { return g_echoes > before; }, 30000)) return Failed("message");
     messages.push_back(Now() - t);
   }
   Report("host -> page -> host message", messages);
@@ -131,7 +145,11 @@ int wmain() {
   const std::wstring engine = testhost::ExeDirectory() + L"chromium-engine\\";
   SetCurrentDirectoryW(engine.c_str());
   testhost::ScopedLocalAppData appData;
-  TestHost host;
+  ToolHost host(testhost::DefaultPluginPath());
+  host.onSet = [](const std::string& name, const std::string& value) {
+    if (name == "[WebEventName]" && value == "NavigationCompleted") ++g_navigationsCompleted;
+    if (name == "[echo]") ++g_echoes;
+  };
   host.Start();
   testhost::RectangleWindow keeperWindow(640, 400), window(640, 400);
   host.rectangles["Keeper"] = keeperWindow.hwnd();

@@ -21,10 +21,31 @@ std::map<std::string, std::weak_ptr<BrowserProcess>>& Browsers() {
 
 int g_running = 0;
 
-// One argument of a command line as CreateProcess splits it (no argument here holds a quote).
+// One argument of a command line as CreateProcess splits it: in double quotes when it holds a
+// blank or a quote, a quote inside written \", backslashes before a quote doubled.
 std::wstring Quoted(const std::wstring& argument) {
-  return argument.find_first_of(L" \t") == std::wstring::npos ? argument : L"\"" + argument + L"\"";
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+  std::wstring out = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  return out + L"\"";
 }
+
+// Wine hands a Unix program the Wine process's own output streams, whatever the start-up
+// information names, so the browser's lines ("DevTools listening on ...", its warnings) would
+// land in the host's output. A shell in front of it sends both streams to a file instead:
+//   sh -c SCRIPT sh <log file> <browser> <arguments...>
+constexpr char kShell[] = "/bin/sh";
+constexpr wchar_t kToLogFile[] = L"log=$1; shift; exec \"$@\" >\"$log\" 2>&1";
 
 // "port\n/devtools/browser/<id>\n", written by the browser once it listens.
 bool ParseActivePort(const std::string& text, int* port, std::string* path) {
@@ -111,26 +132,22 @@ HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wst
                                          L"--log-level=3"};
   for (const std::wstring& extra : SplitArguments(extraArguments)) arguments.push_back(extra);
   arguments.push_back(L"about:blank");
-  std::wstring commandLine = Quoted(binaryWindows);
+  // The browser's own output goes to a file of its profile, not to the host's console or
+  // pipes (a reader of those would otherwise wait for the browser too, and authors would read
+  // the browser's lines as the host's).
+  const std::wstring shell = WindowsPath(kShell);
+  if (shell.empty() || GetFileAttributesW(shell.c_str()) == INVALID_FILE_ATTRIBUTES)
+    return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  std::wstring commandLine = Quoted(shell) + L" -c " + Quoted(kToLogFile) + L" sh " +
+                             Quoted(FromUtf8(userDataDir_ + "/browser-output.log")) + L" " + Quoted(FromUtf8(binary));
   for (const std::wstring& argument : arguments) commandLine += L" " + Quoted(argument);
 
-  // The browser's own output goes to a file of its profile, not to the host's console or
-  // pipes (a reader of those would otherwise wait for the browser too).
-  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const ScopedHandle output(CreateFileW((folder + L"\\browser-output.log").c_str(), GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (output.valid()) {
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nullptr;
-    startup.hStdOutput = startup.hStdError = output.get();
-  }
   PROCESS_INFORMATION info{};
-  // Wine starts the Unix binary but gives no handle that could wait for it or end it: the
-  // protocol's Browser.close ends it.
-  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, output.valid(), 0, nullptr, nullptr, &startup, &info))
+  // Wine starts the Unix programs but gives no handle that could wait for them or end them:
+  // the protocol's Browser.close ends the browser.
+  if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
     return HRESULT_FROM_WIN32(GetLastError());
   const ScopedHandle thread(info.hThread), process(info.hProcess);
   ++g_running;

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 #include "testhost/test_env.h"
-#include "testhost/test_host.h"
+#include "host_strings.h"
+#include "tool_host.h"
 
 namespace {
 
@@ -130,12 +131,12 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring folder = argv[1];
   if (folder.back() != L'\\') folder += L'\\';
   testhost::ScopedLocalAppData appData;
-  testhost::TestHost host;
+  toolhost::ToolHost host(testhost::DefaultPluginPath());
   host.Start();
   int failures = 0;
   for (const Sample& sample : kSamples) {
     std::vector<char*> params;
-    for (const char* p : sample.params) params.push_back(testhost::TestHost::HostBuffer(p));
+    for (const char* p : sample.params) params.push_back(hostsim::NewHostString(p));
     wchar_t name[32];
     swprintf(name, 32, L"action-%02d.bmp", sample.id);
     Capture capture;
@@ -145,7 +146,7 @@ int wmain(int argc, wchar_t** argv) {
     host.Edit(sample.id, params.data(), static_cast<int32_t>(params.size()) - 1);
     KillTimer(nullptr, timer);
     g_capture = nullptr;
-    for (char*& p : params) host.FreeHostBuffer(p);
+    for (char*& p : params) hostsim::FreeHostString(p);
     std::printf("action %2d: %s\n", sample.id, capture.saved ? "captured" : "FAILED");
     if (!capture.saved) ++failures;
   }

@@ -1,6 +1,7 @@
 // tamrel_runner: runs a publication file against the plug-in of a release folder.
 //   tamrel_runner [--release <folder>] [--pictures <folder>] [--check] <publication file>
 //   tamrel_runner [--release <folder>] --actions
+//   tamrel_runner --help
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -15,7 +16,11 @@ void Usage() {
       "  --release   folder holding zkTamrelDesk.nbp (default dist\\zkTamrelDesk)\n"
       "  --pictures  folder for the pictures of Screenshot lines (default: the current folder)\n"
       "  --check     check every script line against the plug-in's actions, run nothing\n"
-      "  --actions   list the plug-in's actions with their parameter counts\n",
+      "  --actions   list the plug-in's actions with their parameter counts\n"
+      "  --help      show this text\n"
+      "exit codes: 0 every line ran and every Expect held; 1 a line failed while running; 2 the\n"
+      "publication cannot run (file missing, syntax, unknown action or Rectangle, parameter count);\n"
+      "3 no release folder, no plug-in in it, or it does not load; 4 a wrong command line\n",
       stdout);
 }
 }  // namespace
@@ -28,12 +33,18 @@ int wmain(int argc, wchar_t** argv) {
   options.picturesFolder = L".";
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
+    if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
+      Usage();
+      return runner::kExitOk;
+    }
     if ((arg == L"--release" || arg == L"--pictures") && i + 1 < argc) {
       (arg == L"--release" ? options.releaseFolder : options.picturesFolder) = argv[++i];
     } else if (arg == L"--check") {
       options.checkOnly = true;
     } else if (arg == L"--actions") {
       options.listActions = true;
+    } else if (arg == L"--report-module") {  // for the tests: not in the usage text
+      options.reportModule = true;
     } else if (!arg.empty() && arg[0] != L'-' && options.publicationFile.empty()) {
       options.publicationFile = arg;
     } else {

@@ -1,69 +1,66 @@
 #include "plugin_session.h"
-#include "testhost/iat_hook.h"
+#include "host_strings.h"
 #include "text.h"
 
 namespace runner {
+namespace {
+std::string Utf8(const char* ansi) { return Utf8FromAnsi(ansi ? ansi : ""); }
+}  // namespace
 
 PluginSession::PluginSession(const std::wstring& pluginPath, HostSide host)
-    : side_(std::move(host)), host_(pluginPath) {
-  host_.onCall = [this](const testhost::HostCall& call) {
-    switch (call.kind) {
-      case testhost::CallKind::AddAction:
-        catalogue_.Add(call.id, Utf8FromAnsi(call.text), call.count, call.types);
-        break;
-      case testhost::CallKind::AddFile:
-        if (side_.fileAdded) side_.fileAdded(Utf8FromAnsi(call.text));
-        break;
-      case testhost::CallKind::SetVariable:
-        if (side_.variableSet) side_.variableSet(Utf8FromAnsi(call.text), Utf8FromAnsi(call.text2));
-        break;
-      default: break;
-    }
-  };
-  host_.onRunScript = [this](const std::string& script) {
-    if (side_.runScript) side_.runScript(Utf8FromAnsi(script));
-  };
-  host_.onInterfaceAccess = [this](int32_t code, char** buffer) { return AnswerInterface(code, buffer); };
-}
-
-PluginSession::~PluginSession() {
-  host_.onCall = nullptr;
-  host_.onRunScript = nullptr;
-  host_.onInterfaceAccess = nullptr;
-}
+    : side_(std::move(host)), plugin_(pluginPath, *this) {}
 
 void PluginSession::Start() {
   char *title = nullptr, *author = nullptr, *description = nullptr;
-  host_.Init(0, &title, &author, &description);
-  title_ = Utf8FromAnsi(title ? title : "");
-  author_ = Utf8FromAnsi(author ? author : "");
-  host_.FreeHostBuffer(title);
-  host_.FreeHostBuffer(author);
-  host_.FreeHostBuffer(description);
-  host_.Start();
+  plugin_.Init(0, &title, &author, &description);
+  title_ = Utf8(title);
+  author_ = Utf8(author);
+  hostsim::FreeHostString(title);
+  hostsim::FreeHostString(author);
+  hostsim::FreeHostString(description);
+  plugin_.Register();
+  plugin_.RegisterScriptProcessor();
+  plugin_.RegisterInterfaceAccess();
 }
 
 int32_t PluginSession::Exec(int32_t id, const std::vector<std::string>& utf8Params) {
   std::vector<std::string> ansi;
   for (const auto& p : utf8Params) ansi.push_back(AnsiFromUtf8(p));
-  return host_.Exec(id, ansi);
+  std::vector<const char*> pointers;
+  for (const auto& p : ansi) pointers.push_back(p.c_str());
+  pointers.push_back(nullptr);
+  return plugin_.Exec(id, pointers.data());
 }
 
-void PluginSession::EndRunMode() { host_.Message(2); }
+void PluginSession::EndRunMode() { plugin_.Message(2); }
 
-// Code 7: the window handle of a Rectangle, as decimal text in the buffer the plug-in handed
-// over; the host puts a buffer of its own in its place, which the plug-in then releases.
-bool PluginSession::AnswerInterface(int32_t code, char** buffer) {
+void PluginSession::AddAction(int32_t id, const char* name, const char*, const uint8_t* types, int32_t highIndex,
+                              int32_t count) {
+  std::vector<uint8_t> typeCodes;
+  if (types && highIndex >= 0) typeCodes.assign(types, types + highIndex + 1);
+  catalogue_.Add(id, Utf8(name), count, typeCodes);
+}
+
+void PluginSession::AddFile(const char* path, bool) {
+  if (side_.fileAdded) side_.fileAdded(Utf8(path));
+}
+
+void PluginSession::SetVariable(const char* name, const char* value) {
+  if (side_.variableSet) side_.variableSet(Utf8(name), Utf8(value));
+}
+
+void PluginSession::RunScript(const char* script) {
+  if (side_.runScript) side_.runScript(Utf8(script));
+}
+
+// Code 7: the window handle of a Rectangle, as decimal text; the host puts a buffer of its own
+// in place of the one the plug-in handed over, which the plug-in then releases.
+bool PluginSession::InterfaceAccess(int32_t code, char** buffer) {
   if (code != 7 || !buffer || !side_.rectangle) return false;
-  const HWND window = side_.rectangle(Utf8FromAnsi(*buffer ? *buffer : ""));
+  const HWND window = side_.rectangle(Utf8(*buffer));
   if (!window) return false;
-  const std::string handle = std::to_string(static_cast<long long>(reinterpret_cast<intptr_t>(window)));
-  if (*buffer) {
-    testhost::ForgetGlobalBlock(*buffer);
-    GlobalFree(*buffer);
-  }
-  *buffer = testhost::TestHost::HostBuffer(handle);
-  return true;
+  hostsim::ReplaceHostString(buffer, std::to_string(static_cast<long long>(reinterpret_cast<intptr_t>(window))));
+  return *buffer != nullptr;
 }
 
 }  // namespace runner

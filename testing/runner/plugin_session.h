@@ -1,13 +1,15 @@
 #pragma once
-// The plug-in as the host holds it: loaded with LoadLibrary and called through the test host's
-// register-convention thunks, with the host's callbacks routed to the runner.
+// The plug-in as the host holds it: loaded untouched and called through the host simulation
+// (hostsim), with the host's callbacks routed to the runner. It keeps what the host keeps (the
+// catalogue of actions) and no history of calls, so a long publication runs in constant memory.
 #include <windows.h>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 #include "catalogue.h"
-#include "testhost/test_host.h"
+#include "host_callbacks.h"
+#include "plugin_host.h"
 
 namespace runner {
 
@@ -18,11 +20,11 @@ struct HostSide {
   std::function<HWND(const std::string& name)> rectangle;  // code 7; null when there is none
 };
 
-class PluginSession {
+class PluginSession : private hostsim::HostCallbacks {
  public:
   // Throws std::runtime_error when the file cannot be loaded or lacks an entry point.
   PluginSession(const std::wstring& pluginPath, HostSide host);
-  ~PluginSession();
+  ~PluginSession() = default;
   PluginSession(const PluginSession&) = delete;
   PluginSession& operator=(const PluginSession&) = delete;
 
@@ -34,14 +36,20 @@ class PluginSession {
   const Catalogue& catalogue() const { return catalogue_; }
   const std::string& title() const { return title_; }
   const std::string& author() const { return author_; }
+  HMODULE module() const { return plugin_.module(); }
 
  private:
-  bool AnswerInterface(int32_t code, char** buffer);
+  void AddAction(int32_t id, const char* name, const char* hint, const uint8_t* types, int32_t highIndex,
+                 int32_t count) override;
+  void AddFile(const char* path, bool flag) override;
+  void SetVariable(const char* name, const char* value) override;
+  void RunScript(const char* script) override;
+  bool InterfaceAccess(int32_t code, char** buffer) override;
 
   HostSide side_;
-  testhost::TestHost host_;
   Catalogue catalogue_;
   std::string title_, author_;
+  hostsim::PluginHost plugin_;  // last: its callbacks reach the members above
 };
 
 }  // namespace runner

@@ -3,11 +3,11 @@
 #include <memory>
 #include <stdexcept>
 #include "catalogue.h"
+#include "module_report.h"
 #include "plugin_session.h"
 #include "publication.h"
 #include "publication_window.h"
 #include "script_executor.h"
-#include "testhost/test_env.h"
 #include "text.h"
 #include "transcript.h"
 #include "variables.h"
@@ -30,6 +30,17 @@ std::wstring FolderOf(const std::wstring& file) { return file.substr(0, file.fin
 bool IsFolder(const std::wstring& path) {
   const DWORD a = GetFileAttributesW(path.c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::string();
+  std::string out;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got) out.append(buffer, got);
+  CloseHandle(h);
+  return out;
 }
 
 bool IsFile(const std::wstring& path) {
@@ -73,15 +84,37 @@ std::wstring PluginIn(const RunOptions& options, Transcript& transcript, int& ex
   return plugin;
 }
 
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+void ReportImports(HMODULE module, Transcript& transcript) {
+  const ImportReport report = ReadImportTable(module);
+  std::string line = "plug-in import table: " + std::to_string(report.slots) + " slot(s) compared, ";
+  line += report.changed.empty() ? std::string("none changed by the host")
+                                 : std::to_string(report.changed.size()) + " changed: " + Joined(report.changed);
+  if (!report.ownRedirects.empty()) line += "; redirected by the plug-in itself: " + Joined(report.ownRedirects);
+  if (!report.unknown.empty()) line += "; not looked up: " + Joined(report.unknown);
+  transcript.Line(line);
+}
+
 // The catalogue as an author needs it: each action with the number of its parameters.
 int ListActions(const RunOptions& options, Transcript& transcript) {
   int exitCode = kExitOk;
   const std::wstring plugin = PluginIn(options, transcript, exitCode);
   if (plugin.empty()) return exitCode;
-  PluginSession session(plugin, HostSide());
-  session.Start();
-  for (int i = 0; i < session.catalogue().ActionCount(); ++i) {
-    const ActionInfo& a = session.catalogue().At(i);
+  std::unique_ptr<PluginSession> session;
+  try {
+    session.reset(new PluginSession(plugin, HostSide()));
+  } catch (const std::exception& e) {
+    transcript.Error("the plug-in " + Utf8FromWide(plugin) + " could not be loaded: " + e.what());
+    return kExitPluginMissing;
+  }
+  session->Start();
+  for (int i = 0; i < session->catalogue().ActionCount(); ++i) {
+    const ActionInfo& a = session->catalogue().At(i);
     transcript.Line(a.name + " " + std::to_string(a.count));
   }
   return kExitOk;
@@ -96,7 +129,7 @@ int Run(const RunOptions& options, Transcript& transcript) {
   }
   Publication publication;
   std::string error;
-  if (!ParsePublication(testhost::ReadFileBytes(file), publication, error)) {
+  if (!ParsePublication(ReadWholeFile(file), publication, error)) {
     transcript.Error(Utf8FromWide(file) + ": " + error);
     return kExitPublicationError;
   }
@@ -154,8 +187,12 @@ int Run(const RunOptions& options, Transcript& transcript) {
   transcript.Leave();
   transcript.Line("end of run mode (message 2)");
   session->EndRunMode();
+  if (options.reportModule) ReportImports(session->module(), transcript);
   executor = nullptr;
   session.reset();
+  if (options.reportModule)
+    transcript.Line(std::string("plug-in after FreeLibrary: ") +
+                    (ModuleLoaded(plugin) ? "still loaded (pinned)" : "unloaded"));
   window.reset();
   if (run.failed()) {
     transcript.Line("run failed after " + std::to_string(run.linesRun()) + " line(s)");
@@ -186,6 +223,32 @@ bool MatchesExpected(const std::string& actual, const std::string& expected) {
   }
   while (e < expected.size() && expected[e] == '*') ++e;
   return e == expected.size();
+}
+
+Difference FirstDifference(const std::string& actual, const std::string& expected) {
+  // The same walk as MatchesExpected, keeping the furthest point it reached.
+  Difference best;
+  size_t a = 0, e = 0, star = std::string::npos, mark = 0;
+  const auto reached = [&] {
+    if (a > best.actual || (a == best.actual && e > best.expected)) best = {a, e};
+  };
+  while (a < actual.size()) {
+    if (e < expected.size() && expected[e] == '*') {
+      star = e++;
+      mark = a;
+      reached();
+    } else if (e < expected.size() && expected[e] == actual[a]) {
+      ++a;
+      ++e;
+      reached();
+    } else if (star != std::string::npos) {
+      e = star + 1;
+      a = ++mark;
+    } else {
+      break;
+    }
+  }
+  return best;
 }
 
 int RunPublication(const RunOptions& options) {

@@ -8,10 +8,10 @@ namespace runner {
 
 enum ExitCode {
   kExitOk = 0,                // every line ran and every Expect held
-  kExitRunFailed = 1,         // an Expect, WaitFor, Screenshot or GoSub failed while running
-  kExitPublicationError = 2,  // the publication file cannot run: syntax, unknown action or Rectangle, count
+  kExitRunFailed = 1,         // a line failed while running: Expect, WaitFor, Screenshot, Delay, GoSub depth
+  kExitPublicationError = 2,  // the publication cannot run: file missing, syntax, unknown action or Rectangle, count
   kExitPluginMissing = 3,     // no release folder, no plug-in in it, or the plug-in does not load
-  kExitUsage = 4
+  kExitUsage = 4              // a wrong command line (the usage is printed); --help ends with 0
 };
 
 struct RunOptions {
@@ -20,11 +20,22 @@ struct RunOptions {
   std::wstring picturesFolder;   // where relative Screenshot files go
   bool checkOnly = false;        // check the scripts against the plug-in's actions, run nothing
   bool listActions = false;      // print the plug-in's actions with their parameter counts, run nothing
+  // After the run: whether the plug-in's import table is still as the loader wrote it, and
+  // whether the plug-in stays loaded once the host has freed it (a check for the tests).
+  bool reportModule = false;
 };
 
 int RunPublication(const RunOptions& options);
 
 // Wildcard comparison of Expect: "*" in the expected text stands for any run of characters.
 bool MatchesExpected(const std::string& actual, const std::string& expected);
+
+// Where a text and its expectation part, as byte offsets into each: for a plain expected text
+// the first byte that differs (or the end of the shorter); with "*" in it, the furthest byte of
+// the actual text that any way of matching reaches.
+struct Difference {
+  size_t actual = 0, expected = 0;
+};
+Difference FirstDifference(const std::string& actual, const std::string& expected);
 
 }  // namespace runner

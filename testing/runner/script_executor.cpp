@@ -1,9 +1,9 @@
 #include "script_executor.h"
 #include <cstdlib>
+#include "message_pump.h"
 #include "page_picture.h"
 #include "run_publication.h"
 #include "substitution.h"
-#include "testhost/test_host.h"
 #include "text.h"
 
 namespace runner {
@@ -16,6 +16,18 @@ std::string ShowLine(const std::string& name, const std::vector<std::string>& pa
   std::string out = name;
   for (const auto& p : params) out += " " + Transcript::Show(p);
   return out;
+}
+
+// Both texts whole when they are short; else where they first differ, with both around it.
+std::string ExpectFailure(const std::string& actual, const std::string& expected) {
+  const Difference at = FirstDifference(actual, expected);
+  std::string where = "they first differ at byte " + std::to_string(at.actual);
+  if (at.expected != at.actual) where += " (byte " + std::to_string(at.expected) + " of the expected text)";
+  if (Transcript::ShownWhole(actual) && Transcript::ShownWhole(expected))
+    return ": it is " + Transcript::Show(actual) + ", expected " + Transcript::Show(expected) + "; " + where;
+  return ": " + where + ": it is " + Transcript::ShowAround(actual, at.actual) + " (" + std::to_string(actual.size()) +
+         " bytes), expected " + Transcript::ShowAround(expected, at.expected) + " (" + std::to_string(expected.size()) +
+         " bytes)";
 }
 
 bool IsAbsolute(const std::wstring& path) {
@@ -69,7 +81,10 @@ bool ScriptExecutor::RunAction(const ScriptStep& step, const ActionInfo& action,
         !FindRectangle(publication_, values.back()))
       return Fail(where, step.line, "unknown Rectangle \"" + values.back() + "\"", kExitPublicationError);
   }
-  transcript_.Line(where + " " + std::to_string(step.line) + ": " + ShowLine(action.name, values));
+  // The plug-in gets its parameters in the system's code page: show them as it got them.
+  std::vector<std::string> received;
+  for (const auto& v : values) received.push_back(Utf8FromAnsi(AnsiFromUtf8(v)));
+  transcript_.Line(where + " " + std::to_string(step.line) + ": " + ShowLine(action.name, received));
   transcript_.Enter();
   const int32_t result = session_.Exec(action.id, values);
   transcript_.Line(std::string("-> ") + std::to_string(result) + (result == 1 ? "" : " (failed)"));
@@ -101,7 +116,7 @@ bool ScriptExecutor::RunBuiltin(const ScriptStep& step, const BuiltinInfo& built
       if (!Milliseconds(values[0], where, step.line, ms)) return false;
       transcript_.Line(head + "Delay " + values[0] + " ms");
       transcript_.Enter();
-      testhost::PumpUntil([this] { return failed_; }, ms);
+      PumpMessagesUntil([this] { return failed_; }, ms);
       transcript_.Leave();
       return !failed_;
     }
@@ -111,7 +126,7 @@ bool ScriptExecutor::RunBuiltin(const ScriptStep& step, const BuiltinInfo& built
       transcript_.Line(head + "WaitFor " + values[0] + " (up to " + values[1] + " ms)");
       transcript_.Enter();
       const std::string name = values[0];
-      testhost::PumpUntil([this, &name] { return failed_ || !variables_.Value(name).empty(); }, ms);
+      PumpMessagesUntil([this, &name] { return failed_ || !variables_.Value(name).empty(); }, ms);
       transcript_.Leave();
       if (failed_) return false;
       if (variables_.Value(name).empty())
@@ -120,9 +135,7 @@ bool ScriptExecutor::RunBuiltin(const ScriptStep& step, const BuiltinInfo& built
     }
     case Builtin::Expect:
       if (!MatchesExpected(values[0], values[1]))
-        return Fail(where, step.line,
-                    "Expect " + step.params[0] + " failed: it is " + Transcript::Show(values[0]) + ", expected " +
-                        Transcript::Show(values[1]),
+        return Fail(where, step.line, "Expect " + step.params[0] + " failed" + ExpectFailure(values[0], values[1]),
                     kExitRunFailed);
       ++expectationsHeld_;
       transcript_.Line(head + "Expect " + step.params[0] + " = " + Transcript::Show(values[1]) + ": holds");

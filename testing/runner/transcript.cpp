@@ -4,6 +4,16 @@
 namespace runner {
 namespace {
 constexpr size_t kShownCharacters = 240;
+constexpr size_t kContextCharacters = 40;
+
+bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }  // a UTF-8 continuation byte
+
+size_t Characters(const std::string& value) {
+  size_t n = 0;
+  for (char c : value)
+    if (!Continues(c)) ++n;
+  return n;
+}
 
 void Write(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -37,6 +47,26 @@ std::string Transcript::Show(const std::string& value) {
     if ((c & 0xC0) != 0x80) ++shown;
   }
   return out + "\"";
+}
+
+}  // namespace runner
+
+namespace runner {
+
+bool Transcript::ShownWhole(const std::string& value) { return Characters(value) <= kShownCharacters; }
+
+std::string Transcript::ShowAround(const std::string& value, size_t offset) {
+  if (offset > value.size()) offset = value.size();
+  size_t start = offset, end = offset;
+  for (size_t n = 0; start > 0 && n < kContextCharacters; ++n) {
+    --start;
+    while (start > 0 && Continues(value[start])) --start;
+  }
+  for (size_t n = 0; end < value.size() && n < kContextCharacters; ++n) {
+    ++end;
+    while (end < value.size() && Continues(value[end])) ++end;
+  }
+  return (start > 0 ? "..." : "") + Show(value.substr(start, end - start)) + (end < value.size() ? "..." : "");
 }
 
 }  // namespace runner

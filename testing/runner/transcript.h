@@ -12,6 +12,11 @@ class Transcript {
   void Leave() { --depth_; }
   // A value as it is shown: in double quotes, line breaks as \n, long texts shortened.
   static std::string Show(const std::string& value);
+  // True when Show gives the whole value.
+  static bool ShownWhole(const std::string& value);
+  // The value around a byte offset: up to 40 characters before and after it, in double quotes
+  // as Show writes them, with "..." outside the quotes where the value goes on.
+  static std::string ShowAround(const std::string& value, size_t offset);
 
  private:
   int depth_ = 0;

@@ -1,27 +1,53 @@
-// Loads a plug-in file as VisualNEO does and prints what the host receives.
+// Loads a plug-in file as VisualNEO does (untouched, through the host simulation) and prints
+// what the host receives.
+#include <windows.h>
 #include <cstdio>
-#include "testhost/test_env.h"
-#include "testhost/test_host.h"
+#include <map>
+#include <string>
+#include "host_callbacks.h"
+#include "host_strings.h"
+#include "plugin_host.h"
+
+namespace {
+struct SmokeHost : hostsim::HostCallbacks {
+  int actions = 0, groups = 0, files = 0;
+  std::map<std::string, std::string> variables;
+
+  void AddAction(int32_t id, const char*, const char*, const uint8_t*, int32_t, int32_t) override {
+    ++(id ? actions : groups);
+  }
+  void AddFile(const char*, bool) override { ++files; }
+  void SetVariable(const char* name, const char* value) override { variables[name ? name : ""] = value ? value : ""; }
+};
+
+std::wstring PluginBesideThisProgram() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::wstring self(path, n);
+  return self.substr(0, self.find_last_of(L"\\/") + 1) + L"zkTamrelDesk.nbp";
+}
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   try {
-    testhost::TestHost host(argc > 1 ? argv[1] : testhost::DefaultPluginPath());
+    SmokeHost host;
+    hostsim::PluginHost plugin(argc > 1 ? argv[1] : PluginBesideThisProgram(), host);
     char *title = nullptr, *author = nullptr, *description = nullptr;
-    host.Init(0, &title, &author, &description);
-    host.Start();
-    int actions = 0, groups = 0;
-    for (const auto& c : host.CallsOf(testhost::CallKind::AddAction)) (c.id ? actions : groups)++;
-    std::printf("plug-in: %s by %s\n%s\n", title, author, description);
-    std::printf("registered %d actions in %d groups; %zu publication file(s)\n", actions, groups,
-                host.CallsOf(testhost::CallKind::AddFile).size());
+    plugin.Init(0, &title, &author, &description);
+    plugin.Register();
+    plugin.RegisterScriptProcessor();
+    plugin.RegisterInterfaceAccess();
+    std::printf("plug-in: %s by %s\n%s\n", title ? title : "", author ? author : "", description ? description : "");
+    std::printf("registered %d actions in %d groups; %d publication file(s)\n", host.actions, host.groups, host.files);
     // Publication setup: register the web libraries that lie beside the plug-in.
-    const int32_t assets = host.Exec(24, {"ALL", "[Summary]"});
-    std::printf("tamrelPrepareAssets: %s%s\n", host.Var("[Summary]").c_str(),
-                assets ? "" : (" (failed: " + host.Var("[LastError]") + ")").c_str());
-    host.FreeHostBuffer(title);
-    host.FreeHostBuffer(author);
-    host.FreeHostBuffer(description);
-    return actions == 25 && groups == 12 && assets == 1 && host.unbalancedCalls == 0 ? 0 : 1;
+    const char* const params[] = {"ALL", "[Summary]", nullptr};
+    const int32_t assets = plugin.Exec(24, params);
+    std::printf("tamrelPrepareAssets: %s%s\n", host.variables["[Summary]"].c_str(),
+                assets ? "" : (" (failed: " + host.variables["[LastError]"] + ")").c_str());
+    hostsim::FreeHostString(title);
+    hostsim::FreeHostString(author);
+    hostsim::FreeHostString(description);
+    return host.actions == 25 && host.groups == 12 && assets == 1 && plugin.unbalancedCalls() == 0 ? 0 : 1;
   } catch (const std::exception& e) {
     std::printf("smoke run failed: %s\n", e.what());
     return 1;

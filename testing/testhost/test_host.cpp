@@ -1,90 +1,68 @@
 #include "test_host.h"
 #include <cstring>
 #include <stdexcept>
+#include "host_strings.h"
 #include "iat_hook.h"
 #include "test_env.h"
-
-extern "C" {
-uint32_t tamrel_call_register(void* fn, uint32_t eax, uint32_t edx, uint32_t ecx, const uint32_t* stackArgs,
-                              int32_t count, int32_t* balanced);
-void tamrel_thunk_add_action();
-void tamrel_thunk_add_file();
-void tamrel_thunk_set_variable();
-void tamrel_thunk_run_script();
-void tamrel_thunk_interface_access();
-}
 
 namespace testhost {
 namespace {
 TestHost* g_current = nullptr;
-const char* const kExportNames[7] = {
-    "nbInitPlugIn", "nbRegisterPlugIn", "nbRegisterScriptProcessor", "nbRegisterInterfaceAccess", "nbMessage",
-    "nbEditAction", "nbExecAction"};
-enum { kInit, kRegister, kScript, kInterface, kMessage, kEdit, kExec };
 
-uint32_t U(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 std::string Str(const char* s) { return s ? std::string(s) : std::string(); }
+
+// A fresh plug-in state per host: the DLL's globals are initialised again on load. A pinned
+// instance stays whatever FreeLibrary answers: then it is taken as it is.
+const std::wstring& UnloadEarlierInstances(const std::wstring& path) {
+  for (int i = 0; i < 64 && GetModuleHandleW(path.c_str()); ++i) FreeLibrary(GetModuleHandleW(path.c_str()));
+  return path;
+}
 }  // namespace
 
 TestHost* TestHost::Current() { return g_current; }
 
-TestHost::TestHost(const std::wstring& pluginPath) {
-  const std::wstring path = pluginPath.empty() ? DefaultPluginPath() : pluginPath;
-  // A fresh plug-in state per host: the DLL's globals are initialised again on load.
-  // A pinned instance stays whatever FreeLibrary answers: then it is taken as it is.
-  for (int i = 0; i < 64 && GetModuleHandleW(path.c_str()); ++i) FreeLibrary(GetModuleHandleW(path.c_str()));
-  module_ = LoadLibraryW(path.c_str());
-  if (!module_) throw std::runtime_error("cannot load the plug-in");
-  for (int i = 0; i < 7; ++i) {
-    exports_[i] = reinterpret_cast<void*>(GetProcAddress(module_, kExportNames[i]));
-    if (!exports_[i]) throw std::runtime_error(std::string("missing export ") + kExportNames[i]);
-  }
+TestHost::TestHost(const std::wstring& pluginPath)
+    : plugin_(UnloadEarlierInstances(pluginPath.empty() ? DefaultPluginPath() : pluginPath), *this) {
   ResetGlobalBlocks();
-  HookGlobalMemory(module_);
-  HookCrtHeap(module_);
-  HookModulePinning(module_);
+  HookGlobalMemory(module());
+  HookCrtHeap(module());
+  HookModulePinning(module());
   g_current = this;
 }
 
 TestHost::~TestHost() {
   if (g_current == this) g_current = nullptr;
-  if (module_) FreeLibrary(module_);
 }
-
-namespace {
-uint32_t Call(TestHost* host, void* fn, uint32_t eax, uint32_t edx, uint32_t ecx,
-              std::initializer_list<uint32_t> stack = {}) {
-  int32_t balanced = 0;
-  const std::vector<uint32_t> args(stack);
-  const uint32_t r = tamrel_call_register(fn, eax, edx, ecx, args.data(), static_cast<int32_t>(args.size()), &balanced);
-  if (!balanced) ++host->unbalancedCalls;
-  return r;
-}
-}  // namespace
 
 void TestHost::Init(int32_t hostValue, char** title, char** author, char** description) {
-  Call(this, exports_[kInit], static_cast<uint32_t>(hostValue), U(title), U(author), {U(description)});
+  plugin_.Init(hostValue, title, author, description);
+  Counted();
 }
 
 void TestHost::Register(bool addFile, bool setVariable) {
-  Call(this, exports_[kRegister], U(reinterpret_cast<void*>(&tamrel_thunk_add_action)),
-       addFile ? U(reinterpret_cast<void*>(&tamrel_thunk_add_file)) : 0, 0x7E57u,
-       {setVariable ? U(reinterpret_cast<void*>(&tamrel_thunk_set_variable)) : 0u});
+  plugin_.Register(addFile, setVariable);
+  Counted();
 }
 
 void TestHost::RegisterScriptProcessor(bool present) {
-  Call(this, exports_[kScript], present ? U(reinterpret_cast<void*>(&tamrel_thunk_run_script)) : 0, 0xDEAD, 0xBEEF);
+  plugin_.RegisterScriptProcessor(present);
+  Counted();
 }
 
 void TestHost::RegisterInterfaceAccess(bool present) {
-  Call(this, exports_[kInterface], present ? U(reinterpret_cast<void*>(&tamrel_thunk_interface_access)) : 0, 0xDEAD,
-       0xBEEF);
+  plugin_.RegisterInterfaceAccess(present);
+  Counted();
 }
 
-void TestHost::Message(int32_t code) { Call(this, exports_[kMessage], static_cast<uint32_t>(code), 0x1234, 0x5678); }
+void TestHost::Message(int32_t code) {
+  plugin_.Message(code);
+  Counted();
+}
 
 int32_t TestHost::ExecRaw(int32_t id, const char* const* params) {
-  return static_cast<int32_t>(Call(this, exports_[kExec], static_cast<uint32_t>(id), U(params), 0xC0FFEE));
+  const int32_t r = plugin_.Exec(id, params);
+  Counted();
+  return r;
 }
 
 int32_t TestHost::Exec(int32_t id, const std::vector<std::string>& params) {
@@ -101,9 +79,9 @@ int32_t TestHost::ExecW(int32_t id, const std::vector<std::wstring>& params) {
 }
 
 bool TestHost::Edit(int32_t id, char** params, int32_t highIndex) {
-  const uint32_t r =
-      Call(this, exports_[kEdit], static_cast<uint32_t>(id), U(params), static_cast<uint32_t>(highIndex));
-  return (r & 0xFFu) != 0;
+  const bool r = plugin_.Edit(id, params, highIndex);
+  Counted();
+  return r;
 }
 
 void TestHost::Start() {
@@ -139,16 +117,12 @@ void TestHost::FailNthAllocation(int n) { FailNthGlobalAlloc(n); }
 void TestHost::KeepWindowsPathRules(bool on) { testhost::KeepWindowsPathRules(on); }
 
 void TestHost::FreeHostBuffer(char*& buffer) {
-  if (buffer) {
-    ForgetGlobalBlock(buffer);
-    GlobalFree(buffer);
-  }
-  buffer = nullptr;
+  if (buffer) ForgetGlobalBlock(buffer);
+  hostsim::FreeHostString(buffer);
 }
 
 char* TestHost::HostBuffer(const std::string& text) {
-  char* p = static_cast<char*>(GlobalAlloc(GMEM_FIXED, text.size() + 1));
-  std::memcpy(p, text.c_str(), text.size() + 1);
+  char* p = hostsim::NewHostString(text);
   NoteHostAllocation(p);
   return p;
 }
@@ -174,87 +148,75 @@ void PumpFor(DWORD ms) {
 
 }  // namespace testhost
 
-// ---- callbacks, reached through the thunks -------------------------------------------------
-using testhost::CallKind;
-using testhost::HostCall;
+// ---- the plug-in's callbacks, recorded --------------------------------------------------------
+namespace testhost {
 
-extern "C" void tamrel_on_add_action(int32_t id, const char* name, const char* hint, const uint8_t* types, int32_t high,
-                                     int32_t count) {
-  auto* host = testhost::TestHost::Current();
-  if (!host) return;
+void TestHost::Seen(const HostCall& call) {
+  if (recordCalls) calls.push_back(call);
+  if (onCall) onCall(call);
+}
+
+void TestHost::AddAction(int32_t id, const char* name, const char* hint, const uint8_t* types, int32_t high,
+                         int32_t count) {
   HostCall c;
   c.kind = CallKind::AddAction;
   c.id = id;
-  c.text = testhost::Str(name);
-  c.text2 = testhost::Str(hint);
+  c.text = Str(name);
+  c.text2 = Str(hint);
   c.high = high;
   c.count = count;
   if (types && high >= 0) c.types.assign(types, types + high + 1);
-  if (host->recordCalls) host->calls.push_back(c);
-  if (host->onCall) host->onCall(c);
+  Seen(c);
 }
 
-extern "C" void tamrel_on_add_file(const char* path, uint32_t flag) {
-  auto* host = testhost::TestHost::Current();
-  if (!host) return;
+void TestHost::AddFile(const char* path, bool flag) {
   HostCall c;
   c.kind = CallKind::AddFile;
-  c.text = testhost::Str(path);
-  c.flag = static_cast<uint8_t>(flag);
-  if (host->recordCalls) host->calls.push_back(c);
-  if (host->onCall) host->onCall(c);
+  c.text = Str(path);
+  c.flag = flag ? 1 : 0;
+  Seen(c);
 }
 
-extern "C" void tamrel_on_set_variable(const char* name, const char* value) {
-  auto* host = testhost::TestHost::Current();
-  if (!host) return;
+void TestHost::SetVariable(const char* name, const char* value) {
   HostCall c;
   c.kind = CallKind::SetVariable;
-  c.text = testhost::Str(name);
-  c.text2 = testhost::Str(value);
-  if (host->recordCalls) host->calls.push_back(c);
-  if (host->onCall) host->onCall(c);
-  host->variables[c.text] = std::move(c.text2);
+  c.text = Str(name);
+  c.text2 = Str(value);
+  Seen(c);
+  variables[c.text] = std::move(c.text2);
 }
 
-extern "C" void tamrel_on_run_script(const char* script) {
-  auto* host = testhost::TestHost::Current();
-  if (!host) return;
+void TestHost::RunScript(const char* script) {
   HostCall c;
   c.kind = CallKind::RunScript;
-  c.text = testhost::Str(script);
-  if (host->recordCalls) host->calls.push_back(c);
-  if (host->onCall) host->onCall(c);
-  if (host->onRunScript) {
-    auto hook = host->onRunScript;  // the script may replace the hook
+  c.text = Str(script);
+  Seen(c);
+  if (onRunScript) {
+    auto hook = onRunScript;  // the script may replace the hook
     hook(c.text);
   }
 }
 
-extern "C" uint32_t tamrel_on_interface_access(int32_t code, char** buffer) {
-  auto* host = testhost::TestHost::Current();
-  if (!host) return 0;
+bool TestHost::InterfaceAccess(int32_t code, char** buffer) {
   HostCall c;
   c.kind = CallKind::InterfaceAccess;
   c.id = code;
-  c.text = buffer ? testhost::Str(*buffer) : std::string();
-  if (host->recordCalls) host->calls.push_back(c);
-  if (host->onCall) host->onCall(c);
-  if (host->onInterfaceAccess) return host->onInterfaceAccess(code, buffer) ? 1 : 0;
-  if (code != 7 || !buffer) return 0;
-  auto it = host->rectangles.find(c.text);
-  if (it == host->rectangles.end()) return 0;
+  c.text = buffer ? Str(*buffer) : std::string();
+  Seen(c);
+  if (onInterfaceAccess) return onInterfaceAccess(code, buffer);
+  if (code != 7 || !buffer) return false;
+  auto it = rectangles.find(c.text);
+  if (it == rectangles.end()) return false;
   // The host writes the handle as decimal text into the buffer it was given when it fits.
   const std::string handle = std::to_string(static_cast<long long>(reinterpret_cast<intptr_t>(it->second)));
   const SIZE_T size = *buffer ? GlobalSize(*buffer) : 0;
   if (*buffer && size > handle.size()) {
     std::memcpy(*buffer, handle.c_str(), handle.size() + 1);
   } else {
-    if (*buffer) {
-      testhost::ForgetGlobalBlock(*buffer);
-      GlobalFree(*buffer);
-    }
-    *buffer = testhost::TestHost::HostBuffer(handle);
+    FreeHostBuffer(*buffer);
+    *buffer = HostBuffer(handle);
   }
-  return 1;
+  return true;
 }
+
+}  // namespace testhost

@@ -1,13 +1,15 @@
 #pragma once
-// A test host that loads zkTamrelDesk.nbp with LoadLibrary and calls it exactly as
-// VisualNEO does, through hand-written register-convention thunks (host_thunks.S).
-// It records every callback the plug-in makes, in order.
+// A test host: the host simulation (hostsim) with the test's instruments on top. It loads a
+// fresh instance of zkTamrelDesk.nbp, calls it as VisualNEO does, records every callback the
+// plug-in makes, in order, and counts the plug-in's host buffers and heap blocks and answers
+// its module pinning through its import table (iat_hook.h).
 #include <windows.h>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+#include "plugin_host.h"
 
 namespace testhost {
 
@@ -23,7 +25,7 @@ struct HostCall {
   uint8_t flag = 0;
 };
 
-class TestHost {
+class TestHost : private hostsim::HostCallbacks {
  public:
   // Loads a fresh instance of the plug-in (an earlier instance of this process is unloaded first).
   explicit TestHost(const std::wstring& pluginPath = std::wstring());
@@ -31,7 +33,7 @@ class TestHost {
   TestHost(const TestHost&) = delete;
   TestHost& operator=(const TestHost&) = delete;
 
-  HMODULE module() const { return module_; }
+  HMODULE module() const { return plugin_.module(); }
 
   // --- entry points -----------------------------------------------------------------------
   void Init(int32_t hostValue, char** title, char** author, char** description);
@@ -89,8 +91,16 @@ class TestHost {
   static TestHost* Current();
 
  private:
-  HMODULE module_ = nullptr;
-  void* exports_[7] = {};
+  void AddAction(int32_t id, const char* name, const char* hint, const uint8_t* types, int32_t highIndex,
+                 int32_t count) override;
+  void AddFile(const char* path, bool flag) override;
+  void SetVariable(const char* name, const char* value) override;
+  void RunScript(const char* script) override;
+  bool InterfaceAccess(int32_t code, char** buffer) override;
+  void Seen(const HostCall& call);
+  void Counted() { unbalancedCalls = plugin_.unbalancedCalls(); }
+
+  hostsim::PluginHost plugin_;
 };
 
 // Message pumping and files.

@@ -34,3 +34,38 @@ add_test(NAME layer_arrows
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} "-DPROBES=${_probes}"
                  -P ${CMAKE_CURRENT_LIST_DIR}/check_layer_probes.cmake)
 set_tests_properties(layer_arrows PROPERTIES TIMEOUT 600)
+
+# The programs a user runs load the plug-in untouched: they link the host simulation
+# (hostsim) and never the test instrumentation (testhost). The link graph is read from CMake
+# itself: when the whole project is configured, every target's LINK_LIBRARIES is written to a
+# file at generation time, and the check follows it from each program.
+set(_user_programs tamrel_runner tamrel_smoke tamrel_bench editor_pictures)
+if(TARGET ChromiumWebView2Loader)
+  list(APPEND _user_programs chromium_benchmark)
+endif()
+set(_link_graph ${CMAKE_BINARY_DIR}/link_graph.txt)
+function(_tamrel_targets_below directory out)
+  get_property(_targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(_sub ${_subdirectories})
+    _tamrel_targets_below(${_sub} _below)
+    list(APPEND _targets ${_below})
+  endforeach()
+  set(${out} ${_targets} PARENT_SCOPE)
+endfunction()
+function(_tamrel_write_link_graph)
+  _tamrel_targets_below(${CMAKE_SOURCE_DIR} _all)
+  set(_content "")
+  foreach(_target ${_all})
+    get_target_property(_type ${_target} TYPE)
+    if(_type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      string(APPEND _content "${_target}|$<TARGET_PROPERTY:${_target},LINK_LIBRARIES>\n")
+    endif()
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/link_graph.txt CONTENT "${_content}")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _tamrel_write_link_graph)
+
+add_test(NAME user_programs_links
+         COMMAND ${CMAKE_COMMAND} -DGRAPH=${_link_graph} "-DPROGRAMS=${_user_programs}"
+                 -P ${CMAKE_CURRENT_LIST_DIR}/check_program_links.cmake)

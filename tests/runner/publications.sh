@@ -8,6 +8,7 @@
 #         double  the guide examples marked "(any engine)" run in full (the engine double beside
 #                 the plug-in gives no page of its own)
 #         browser every guide example and the example publication run in full, pictures included
+# No transcript may hold the browser's own output ("DevTools listening on ws://...").
 set -uo pipefail
 mode=${1:?mode} runner=${2:?runner} release=${3:?release} work=${4:?work folder}
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -50,6 +51,12 @@ run() {  # run <publication> [runner options...]
     >"$work/last-run.txt" 2>&1
   rc=$?
   out=$(cat "$work/last-run.txt")
+  # The transcript is the host's alone: the browser's own lines stay in its profile's log.
+  if grep -q "DevTools listening" "$work/last-run.txt"; then
+    echo "FAILED: the browser's output is in the transcript of $pub"
+    grep "DevTools listening" "$work/last-run.txt" | sed 's/^/    /'
+    failed=$((failed + 1))
+  fi
   if [ $rc -ne 0 ]; then
     echo "FAILED ($rc): $pub  [$(sed -n '4s/^\. Guide example: //p' "$pub")]"
     echo "$out" | sed 's/^/    /'

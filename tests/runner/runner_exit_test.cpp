@@ -2,6 +2,8 @@
 // non-zero exit before anything runs; a run whose Expect, WaitFor or Screenshot fails ends
 // with exit code 1; a good run on the engine double ends with 0.
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include "runner_process.h"
 #include "testhost/test_env.h"
@@ -92,6 +94,21 @@ TEST_F(RunnerExit, MissingFilesAndFoldersAreNamed) {
   }
 }
 
+// A file named zkTamrelDesk.nbp that is no plug-in: the run and the list of actions both end
+// with the exit code of a plug-in that does not load.
+TEST_F(RunnerExit, APlugInThatDoesNotLoadEndsWithThree) {
+  const std::wstring release = dir_ + L"broken-release\\";
+  ASSERT_TRUE(CreateDirectoryW(release.c_str(), nullptr));
+  ASSERT_TRUE(testhost::WriteFileBytes(release + L"zkTamrelDesk.nbp", "not a library"));
+  const std::wstring publication = Write(std::string(kHeader) + "SetVar \"[a]\" \"1\"\n");
+  for (const std::wstring& what : {Quote(publication), std::wstring(L"--actions")}) {
+    SCOPED_TRACE(testhost::Utf8(what));
+    const RunnerResult r = RunRunner(L"--release " + Quote(release) + L" " + what);
+    EXPECT_EQ(r.exitCode, 3u) << r.output;
+    EXPECT_NE(r.output.find("could not be loaded"), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(RunnerExit, FailuresWhileRunningEndTheRunWithTheirLine) {
   const struct {
     std::string script;
@@ -150,6 +167,88 @@ TEST_F(RunnerExit, AGoodRunOnTheEngineDoubleEndsWithZero) {
             std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find("end of run mode (message 2)"), std::string::npos) << r.output;
+}
+
+TEST_F(RunnerExit, HelpEndsWithZeroAndAWrongCommandLineWithFour) {
+  const struct {
+    std::wstring arguments;
+    DWORD exitCode;
+  } cases[] = {{L"--help", 0}, {L"-h", 0}, {L"", 4}, {L"--no-such-option x.pub", 4}, {L"a.pub b.pub", 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testhost::Utf8(c.arguments));
+    const RunnerResult r = RunRunner(c.arguments);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    EXPECT_NE(r.output.find("usage: tamrel_runner"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--help"), std::string::npos) << r.output;
+  }
+}
+
+// The plug-in gets its parameters in the system's code page (1252 here): the transcript shows
+// what it got, so a character the code page cannot hold shows as the "?" the plug-in received,
+// or as the near letter the system's best-fit mapping put in its place (an Omega becomes "O").
+TEST_F(RunnerExit, TheTranscriptShowsParametersAsThePlugInReceivedThem) {
+  const struct {
+    const char* written;
+    const char* shown;
+  } cases[] = {{"\xCE\xA9mega \xE2\x86\x92 x", "\"Omega ? x\""},
+               {"caf\xC3\xA9 \xE2\x82\xAC", "\"caf\xC3\xA9 \xE2\x82\xAC\""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    const RunnerResult r = Run(std::string(kHeader) + "tamrelPrepareAssets \"" + c.written + "\" \"[Summary]\"\n");
+    EXPECT_EQ(r.exitCode, 0u) << r.output;
+    EXPECT_NE(r.output.find(std::string("line 4: tamrelPrepareAssets ") + c.shown + " \"[Summary]\""),
+              std::string::npos)
+        << r.output;
+  }
+}
+
+// A long text that differs far from its start: the message names the byte where the two texts
+// first differ and shows both around it, however long they are.
+TEST_F(RunnerExit, AFailedExpectShowsWhereTheTextsFirstDiffer) {
+  const std::string a(300, 'a'), b(100, 'b');
+  const struct {
+    std::string actual, expected;
+    const char* at;
+    std::string actualAround, expectedAround;
+  } cases[] = {
+      {a + "X" + b, a + "Y" + b, "first differ at byte 300", "aaaaaaaaaaXbbbbbbbbbb", "aaaaaaaaaaYbbbbbbbbbb"},
+      {a, a + "tail" + b, "first differ at byte 300", "aaaaaaaaaa\"", "aaaaaaaaaatailbbbbbb"},
+      {a + "X" + b, a + "Y*", "first differ at byte 300", "aaaaaaaaaaXbbbbbbbbbb", "aaaaaaaaaaY*\""},
+      {"x", "y", "first differ at byte 0", "it is \"x\"", "expected \"y\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    const RunnerResult r =
+        Run(std::string(kHeader) + "SetVar \"[a]\" \"" + c.actual + "\"\nExpect \"[a]\" \"" + c.expected + "\"\n");
+    EXPECT_EQ(r.exitCode, 1u) << r.output;
+    const size_t error = r.output.find("error: line 5: Expect [a] failed");
+    ASSERT_NE(error, std::string::npos) << r.output;
+    const std::string message = r.output.substr(error, r.output.find('\n', error) - error);
+    EXPECT_NE(message.find(c.at), std::string::npos) << message;
+    EXPECT_NE(message.find(c.actualAround), std::string::npos) << message;
+    EXPECT_NE(message.find(c.expectedAround), std::string::npos) << message;
+  }
+}
+
+// The runner loads the plug-in as the host does and leaves it alone: every import slot holds
+// what the loader wrote or what the plug-in itself put there (it records its own TLS indexes,
+// inside its own image), and the pin the plug-in takes when its first browser starts is real,
+// so the module stays loaded after the host's FreeLibrary.
+TEST_F(RunnerExit, ThePlugInRunsUntouchedAndItsPinHolds) {
+  const RunnerResult r = Run(
+      std::string(kHeader) +
+          "zkTamrelCreate \"Dash\" \"\"\nDelay \"300\"\nzkTamrelGetInfo \"Dash\" \"WEBVIEW_CREATED\" \"[Created]\"\n"
+          "Expect \"[Created]\" \"True\"\n",
+      L"--report-module ");
+  EXPECT_EQ(r.exitCode, 0u) << r.output;
+  const size_t report = r.output.find("plug-in import table: ");
+  ASSERT_NE(report, std::string::npos) << r.output;
+  const int slots = std::atoi(r.output.c_str() + report + std::strlen("plug-in import table: "));
+  EXPECT_GT(slots, 50) << r.output;  // kernel32, user32, ole32, the C run-time...
+  EXPECT_NE(r.output.find("slot(s) compared, none changed by the host"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(" changed: "), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("not looked up"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("plug-in after FreeLibrary: still loaded (pinned)"), std::string::npos) << r.output;
 }
 
 TEST_F(RunnerExit, CheckingRunsNothing) {

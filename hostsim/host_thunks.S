@@ -1,4 +1,4 @@
-/* Hand-written register-convention glue for the test host. It does not share the
+/* Hand-written register-convention glue of the host simulation. It does not share the
    plug-in's attribute declarations, so a mistake in those cannot hide here.
    Host convention: arguments 1-3 in EAX, EDX, ECX, the rest pushed left to right,
    the callee pops its stack arguments, a Boolean comes back in AL. */

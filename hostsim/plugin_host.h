@@ -1,0 +1,46 @@
+#pragma once
+// The plug-in as VisualNEO holds it: loaded with LoadLibrary and left as the loader made it,
+// its seven entry points called in the host's register convention (hostsim/host_thunks.S),
+// and its callbacks routed to the host's HostCallbacks. One host at a time receives callbacks:
+// the one made last, until it goes (the callbacks carry no context of their own).
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include "host_callbacks.h"
+
+namespace hostsim {
+
+class PluginHost {
+ public:
+  // Throws std::runtime_error when the file cannot be loaded or lacks an entry point.
+  PluginHost(const std::wstring& path, HostCallbacks& callbacks);
+  ~PluginHost();  // FreeLibrary once, as the host does
+  PluginHost(const PluginHost&) = delete;
+  PluginHost& operator=(const PluginHost&) = delete;
+
+  HMODULE module() const { return module_; }
+
+  void Init(int32_t hostValue, char** title, char** author, char** description);
+  // Hands over the callbacks; a false flag hands a null pointer in that slot instead.
+  void Register(bool addFile = true, bool setVariable = true);
+  void RegisterScriptProcessor(bool present = true);
+  void RegisterInterfaceAccess(bool present = true);
+  void Message(int32_t code);                           // 2: the end of run mode
+  int32_t Exec(int32_t id, const char* const* params);  // null-terminated ANSI texts
+  bool Edit(int32_t id, char** params, int32_t highIndex);
+
+  // Entry-point calls that did not pop exactly their stack arguments.
+  int unbalancedCalls() const { return unbalancedCalls_; }
+  HostCallbacks& callbacks() { return callbacks_; }
+  static PluginHost* Current();
+
+ private:
+  uint32_t Call(int entry, uint32_t eax, uint32_t edx, uint32_t ecx, const uint32_t* stack, int32_t count);
+
+  HostCallbacks& callbacks_;
+  HMODULE module_ = nullptr;
+  void* exports_[7] = {};
+  int unbalancedCalls_ = 0;
+};
+
+}  // namespace hostsim

@@ -1,0 +1,47 @@
+#pragma once
+// The host of the tools a user runs (the benchmarks, the editor picture tool): the host
+// simulation (hostsim) and what VisualNEO keeps, each variable's last value and the
+// Rectangles' windows, and nothing that watches the plug-in: its import table stays as the
+// loader wrote it and no call is recorded.
+#include <windows.h>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+#include "host_callbacks.h"
+#include "plugin_host.h"
+
+namespace toolhost {
+
+class ToolHost : private hostsim::HostCallbacks {
+ public:
+  // Throws std::runtime_error when the plug-in cannot be loaded.
+  explicit ToolHost(const std::wstring& pluginPath);
+  ToolHost(const ToolHost&) = delete;
+  ToolHost& operator=(const ToolHost&) = delete;
+
+  HMODULE module() const { return plugin_.module(); }
+  void Start();  // the callbacks, the script processor and the interface access
+  void Register() { plugin_.Register(); }
+  void Message(int32_t code) { plugin_.Message(code); }
+  int32_t Exec(int32_t id, const std::vector<std::string>& params);    // ANSI texts
+  int32_t ExecW(int32_t id, const std::vector<std::wstring>& params);  // converted to CP_ACP
+  bool Edit(int32_t id, char** params, int32_t highIndex) { return plugin_.Edit(id, params, highIndex); }
+  int unbalancedCalls() const { return plugin_.unbalancedCalls(); }
+
+  std::map<std::string, std::string> variables;  // last value per variable name
+  bool HasVar(const std::string& name) const { return variables.count(name) != 0; }
+  // Interface code 7: Rectangle name (exact) to window handle.
+  std::map<std::string, HWND> rectangles;
+  // Sees each value the plug-in sets, after it is kept (null: nothing more is done).
+  std::function<void(const std::string& name, const std::string& value)> onSet;
+
+ private:
+  void SetVariable(const char* name, const char* value) override;
+  bool InterfaceAccess(int32_t code, char** buffer) override;
+
+  hostsim::PluginHost plugin_;
+};
+
+}  // namespace toolhost
