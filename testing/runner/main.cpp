@@ -1,5 +1,5 @@
 // tamrel_runner: runs a publication file against the plug-in of a release folder.
-//   tamrel_runner [--release <folder>] [--pictures <folder>] [--check] <publication file>
+//   tamrel_runner [--release <folder>] [--pictures <folder>] [--check] [--report-module] <publication file>
 //   tamrel_runner [--release <folder>] --actions
 //   tamrel_runner --help
 #include <fcntl.h>
@@ -17,6 +17,8 @@ void Usage() {
       "  --pictures  folder for the pictures of Screenshot lines (default: the current folder)\n"
       "  --check     check every script line against the plug-in's actions, run nothing\n"
       "  --actions   list the plug-in's actions with their parameter counts\n"
+      "  --report-module  after the run, say whether the plug-in's import table is as Windows'\n"
+      "              loader wrote it and whether the plug-in stays loaded after FreeLibrary (pinned)\n"
       "  --help      show this text\n"
       "exit codes: 0 every line ran and every Expect held; 1 a line failed while running; 2 the\n"
       "publication cannot run (file missing, syntax, unknown action or Rectangle, parameter count);\n"
@@ -43,7 +45,7 @@ int wmain(int argc, wchar_t** argv) {
       options.checkOnly = true;
     } else if (arg == L"--actions") {
       options.listActions = true;
-    } else if (arg == L"--report-module") {  // for the tests: not in the usage text
+    } else if (arg == L"--report-module") {
       options.reportModule = true;
     } else if (!arg.empty() && arg[0] != L'-' && options.publicationFile.empty()) {
       options.publicationFile = arg;
