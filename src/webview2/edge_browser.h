@@ -107,6 +107,9 @@ class TEdgeBrowser {
   TProcessFailedEvent OnProcessFailed;
 
  protected:
+  // The link the engine's handler objects hold: a derived control that calls out of the plug-in
+  // keeps a copy and touches itself afterwards only while the link still names it.
+  std::shared_ptr<TBrowserLink> Link() const { return FLink; }
   // A derived control answers its own window messages here; true when handled (result set).
   virtual bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
