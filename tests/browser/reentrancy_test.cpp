@@ -117,10 +117,12 @@ TEST_F(HostOutputTest, LeavingRunModeFromAScriptDestroysEveryHost) {
                                                          "Destroying WebView host during run-mode cleanup"}));
   EXPECT_TRUE(engine::IsClosed(1));
   EXPECT_TRUE(engine::IsClosed(2));
-  // The other host's script completes after its host is gone: nothing is written.
+  // The other host's script completes after its host is gone: nothing is written, and the log
+  // says which result was dropped.
   ASSERT_TRUE(Engine().CompleteScript(0, S_OK, L"1"));
   DrainPostedMessages();
   EXPECT_FALSE(host->HasVar("[Pending]"));
+  EXPECT_TRUE(LogHas("Script result for [Pending] dropped: its browser was destroyed."));
   EXPECT_EQ(engine::LiveObjects(), 0);
   EXPECT_EQ(Create(L"A"), 1);  // a later Create registers into a new list
 }
