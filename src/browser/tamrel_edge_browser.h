@@ -92,7 +92,6 @@ class TTamrelEdgeBrowser final : public TEdgeBrowser {
   // lets messages through): then nothing, the delivery after that script goes on. Asks again
   // while more remain, so the message loop stays responsive between deliveries.
   void DeliverNext();
-  size_t QueuedDeliveries() const { return FDeliveries.Size(); }
   // ---- window message --------------------------------------------------------------------------
   LRESULT WMHostControl(WPARAM wParam, LPARAM lParam);
   // Sizes the window to its parent's client area at (0, 0) without showing a hidden host.

@@ -89,7 +89,8 @@ class TEdgeBrowser {
   HRESULT SetVirtualHostNameToFolderMapping(const std::wstring& hostName, const std::wstring& folder,
                                             COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND accessKind);
   // The completion arrives in OnExecuteScript with this call's own context, so that scripts
-  // in flight together each get theirs back, in whatever order they complete.
+  // in flight together each get theirs back, in whatever order they complete. One that arrives
+  // after the browser was destroyed is logged as dropped, with its context when it has one.
   HRESULT ExecuteScript(const std::wstring& script, const std::wstring& context = std::wstring());
 
   // ---- handler slots (raw WebView2 arguments; each slot may be empty) -------------------------
