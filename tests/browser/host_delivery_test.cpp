@@ -141,3 +141,21 @@ TEST_F(HostOutputTest, HostScriptsRunOutsideTheEnginesHandler) {
   EXPECT_EQ(host->Var("[Msg]"), "only");
   EXPECT_EQ(pendingWhenRun, 0);
 }
+
+// The Rectangle closed under the browser takes the browser's window, and with it the way its
+// deliveries reach the host: what arrives then is logged and dropped, and nothing is written.
+TEST_F(HostOutputTest, WithoutItsWindowABrowserDropsWhatArrives) {
+  AddRectangle("Rect1");
+  ASSERT_EQ(Create(L"Rect1"), 1);
+  ASSERT_TRUE(WaitReady(1));
+  ASSERT_EQ(Bridge(L"Rect1", L"[Msg]", L"OnMsg"), 1);
+  rectangles["Rect1"].reset();
+  const size_t mark = Mark();
+  const size_t logMark = LogTexts().size();
+  Engine().PostWebMessage(1, L"late");
+  DrainPostedMessages();
+  EXPECT_TRUE(HostOutput(mark).empty());
+  EXPECT_EQ(LogSince(logMark),
+            (std::vector<std::string>{"Web message received from Rectangle \"Rect1\"; length=4",
+                                      "1 delivery to Rectangle \"Rect1\" dropped: its browser window is gone."}));
+}
