@@ -21,6 +21,7 @@ class THostDelivery {
   void SetScriptResultVariable(std::wstring variable) { FScriptResultVariable = std::move(variable); }
 
   bool Empty() const { return FWrites.empty() && FScript.empty(); }
+  bool HasScript() const { return !FScript.empty(); }
   const std::wstring& ScriptResultVariable() const { return FScriptResultVariable; }
 
   // Writes the variables, then runs the script. The script may destroy the browser host that

@@ -203,6 +203,13 @@ bool TTamrelEdgeBrowser::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
 
 void TTamrelEdgeBrowser::QueueDelivery(THostDelivery delivery) {
   if (delivery.Empty()) return;
+  // Only writes, and its turn has come (nothing waits, nothing is being performed): nothing can
+  // nest and no script of this host is running, so the writes are made at once, in order, and
+  // spare a trip through the message loop (a script's result, an event without a script).
+  if (!delivery.HasScript() && FDeliveries.Empty() && !FDelivering) {
+    delivery.Perform();
+    return;
+  }
   // While a delivery is performed, the one after it asks on its own when the script returns.
   if (FDeliveries.Push(std::move(delivery)) && !FDelivering) RequestDelivery();
 }

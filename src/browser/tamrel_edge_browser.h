@@ -87,6 +87,7 @@ class TTamrelEdgeBrowser final : public TEdgeBrowser {
 
   // ---- deliveries to the host ------------------------------------------------------------------
   // Queues a delivery; the first one in an empty queue asks for delivery with WM_HOSTDELIVERY.
+  // One without a script whose turn has come is performed at once instead.
   void QueueDelivery(THostDelivery delivery);
   // Performs the oldest queued delivery, unless one of this host is being performed (its script
   // lets messages through): then nothing, the delivery after that script goes on. Asks again
