@@ -216,8 +216,9 @@ void TTamrelEdgeBrowser::QueueDelivery(THostDelivery delivery) {
 
 void TTamrelEdgeBrowser::RequestDelivery() {
   if (Handle() && PostMessageW(Handle(), WM_HOSTDELIVERY, 0, 0)) return;
-  // Without its window (destroyed with the Rectangle) nothing can reach the host any more.
-  FDeliveries.Drop(FRectangleName, L"its browser window is gone");
+  // Without its window (destroyed with the Rectangle), or with the thread's message queue full,
+  // what waits cannot reach the host.
+  FDeliveries.Drop(FRectangleName, L"its browser window takes no messages");
 }
 
 void TTamrelEdgeBrowser::DeliverNext() {

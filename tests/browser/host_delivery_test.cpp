@@ -155,7 +155,8 @@ TEST_F(HostOutputTest, WithoutItsWindowABrowserDropsWhatArrives) {
   Engine().PostWebMessage(1, L"late");
   DrainPostedMessages();
   EXPECT_TRUE(HostOutput(mark).empty());
-  EXPECT_EQ(LogSince(logMark),
-            (std::vector<std::string>{"Web message received from Rectangle \"Rect1\"; length=4",
-                                      "1 delivery to Rectangle \"Rect1\" dropped: its browser window is gone."}));
+  EXPECT_EQ(
+      LogSince(logMark),
+      (std::vector<std::string>{"Web message received from Rectangle \"Rect1\"; length=4",
+                                "1 delivery to Rectangle \"Rect1\" dropped: its browser window takes no messages."}));
 }
