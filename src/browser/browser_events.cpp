@@ -1,13 +1,13 @@
-// The browser host's event, page-message and script-result handlers. Each copies the settings
-// it needs before the first host callback and runs the host action script as its very last
-// step: the script may call the plug-in again and destroy this very host.
+// The browser host's event, page-message and script-result handlers. Each logs what arrived at
+// once and queues one delivery for the host: the variable writes of its settings as they are
+// now, then the action script. The host performs it later from its own window message, so no
+// host script ever runs inside the engine's handler.
 #include <windows.h>
 #include "browser/browser_event_details.h"
 #include "browser/browser_event_names.h"
 #include "webview2/engine_string.h"
 #include "browser/tamrel_edge_browser.h"
 #include "support/diagnostic_log.h"
-#include "host/host_callbacks.h"
 #include "support/text.h"
 
 namespace {
@@ -31,6 +31,30 @@ bool TryGetMessageText(ICoreWebView2WebMessageReceivedEventArgs* args, std::wstr
   return true;
 }
 
+// The length in UTF-16 code units of the string a JSON string literal encodes; 0 when json is
+// no string literal. The string getter ends a message at its first NUL; its JSON tells how long
+// the page's text really was.
+size_t JsonStringLength(const wchar_t* json) {
+  if (!json || *json != L'"') return 0;
+  size_t length = 0;
+  for (const wchar_t* at = json + 1; *at && *at != L'"'; ++at, ++length) {
+    if (*at != L'\\') continue;
+    if (!at[1]) break;
+    ++at;
+    if (*at == L'u')
+      for (int digit = 0; digit < 4 && at[1]; ++digit) ++at;
+  }
+  return length;
+}
+
+// The page's text length when it is longer than what the string getter gave (a NUL inside).
+size_t WholeMessageLength(ICoreWebView2WebMessageReceivedEventArgs* args, size_t received) {
+  TEngineString json;
+  if (!args || FAILED(args->get_WebMessageAsJson(json.Receive()))) return received;
+  const size_t whole = JsonStringLength(json.get());
+  return whole > received ? whole : received;
+}
+
 // Page-controlled text for a log line: a raw line break would start a line that the plug-in
 // never wrote, so CR and LF are shown escaped (the host variables get the text unchanged).
 std::wstring OneLogLine(const std::wstring& text) { return ReplaceAll(ReplaceAll(text, L"\r", L"\\r"), L"\n", L"\\n"); }
@@ -41,15 +65,14 @@ std::wstring ScriptErrorJson(HRESULT errorCode) {
          L"\"}";
 }
 
-// Writes the variable when it is named, then runs the script when there is one (last). The
-// names come from the host's settings and are copied, so nothing of the host is read once the
-// first callback has run; the value is the handler's own text and is not copied at all.
-void DeliverToHost(const std::wstring& variableSetting, const std::wstring& value, const std::wstring& scriptSetting,
-                   bool (*setVariable)(const std::wstring&, std::wstring_view) = SetHostVariable) {
-  if (variableSetting.empty() && scriptSetting.empty()) return;
-  const std::wstring variable = variableSetting, script = scriptSetting;
-  if (!variable.empty()) setVariable(variable, value);
-  if (!script.empty()) RunHostScript(script);
+// The delivery of one output a host setting configures: the variable when it is named, then
+// the script when there is one. The settings are copied as they are on arrival.
+THostDelivery OutputDelivery(const std::wstring& variable, std::wstring value, const std::wstring& script,
+                             THostValueKind kind) {
+  THostDelivery delivery;
+  if (!variable.empty()) delivery.SetVariable(variable, std::move(value), kind);
+  if (!script.empty()) delivery.RunScript(script);
+  return delivery;
 }
 }  // namespace
 
@@ -57,13 +80,14 @@ void DeliverToHost(const std::wstring& variableSetting, const std::wstring& valu
 
 void TTamrelEdgeBrowser::ForwardBrowserEvent(const std::wstring& name, const std::wstring& details) {
   WriteLog(L"Browser event: " + name + L" | " + OneLogLine(details));
-  const std::wstring eventVariable = FEventVariable;
   const bool configured = !FEventName.empty() && SameTextAscii(FEventName, name);
-  const std::wstring script = configured ? FEventActionScript : std::wstring();
   // Every event of every host, whichever event the host is configured for.
-  SetHostVariable(L"[WebEventName]", name);
-  SetHostVariable(L"[WebEventData]", details);
-  DeliverToHost(eventVariable, details, script);
+  THostDelivery delivery;
+  delivery.SetVariable(L"[WebEventName]", name);
+  delivery.SetVariable(L"[WebEventData]", details);
+  if (!FEventVariable.empty()) delivery.SetVariable(FEventVariable, details);
+  if (configured && !FEventActionScript.empty()) delivery.RunScript(FEventActionScript);
+  QueueDelivery(std::move(delivery));
 }
 
 void TTamrelEdgeBrowser::HandleNavigationStarting(TEdgeBrowser*, ICoreWebView2NavigationStartingEventArgs* args) {
@@ -94,18 +118,27 @@ void TTamrelEdgeBrowser::HandleProcessFailed(TEdgeBrowser*, ICoreWebView2Process
 
 void TTamrelEdgeBrowser::HandleWebMessageReceived(TEdgeBrowser*, ICoreWebView2WebMessageReceivedEventArgs* args) {
   std::wstring message;
-  if (!TryGetMessageText(args, message)) return;
+  if (!TryGetMessageText(args, message)) {
+    if (args)
+      WriteLog(L"Web message from Rectangle \"" + FRectangleName +
+               L"\" ignored: it is not a string (post JSON.stringify(value) to send other values).");
+    return;
+  }
 
   if (HasConsolePrefix(message)) {
     // The rest is the JSON text of one console call of the page.
     message.erase(0, kConsolePrefixLength);
     WriteLog(L"JavaScript console [" + FRectangleName + L"]: " + OneLogLine(message));
-    DeliverToHost(FDebugVariable, message, FDebugActionScript, SetHostJsonVariable);
+    QueueDelivery(OutputDelivery(FDebugVariable, std::move(message), FDebugActionScript, THostValueKind::JsonText));
     return;
   }
   // The page's own text never goes to the log, only its length in UTF-16 code units.
-  WriteLog(L"Web message received from Rectangle \"" + FRectangleName + L"\"; length=" + UnsignedText(message.size()));
-  DeliverToHost(FBridgeVariable, message, FBridgeActionScript);
+  const size_t whole = WholeMessageLength(args, message.size());
+  std::wstring line = L"Web message received from Rectangle \"" + FRectangleName + L"\"; length=" + UnsignedText(whole);
+  if (whole > message.size())
+    line += L"; the host receives only the " + UnsignedText(message.size()) + L" characters before a NUL";
+  WriteLog(line);
+  QueueDelivery(OutputDelivery(FBridgeVariable, std::move(message), FBridgeActionScript, THostValueKind::PlainText));
 }
 
 // ---- script results ----------------------------------------------------------------------------------
@@ -115,11 +148,11 @@ void TTamrelEdgeBrowser::HandleExecuteScriptCompleted(TEdgeBrowser*, HRESULT err
   // The variable belongs to the call this completion answers, so overlapping scripts never
   // trade results. Nothing is logged.
   if (resultVariable.empty()) return;
-  if (FAILED(errorCode)) {
-    SetHostVariable(resultVariable, ScriptErrorJson(errorCode));
-  } else {
-    // The engine's text goes to the host as it is, without a copy of its own.
-    SetHostJsonVariable(resultVariable,
-                        resultObjectAsJson ? std::wstring_view(resultObjectAsJson) : std::wstring_view());
-  }
+  THostDelivery delivery;
+  delivery.SetVariable(
+      resultVariable,
+      FAILED(errorCode) ? ScriptErrorJson(errorCode) : std::wstring(resultObjectAsJson ? resultObjectAsJson : L""),
+      THostValueKind::JsonText);
+  delivery.SetScriptResultVariable(resultVariable);
+  QueueDelivery(std::move(delivery));
 }

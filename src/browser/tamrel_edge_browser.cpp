@@ -64,7 +64,11 @@ std::unique_ptr<TTamrelEdgeBrowser> TTamrelEdgeBrowser::CreateForRectangle(HWND 
   return host;
 }
 
-TTamrelEdgeBrowser::~TTamrelEdgeBrowser() = default;
+TTamrelEdgeBrowser::~TTamrelEdgeBrowser() {
+  // Destroyed from a script of its own delivery, by another action or at run-mode end: what
+  // was still queued reaches nothing, and says so.
+  FDeliveries.Drop(FRectangleName, L"its browser was destroyed");
+}
 
 void TTamrelEdgeBrowser::InstallHandlers() {
   OnCreateWebViewCompleted = [this](TEdgeBrowser* sender, HRESULT result) {
@@ -187,9 +191,56 @@ void TTamrelEdgeBrowser::QueueHTML(const std::wstring& html) {
 }
 
 bool TTamrelEdgeBrowser::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == WM_HOSTDELIVERY) {
+    result = 0;
+    DeliverNext();
+    return true;
+  }
   if (message != WM_HOSTCONTROL) return false;
   result = WMHostControl(wParam, lParam);
   return true;
+}
+
+// ---- deliveries to the host ----------------------------------------------------------------------
+
+void TTamrelEdgeBrowser::QueueDelivery(THostDelivery delivery) {
+  if (delivery.Empty()) return;
+  // Only writes, and its turn has come (nothing waits, nothing is being performed): nothing can
+  // nest and no script of this host is running, so the writes are made at once, in order, and
+  // spare a trip through the message loop (a script's result, an event without a script).
+  if (!delivery.HasScript() && FDeliveries.Empty() && !FDelivering) {
+    delivery.Perform();
+    return;
+  }
+  // While a delivery is performed, the one after it asks on its own when the script returns.
+  if (FDeliveries.Push(std::move(delivery)) && !FDelivering) RequestDelivery();
+}
+
+void TTamrelEdgeBrowser::RequestDelivery() {
+  if (Handle() && PostMessageW(Handle(), WM_HOSTDELIVERY, 0, 0)) return;
+  // Without its window (destroyed with the Rectangle), or with the thread's message queue full,
+  // what waits cannot reach the host.
+  FDeliveries.Drop(FRectangleName, L"its browser window takes no messages");
+}
+
+void TTamrelEdgeBrowser::DeliverNext() {
+  // A script of this host's delivery lets messages through: the delivery after it waits.
+  if (FDelivering || FDeliveries.Empty()) return;
+  const THostDelivery delivery = FDeliveries.Take();
+  const std::shared_ptr<TBrowserLink> link = Link();
+  FDelivering = true;
+  // However the delivery ends, its script may have destroyed this host: it is touched again
+  // only while the link still names it.
+  struct TFinish {
+    TTamrelEdgeBrowser& self;
+    const std::shared_ptr<TBrowserLink>& link;
+    ~TFinish() {
+      if (link->browser != &self) return;
+      self.FDelivering = false;
+      if (!self.FDeliveries.Empty()) self.RequestDelivery();
+    }
+  } finish{*this, link};
+  delivery.Perform();
 }
 
 LRESULT TTamrelEdgeBrowser::WMHostControl(WPARAM, LPARAM lParam) {

@@ -6,11 +6,15 @@
 #include <windows.h>
 #include <memory>
 #include <string>
+#include "browser/host_delivery_queue.h"
 #include "webview2/edge_browser.h"
 
 // Private window message sent or posted to a host's window from outside the plug-in.
 // LParam 1 or 3 hides the host, 2 shows it, 4 refits it to its parent; the result is 0.
 constexpr UINT WM_HOSTCONTROL = WM_USER + 250;  // 0x4FA
+// Private window message a host posts to its own window: hand the next queued delivery to the
+// host (host_delivery_queue.h).
+constexpr UINT WM_HOSTDELIVERY = WM_USER + 251;  // 0x4FB
 
 // The message for a virtual host mapping the engine refused (hr from QueueServedFolder).
 std::wstring ServedFolderFailure(const std::wstring& hostName, HRESULT hr);
@@ -65,8 +69,8 @@ class TTamrelEdgeBrowser final : public TEdgeBrowser {
   void HandleCreateWebViewCompleted(TEdgeBrowser* sender, HRESULT result);
   // Delivers the pending navigation, now that new documents get the page scripts.
   void HandleInitScriptRegistered(TEdgeBrowser* sender, HRESULT result);
-  // The event, message and script handlers (browser_events.cpp). Running a host action
-  // script is always their last step: the script may destroy this very host.
+  // The event, message and script handlers (browser_events.cpp). Each logs what arrived at
+  // once and queues what goes to the host (variables, then the action script) as one delivery.
   void HandleWebMessageReceived(TEdgeBrowser* sender, ICoreWebView2WebMessageReceivedEventArgs* args);
   // resultVariable: the trimmed result variable of the ExecuteScript call being answered
   // (its context); the result of every script goes to its own call's variable.
@@ -81,6 +85,14 @@ class TTamrelEdgeBrowser final : public TEdgeBrowser {
   // The step the six browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);
 
+  // ---- deliveries to the host ------------------------------------------------------------------
+  // Queues a delivery; the first one in an empty queue asks for delivery with WM_HOSTDELIVERY.
+  // One without a script whose turn has come is performed at once instead.
+  void QueueDelivery(THostDelivery delivery);
+  // Performs the oldest queued delivery, unless one of this host is being performed (its script
+  // lets messages through): then nothing, the delivery after that script goes on. Asks again
+  // while more remain, so the message loop stays responsive between deliveries.
+  void DeliverNext();
   // ---- window message --------------------------------------------------------------------------
   LRESULT WMHostControl(WPARAM wParam, LPARAM lParam);
   // Sizes the window to its parent's client area at (0, 0) without showing a hidden host.
@@ -92,6 +104,7 @@ class TTamrelEdgeBrowser final : public TEdgeBrowser {
  private:
   TTamrelEdgeBrowser() = default;
   void InstallHandlers();
+  void RequestDelivery();
   bool AcceptsNavigation() const { return WebViewCreated() && InitScriptSettled(); }
 
   std::wstring FPendingURL;
@@ -106,4 +119,6 @@ class TTamrelEdgeBrowser final : public TEdgeBrowser {
   std::wstring FEventActionScript;
   std::wstring FDebugVariable;
   std::wstring FDebugActionScript;
+  THostDeliveryQueue FDeliveries;
+  bool FDelivering = false;  // a delivery of this host is being performed
 };

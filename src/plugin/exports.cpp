@@ -1,5 +1,6 @@
 // The seven entry points the host calls. They only convert and forward, each under the guard,
-// so nothing raised inside the plug-in ever crosses into the host.
+// so nothing raised inside the plug-in ever crosses into the host; what the guard catches is
+// logged with the entry point's name.
 #include <windows.h>
 #include "browser/browser_registry.h"
 #include "publishing/loader_registration.h"
@@ -24,7 +25,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 extern "C" {
 
 void HOSTCALL nbInitPlugIn(int32_t hostValue, char** title, char** author, char** description) {
-  GuardedCall([&] {
+  GuardedCall(L"nbInitPlugIn", [&] {
     HostValue = hostValue;
     SetHostString(*title, L"zkTamrelDesk");
     SetHostString(*author, L"tamrelDesk");
@@ -34,7 +35,7 @@ void HOSTCALL nbInitPlugIn(int32_t hostValue, char** title, char** author, char*
 
 void HOSTCALL nbRegisterPlugIn(AddActionProc addAction, AddFileProc addFile, uint32_t third,
                                SetVariableProc setVariable) {
-  GuardedCall([&] {
+  GuardedCall(L"nbRegisterPlugIn", [&] {
     HostThirdValue = third;
     SetVariableCallback = setVariable;
     AddActionCallback = addAction;
@@ -45,15 +46,15 @@ void HOSTCALL nbRegisterPlugIn(AddActionProc addAction, AddFileProc addFile, uin
 }
 
 void HOSTCALL nbRegisterScriptProcessor(RunScriptProc runScript) {
-  GuardedCall([&] { RunScriptCallback = runScript; });
+  GuardedCall(L"nbRegisterScriptProcessor", [&] { RunScriptCallback = runScript; });
 }
 
 void HOSTCALL nbRegisterInterfaceAccess(InterfaceAccessProc interfaceAccess) {
-  GuardedCall([&] { InterfaceAccessCallback = interfaceAccess; });
+  GuardedCall(L"nbRegisterInterfaceAccess", [&] { InterfaceAccessCallback = interfaceAccess; });
 }
 
 void HOSTCALL nbMessage(int32_t code) {
-  GuardedCall([&] {
+  GuardedCall(L"nbMessage", [&] {
     if (code != 2) return;
     DestroyAllBrowserHosts();
     // What the plug-in keeps between calls goes back with the browsers.

@@ -1,6 +1,7 @@
 #include "support/guard.h"
 #include <exception>
 #include <new>
+#include "support/diagnostic_log.h"
 #include "support/errors.h"
 #include "support/text.h"
 
@@ -26,4 +27,12 @@ std::wstring DescribeFailure(const TFailure& failure) {
     case TFailureKind::Unknown: break;
   }
   return L"unknown: Unexpected failure.";
+}
+
+void LogCaughtFailure(const wchar_t* site) noexcept {
+  try {
+    WriteLog(L"Failure caught in " + std::wstring(site ? site : L"(unnamed)") + L": " +
+             DescribeFailure(CurrentFailure()));
+  } catch (...) {
+  }
 }

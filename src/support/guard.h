@@ -42,7 +42,22 @@ R Guarded(R onFailure, Body&& body, Report&& report) noexcept {
   }
 }
 
-// For bodies without a result.
+// Logs "Failure caught in <site>: " and the failure being handled as DescribeFailure gives it;
+// call only inside a catch block. Never raises (a failure of the log itself is dropped).
+void LogCaughtFailure(const wchar_t* site) noexcept;
+
+// For bodies without a result, at an edge named site (an entry point, an engine event or
+// completion): a failure is logged with that name, so it is never swallowed without a word.
+template <class Body>
+void GuardedCall(const wchar_t* site, Body&& body) noexcept {
+  try {
+    body();
+  } catch (...) {
+    LogCaughtFailure(site);
+  }
+}
+
+// For bodies without a result whose failure has nowhere to go (the error reporter itself).
 template <class Body>
 void GuardedCall(Body&& body) noexcept {
   try {

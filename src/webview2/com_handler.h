@@ -15,7 +15,9 @@
 template <class Interface, class Callable, class... Args>
 class TComHandler final : public Interface {
  public:
-  explicit TComHandler(Callable callback) : callback_(std::move(callback)) {}
+  // site: what the handler answers, as a failure it catches is logged ("the NavigationStarting
+  // event"); a literal, never freed.
+  TComHandler(const wchar_t* site, Callable callback) : site_(site), callback_(std::move(callback)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
     if (!object) return E_POINTER;
@@ -38,8 +40,8 @@ class TComHandler final : public Interface {
     // The callable may end in code that makes the engine drop its reference to this very
     // object (a host script destroying the browser); stay alive until Invoke returns.
     Microsoft::WRL::ComPtr<TComHandler> keepAlive(this);
-    // Nothing may unwind into the engine.
-    GuardedCall([&] { callback_(args...); });
+    // Nothing may unwind into the engine; what is caught is logged with the handler's site.
+    GuardedCall(site_, [&] { callback_(args...); });
     return S_OK;
   }
 
@@ -47,16 +49,18 @@ class TComHandler final : public Interface {
   ~TComHandler() = default;
 
   volatile LONG refs_ = 1;
+  const wchar_t* site_;
   Callable callback_;  // held in the object itself: one heap block per handler
 };
 
-// The handler kind of one interface: Make wraps a callable taking the interface's arguments.
+// The handler kind of one interface: Make wraps a callable taking the interface's arguments;
+// site names the event or completion it answers in the log line of a caught failure.
 template <class Interface, class... Args>
 struct TComHandlerOf {
   template <class Callable>
-  static Microsoft::WRL::ComPtr<Interface> Make(Callable&& callback) {
+  static Microsoft::WRL::ComPtr<Interface> Make(const wchar_t* site, Callable&& callback) {
     return AdoptComObject<Interface>(
-        new TComHandler<Interface, std::decay_t<Callable>, Args...>(std::forward<Callable>(callback)));
+        new TComHandler<Interface, std::decay_t<Callable>, Args...>(site, std::forward<Callable>(callback)));
   }
 };
 

@@ -4,6 +4,7 @@
 #include "webview2/com_handler.h"
 #include "webview2/environment_options.h"
 #include "webview2/webview2_loader.h"
+#include "support/diagnostic_log.h"
 #include "support/errors.h"
 #include "support/guard.h"
 #include "support/module.h"
@@ -90,8 +91,8 @@ RECT ClientRect(HWND window) {
 
 // An event handler object that forwards to the browser's slot while the browser exists.
 template <class Handler, class Args, class Slot>
-auto MakeEventHandler(const std::shared_ptr<TBrowserLink>& link, Slot TEdgeBrowser::*slot) {
-  return Handler::Make([link, slot](ICoreWebView2*, Args* args) {
+auto MakeEventHandler(const wchar_t* site, const std::shared_ptr<TBrowserLink>& link, Slot TEdgeBrowser::*slot) {
+  return Handler::Make(site, [link, slot](ICoreWebView2*, Args* args) {
     TEdgeBrowser* browser = link->browser;
     if (!browser) return;
     Slot handler = browser->*slot;  // a copy: the slot's owner may be freed while it runs
@@ -149,8 +150,10 @@ void TEdgeBrowser::SetVisible(bool visible) {
 LRESULT CALLBACK TEdgeBrowser::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* browser = reinterpret_cast<TEdgeBrowser*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   // Nothing may unwind into the window manager.
-  if (browser) return Guarded(LRESULT{0}, [&] { return browser->OwnWindowMessage(message, wParam, lParam); });
-  return DefWindowProcW(window, message, wParam, lParam);
+  if (!browser) return DefWindowProcW(window, message, wParam, lParam);
+  LRESULT result = 0;
+  GuardedCall(L"the browser window procedure", [&] { result = browser->OwnWindowMessage(message, wParam, lParam); });
+  return result;
 }
 
 LRESULT TEdgeBrowser::OwnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -194,8 +197,8 @@ void TEdgeBrowser::CreateWebView() {
   ComPtr<ICoreWebView2EnvironmentOptions> options =
       TEnvironmentOptions::Make(L"", L"", kTargetCompatibleBrowserVersion, false);
   std::shared_ptr<TBrowserLink> link = FLink;
-  ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> handler =
-      TEnvironmentCompletedHandler::Make([link](HRESULT result, ICoreWebView2Environment* environment) {
+  ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> handler = TEnvironmentCompletedHandler::Make(
+      L"the environment creation completion", [link](HRESULT result, ICoreWebView2Environment* environment) {
         if (link->browser) link->browser->EnvironmentCompleted(result, environment);
       });
 
@@ -221,8 +224,8 @@ void TEdgeBrowser::EnvironmentCompleted(HRESULT result, ICoreWebView2Environment
   std::shared_ptr<TBrowserLink> link = FLink;
   HRESULT hr = HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
   if (FHandle) {
-    ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> handler =
-        TControllerCompletedHandler::Make([link](HRESULT result, ICoreWebView2Controller* controller) {
+    ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> handler = TControllerCompletedHandler::Make(
+        L"the controller creation completion", [link](HRESULT result, ICoreWebView2Controller* controller) {
           if (link->browser) link->browser->ControllerCompleted(result, controller);
         });
     hr = FEnvironment->CreateCoreWebView2Controller(FHandle, handler.Get());
@@ -285,31 +288,33 @@ void TEdgeBrowser::SubscribeEvents() {
   auto& s = FSubscriptions;
   s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
                              MakeEventHandler<TNavigationStartingHandler, ICoreWebView2NavigationStartingEventArgs>(
-                                 FLink, &TEdgeBrowser::OnNavigationStarting)
+                                 L"the NavigationStarting event", FLink, &TEdgeBrowser::OnNavigationStarting)
                                  .Get()));
   s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_NavigationCompleted,
                              &ICoreWebView2::remove_NavigationCompleted,
                              MakeEventHandler<TNavigationCompletedHandler, ICoreWebView2NavigationCompletedEventArgs>(
-                                 FLink, &TEdgeBrowser::OnNavigationCompleted)
+                                 L"the NavigationCompleted event", FLink, &TEdgeBrowser::OnNavigationCompleted)
                                  .Get()));
   s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_ContentLoading, &ICoreWebView2::remove_ContentLoading,
                              MakeEventHandler<TContentLoadingHandler, ICoreWebView2ContentLoadingEventArgs>(
-                                 FLink, &TEdgeBrowser::OnContentLoading)
+                                 L"the ContentLoading event", FLink, &TEdgeBrowser::OnContentLoading)
                                  .Get()));
-  s.push_back(SubscribeEvent(
-      webView, &ICoreWebView2::add_DocumentTitleChanged, &ICoreWebView2::remove_DocumentTitleChanged,
-      MakeEventHandler<TDocumentTitleChangedHandler, IUnknown>(FLink, &TEdgeBrowser::OnDocumentTitleChanged).Get()));
+  s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_DocumentTitleChanged,
+                             &ICoreWebView2::remove_DocumentTitleChanged,
+                             MakeEventHandler<TDocumentTitleChangedHandler, IUnknown>(
+                                 L"the DocumentTitleChanged event", FLink, &TEdgeBrowser::OnDocumentTitleChanged)
+                                 .Get()));
   s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_SourceChanged, &ICoreWebView2::remove_SourceChanged,
                              MakeEventHandler<TSourceChangedHandler, ICoreWebView2SourceChangedEventArgs>(
-                                 FLink, &TEdgeBrowser::OnSourceChanged)
+                                 L"the SourceChanged event", FLink, &TEdgeBrowser::OnSourceChanged)
                                  .Get()));
   s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,
                              MakeEventHandler<TProcessFailedHandler, ICoreWebView2ProcessFailedEventArgs>(
-                                 FLink, &TEdgeBrowser::OnProcessFailed)
+                                 L"the ProcessFailed event", FLink, &TEdgeBrowser::OnProcessFailed)
                                  .Get()));
   s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_WebMessageReceived, &ICoreWebView2::remove_WebMessageReceived,
                              MakeEventHandler<TWebMessageReceivedHandler, ICoreWebView2WebMessageReceivedEventArgs>(
-                                 FLink, &TEdgeBrowser::OnWebMessageReceived)
+                                 L"the WebMessageReceived event", FLink, &TEdgeBrowser::OnWebMessageReceived)
                                  .Get()));
 }
 
@@ -324,8 +329,8 @@ bool TEdgeBrowser::RegisterInitScript(HRESULT& result) {
   if (!FWebView || InitScript.Count() == 0) return true;
   const std::wstring script = InitScript.Text();
   std::shared_ptr<TBrowserLink> link = FLink;
-  ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler> handler =
-      TAddScriptCompletedHandler::Make([link](HRESULT completed, LPCWSTR id) {
+  ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler> handler = TAddScriptCompletedHandler::Make(
+      L"the document script registration completion", [link](HRESULT completed, LPCWSTR id) {
         if (link->browser) link->browser->InitScriptCompleted(completed, id);
       });
   result = FWebView->AddScriptToExecuteOnDocumentCreated(script.c_str(), handler.Get());
@@ -366,10 +371,14 @@ HRESULT TEdgeBrowser::NavigateToString(const std::wstring& html) {
 
 HRESULT TEdgeBrowser::ExecuteScript(const std::wstring& script, const std::wstring& context) {
   if (!FWebView) return kNotCreated;
-  ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> handler =
-      TExecuteScriptCompletedHandler::Make([link = FLink, context](HRESULT errorCode, LPCWSTR resultObjectAsJson) {
+  ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> handler = TExecuteScriptCompletedHandler::Make(
+      L"the ExecuteScript completion", [link = FLink, context](HRESULT errorCode, LPCWSTR resultObjectAsJson) {
         TEdgeBrowser* browser = link->browser;
-        if (!browser) return;
+        if (!browser) {
+          // A result that was meant for someone must not vanish without a word.
+          if (!context.empty()) WriteLog(L"Script result for " + context + L" dropped: its browser was destroyed.");
+          return;
+        }
         TExecuteScriptEvent slot = browser->OnExecuteScript;  // a copy, as for the events
         if (slot) slot(browser, errorCode, resultObjectAsJson, context);
       });

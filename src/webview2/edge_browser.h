@@ -89,7 +89,8 @@ class TEdgeBrowser {
   HRESULT SetVirtualHostNameToFolderMapping(const std::wstring& hostName, const std::wstring& folder,
                                             COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND accessKind);
   // The completion arrives in OnExecuteScript with this call's own context, so that scripts
-  // in flight together each get theirs back, in whatever order they complete.
+  // in flight together each get theirs back, in whatever order they complete. One that arrives
+  // after the browser was destroyed is logged as dropped, with its context when it has one.
   HRESULT ExecuteScript(const std::wstring& script, const std::wstring& context = std::wstring());
 
   // ---- handler slots (raw WebView2 arguments; each slot may be empty) -------------------------
@@ -107,6 +108,9 @@ class TEdgeBrowser {
   TProcessFailedEvent OnProcessFailed;
 
  protected:
+  // The link the engine's handler objects hold: a derived control that calls out of the plug-in
+  // keeps a copy and touches itself afterwards only while the link still names it.
+  std::shared_ptr<TBrowserLink> Link() const { return FLink; }
   // A derived control answers its own window messages here; true when handled (result set).
   virtual bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 

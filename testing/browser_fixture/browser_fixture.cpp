@@ -70,7 +70,13 @@ int CountCalls(const std::vector<EngineCall>& calls, const std::wstring& name) {
 }
 
 void DrainPostedMessages() {
-  testhost::PumpUntil([] { return engine::Client().PendingDeliveries() == 0; });
+  // The engine's deliveries, and then what the browser hosts post to their own windows to hand
+  // them on to the host, one at a time.
+  testhost::PumpUntil([] {
+    MSG waiting;
+    return engine::Client().PendingDeliveries() == 0 &&
+           !PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE | PM_QS_POSTMESSAGE);
+  });
 }
 
 void BrowserTest::SetUp() {

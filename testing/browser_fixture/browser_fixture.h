@@ -44,7 +44,8 @@ void SetHistory(int webview, bool canGoBack, bool canGoForward);
 int FindCall(const std::vector<EngineCall>& calls, const std::wstring& name, size_t from = 0);
 int CountCalls(const std::vector<EngineCall>& calls, const std::wstring& name);
 
-// Pumps until nothing the double posted is still on its way.
+// Pumps until nothing the double posted is still on its way and no posted message waits (the
+// browser hosts hand page messages, events and results on through messages to themselves).
 void DrainPostedMessages();
 
 class BrowserTest : public ::testing::Test {

@@ -22,4 +22,15 @@ inline HRESULT CopyOutString(const wchar_t* text, LPWSTR* out) {
 
 inline HRESULT CopyOutString(const std::wstring& text, LPWSTR* out) { return CopyOutString(text.c_str(), out); }
 
+// Every character of text, NULs inside included, and a NUL after them.
+inline HRESULT CopyOutWholeString(const std::wstring& text, LPWSTR* out) {
+  if (!out) return E_POINTER;
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
+  *out = copy;
+  if (!copy) return E_OUTOFMEMORY;
+  memcpy(copy, text.c_str(), bytes);
+  return S_OK;
+}
+
 }  // namespace engine

@@ -205,7 +205,9 @@ class EngineClient {
     Fire(wv, ENGINE_EVENT_PROCESS_FAILED, a);
   }
   void PostWebMessage(int32_t wv, const std::wstring& text, bool isString = true) {
-    Fn<decltype(&Engine_PostWebMessage)>("Engine_PostWebMessage")(wv, text.c_str(), isString ? TRUE : FALSE);
+    // The whole text, NULs included.
+    Fn<decltype(&Engine_PostWebMessageOfLength)>("Engine_PostWebMessageOfLength")(
+        wv, text.c_str(), static_cast<int32_t>(text.size()), isString ? TRUE : FALSE);
   }
 
   // --- ExecuteScript completions ---------------------------------------------------------------

@@ -176,6 +176,11 @@ void __cdecl Engine_PostWebMessage(int32_t webview, const wchar_t* text, BOOL is
   EngineCore::Instance().PostWebMessage(webview, text ? text : L"", isString != FALSE);
 }
 
+void __cdecl Engine_PostWebMessageOfLength(int32_t webview, const wchar_t* text, int32_t length, BOOL isString) {
+  const std::wstring whole = text && length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+  EngineCore::Instance().PostWebMessage(webview, whole, isString != FALSE);
+}
+
 void __cdecl Engine_SetManualScripts(BOOL manual) { EngineCore::Instance().SetManualScripts(manual != FALSE); }
 
 void __cdecl Engine_SetScriptResult(HRESULT hr, const wchar_t* json) {

@@ -111,6 +111,10 @@ void __cdecl Engine_SetZoom(int32_t webview, double factor);
 void __cdecl Engine_FireEvent(int32_t webview, int32_t event, const EngineEventArgs* args);
 // isString FALSE: TryGetWebMessageAsString fails with E_INVALIDARG.
 void __cdecl Engine_PostWebMessage(int32_t webview, const wchar_t* text, BOOL isString);
+// The same for a text of length characters, which may hold NULs: TryGetWebMessageAsString hands
+// out all of them (a reader of the string sees it end at the first), get_WebMessageAsJson
+// escapes them.
+void __cdecl Engine_PostWebMessageOfLength(int32_t webview, const wchar_t* text, int32_t length, BOOL isString);
 
 // ExecuteScript completions. In automatic mode (the default) each script completes through
 // the message loop with S_OK and the JSON set by Engine_SetScriptResult ("null" at first).

@@ -47,7 +47,7 @@ HRESULT WebMessageArgs::TryGetWebMessageAsString(LPWSTR* value) {
   if (!value) return E_POINTER;
   *value = nullptr;
   if (!isString_) return E_INVALIDARG;
-  return CopyOutString(text_, value);
+  return CopyOutWholeString(text_, value);
 }
 
 }  // namespace engine

@@ -85,8 +85,10 @@ DWORD WINAPI RuledGetFullPathNameW(LPCWSTR path, DWORD size, LPWSTR buffer, LPWS
 
 // The C run-time heap blocks the module holds (operator new ends in malloc).
 std::set<void*> g_heapLive;
+int g_mallocsBeforeFailure = 0;  // counts down to the failing call; 0: none fails
 
 void* __cdecl CountingMalloc(size_t bytes) {
+  if (g_mallocsBeforeFailure > 0 && --g_mallocsBeforeFailure == 0) return nullptr;
   void* p = std::malloc(bytes);
   if (p) g_heapLive.insert(p);
   return p;
@@ -174,6 +176,7 @@ void* g_realHeap[std::size(kCountingHeap)] = {};
 
 void HookCrtHeap(HMODULE module) {
   g_heapLive.clear();
+  g_mallocsBeforeFailure = 0;
   for (size_t i = 0; i < std::size(kCountingHeap); ++i) {
     void* before = PatchImport(module, kCountingHeap[i].name, kCountingHeap[i].function);
     if (before && before != kCountingHeap[i].function) g_realHeap[i] = before;
@@ -186,6 +189,7 @@ void UnhookCrtHeap(HMODULE module) {
 }
 
 int LiveHeapBlocks() { return static_cast<int>(g_heapLive.size()); }
+void FailNthMalloc(int n) { g_mallocsBeforeFailure = n > 0 ? n : 0; }
 
 void HookGlobalMemory(HMODULE module) {
   const Replacement replacements[] = {{"GlobalAlloc", reinterpret_cast<void*>(&CountingGlobalAlloc)},

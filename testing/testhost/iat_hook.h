@@ -23,6 +23,9 @@ void HookCrtHeap(HMODULE module);
 // The module's heap calls go straight to the run-time again (LiveHeapBlocks stops counting).
 void UnhookCrtHeap(HMODULE module);
 int LiveHeapBlocks();
+// The module's nth malloc from now on fails, so its operator new raises std::bad_alloc (0: none
+// fails).
+void FailNthMalloc(int n);
 
 // Answers the module's requests to pin a module (GetModuleHandleExW with the PIN flag). A pin
 // cannot be undone, and a pinned plug-in would leave its state to the next test host, so by

@@ -114,6 +114,7 @@ bool TestHost::FreedByPlugin(const void* block) const { return FreedByModule(con
 int TestHost::PluginFrees() const { return GlobalFreeCalls(); }
 int TestHost::PluginHeapBlocks() const { return LiveHeapBlocks(); }
 void TestHost::FailNthAllocation(int n) { FailNthGlobalAlloc(n); }
+void TestHost::FailNthHeapAllocation(int n) { FailNthMalloc(n); }
 void TestHost::KeepWindowsPathRules(bool on) { testhost::KeepWindowsPathRules(on); }
 
 void TestHost::FreeHostBuffer(char*& buffer) {

@@ -79,6 +79,9 @@ class TestHost : private hostsim::HostCallbacks {
   int PluginFrees() const;
   // The plug-in's nth GlobalAlloc from now on fails (0: none fails).
   void FailNthAllocation(int n);
+  // The plug-in's nth C run-time malloc from now on fails: its operator new raises
+  // std::bad_alloc there (0: none fails).
+  void FailNthHeapAllocation(int n);
   // The plug-in's file-system calls keep the path rules of Windows (see KeepWindowsPathRules).
   void KeepWindowsPathRules(bool on = true);
   // Frees a buffer the plug-in handed to the host, as the host does with GlobalFree.

@@ -1,6 +1,9 @@
 // An action script run from an event, a page message or a console line may call the plug-in
 // again and take away the very host that ran it. Nothing of that host may be touched after the
 // script returns, nothing may be leaked, and what was still on its way to it reaches nothing.
+// (Deliveries reach the host one at a time after the engine's handler returned: what arrives
+// while a script runs waits in the host's queue.)
+#include <algorithm>
 #include "host_output_fixture.h"
 
 using namespace browsertest;
@@ -61,10 +64,14 @@ TEST_P(ScriptTakesItsHostAway, WithoutCrashLeakOrLaterDelivery) {
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.back(), "run React");  // the script was the last thing the handler did
   EXPECT_EQ(host->SetsOf("[Out]"), std::vector<std::string>{"first"});
-  for (const std::string& line : LogSince(logMark)) {
-    EXPECT_EQ(line.find("second"), std::string::npos) << line;
-    EXPECT_NE(line, "Web message received from Rectangle \"Rect1\"; length=6") << "second message delivered";
-  }
+  // The second arrived, and was logged, while the first waited for its turn; the script took the
+  // host away before the second's turn came: it was dropped with one line and reached nothing.
+  const std::vector<std::string> log = LogSince(logMark);
+  const auto drop =
+      std::find(log.begin(), log.end(), "1 delivery to Rectangle \"Rect1\" dropped: its browser was destroyed.");
+  ASSERT_NE(drop, log.end());
+  EXPECT_EQ(std::count(log.begin(), log.end(), *drop), 1);
+  for (auto line = drop; line != log.end(); ++line) EXPECT_EQ(line->find("second"), std::string::npos) << *line;
   // The webview of the host that ran the script was closed and not called after that.
   const auto calls = engine::CallsOf(1);
   const int close = FindCall(calls, L"Close");
@@ -110,10 +117,12 @@ TEST_F(HostOutputTest, LeavingRunModeFromAScriptDestroysEveryHost) {
                                                          "Destroying WebView host during run-mode cleanup"}));
   EXPECT_TRUE(engine::IsClosed(1));
   EXPECT_TRUE(engine::IsClosed(2));
-  // The other host's script completes after its host is gone: nothing is written.
+  // The other host's script completes after its host is gone: nothing is written, and the log
+  // says which result was dropped.
   ASSERT_TRUE(Engine().CompleteScript(0, S_OK, L"1"));
   DrainPostedMessages();
   EXPECT_FALSE(host->HasVar("[Pending]"));
+  EXPECT_TRUE(LogHas("Script result for [Pending] dropped: its browser was destroyed."));
   EXPECT_EQ(engine::LiveObjects(), 0);
   EXPECT_EQ(Create(L"A"), 1);  // a later Create registers into a new list
 }

@@ -81,7 +81,11 @@ TEST_F(HostOutputTest, NonStringMessagesAreIgnored) {
   Engine().PostWebMessage(1, L"\"__TAMREL_CONSOLE__{}\"", false);
   DrainPostedMessages();
   EXPECT_TRUE(HostOutput(mark).empty());
-  EXPECT_TRUE(LogSince(logMark).empty());
+  // Ignored, but not without a word: the line names the reason and the remedy.
+  const std::string ignored =
+      "Web message from Rectangle \"Rect1\" ignored: it is not a string (post "
+      "JSON.stringify(value) to send other values).";
+  EXPECT_EQ(LogSince(logMark), (std::vector<std::string>{ignored, ignored}));
 }
 
 TEST_F(HostOutputTest, UnconfiguredMessagesAreOnlyLogged) {
@@ -163,4 +167,22 @@ TEST_F(HostOutputTest, PageTextWithLineBreaksStaysOnOneLogLine) {
                                                          "Browser event: TitleChanged | Title\\r\\nERROR: forged"}));
   EXPECT_EQ(host->Var("[Console]"), "one\r\nERROR: forged\nthree");
   EXPECT_EQ(host->Var("[Ev]"), "Title\r\nERROR: forged");
+}
+
+// A NUL inside a page message ends the text the host can receive: the log says how much of it
+// the host got.
+TEST_F(HostOutputTest, AMessageWithANulSaysTheHostGetsOnlyThePartBeforeIt) {
+  ReadyHost();
+  ASSERT_EQ(Bridge(L"Rect1", L"[Msg]", L"OnMsg"), 1);
+  const size_t mark = Mark();
+  const size_t logMark = LogTexts().size();
+  Engine().PostWebMessage(1, std::wstring(L"hello\0world!", 12));
+  Engine().PostWebMessage(1, L"a \\u0000 written out");  // no NUL, only its JSON spelling
+  DrainPostedMessages();
+  EXPECT_EQ(HostOutput(mark),
+            (std::vector<std::string>{"set [Msg]=hello", "run OnMsg", "set [Msg]=a \\u0000 written out", "run OnMsg"}));
+  EXPECT_EQ(LogSince(logMark),
+            (std::vector<std::string>{"Web message received from Rectangle \"Rect1\"; length=12; the host receives "
+                                      "only the 5 characters before a NUL",
+                                      "Web message received from Rectangle \"Rect1\"; length=20"}));
 }

@@ -1,8 +1,11 @@
 // Scripts the plug-in hands to the host run at once, inside the callback, and may call the
 // plug-in again: a page message runs the bridge script, which answers the page and reads the
-// browser's state while the plug-in is still delivering the message.
+// browser's state while the plug-in is still delivering the message. The plug-in hands over one
+// message at a time: the next waits until the script of the one before has returned.
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 #include "engine/engine_client.h"
 #include "plugin_session.h"
 #include "publication.h"
@@ -16,6 +19,17 @@ namespace {
 
 class HandedScripts : public ::testing::Test {
  protected:
+  virtual const char* PublicationText() const {
+    return "Rectangle \"Dash\" 0 0 320 200\n"
+           ":Startup\n"
+           "zkTamrelCreate \"Dash\" \"\"\n"
+           "zkTamrelBridge \"Dash\" \"[Msg]\" \"GoSub \"\"OnMessage\"\"\"\n"
+           "WaitFor \"[Inside]\" \"5000\"\n"
+           ":OnMessage\n"
+           "SetVar \"[Got]\" \"[Msg]\"\n"
+           "zkTamrelPostMessage \"Dash\" \"echo [Msg]\"\n"
+           "zkTamrelGetInfo \"Dash\" \"WEBVIEW_CREATED\" \"[Inside]\"\n";
+  }
   void SetUp() override {
     wchar_t saved[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, saved);
@@ -23,21 +37,13 @@ class HandedScripts : public ::testing::Test {
     // The plug-in finds the engine double through the current directory.
     ASSERT_TRUE(SetCurrentDirectoryW(testhost::EngineDirectory().c_str()));
     std::string error;
-    ASSERT_TRUE(
-        ParsePublication("Rectangle \"Dash\" 0 0 320 200\n"
-                         ":Startup\n"
-                         "zkTamrelCreate \"Dash\" \"\"\n"
-                         "zkTamrelBridge \"Dash\" \"[Msg]\" \"GoSub \"\"OnMessage\"\"\"\n"
-                         "WaitFor \"[Inside]\" \"5000\"\n"
-                         ":OnMessage\n"
-                         "SetVar \"[Got]\" \"[Msg]\"\n"
-                         "zkTamrelPostMessage \"Dash\" \"echo [Msg]\"\n"
-                         "zkTamrelGetInfo \"Dash\" \"WEBVIEW_CREATED\" \"[Inside]\"\n",
-                         publication_, error))
-        << error;
+    ASSERT_TRUE(ParsePublication(PublicationText(), publication_, error)) << error;
     window_.reset(new PublicationWindow(publication_));
     HostSide side;
-    side.variableSet = [this](const std::string& n, const std::string& v) { variables_.Set(n, v); };
+    side.variableSet = [this](const std::string& n, const std::string& v) {
+      variables_.Set(n, v);
+      if (n == "[Msg]") messages_.push_back(v);
+    };
     side.runScript = [this](const std::string& s) {
       ++scriptsRun_;
       if (executor_) executor_->RunHandedScript(s);
@@ -64,7 +70,40 @@ class HandedScripts : public ::testing::Test {
   std::unique_ptr<PluginSession> session_;
   std::unique_ptr<ScriptExecutor> executor_;
   int scriptsRun_ = 0;
+  std::vector<std::string> messages_;  // every value written to [Msg], in order
 };
+
+// A bridge script that waits (a Delay lets messages through) while the page sends a hundred
+// messages: each script sees its own message until it ends, and scripts never nest.
+class WaitingBridgeScript : public HandedScripts {
+ protected:
+  const char* PublicationText() const override {
+    return "Rectangle \"Dash\" 0 0 320 200\n"
+           ":Startup\n"
+           "zkTamrelCreate \"Dash\" \"\"\n"
+           "zkTamrelBridge \"Dash\" \"[Msg]\" \"GoSub \"\"OnMessage\"\"\"\n"
+           ":OnMessage\n"
+           "SetVar \"[Seen]\" \"[Msg]\"\n"
+           "Delay \"1\"\n"
+           "Expect \"[Msg]\" \"[Seen]\"\n";
+  }
+};
+
+TEST_F(WaitingBridgeScript, SeesEachOfAHundredMessagesWholeInOrder) {
+  EngineClient engine;
+  ASSERT_TRUE(engine.ok());
+  engine.Reset();
+  const auto& startup = publication_.scripts.at("STARTUP");
+  ASSERT_TRUE(executor_->RunSteps({startup[0], startup[1]}, "line"));
+  ASSERT_TRUE(testhost::PumpUntil([&] { return engine.WebViewCount() == 1 && !engine.DocumentScripts(1).empty(); }));
+  for (int i = 1; i <= 100; ++i) engine.PostWebMessage(1, L"order " + std::to_wstring(i));
+  ASSERT_TRUE(testhost::PumpUntil([&] { return scriptsRun_ == 100 || executor_->failed(); }, 20000));
+  EXPECT_FALSE(executor_->failed()) << "an Expect failed or the scripts nested too deep";
+  EXPECT_EQ(scriptsRun_, 100);
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 100; ++i) expected.push_back("order " + std::to_string(i));
+  EXPECT_EQ(messages_, expected);
+}
 
 TEST_F(HandedScripts, RunInsideTheCallbackAndCallThePlugInAgain) {
   EngineClient engine;

@@ -304,7 +304,15 @@ TEST_F(CallFuzz, RandomActionCallsKeepTheHostContract) {
 
   // An action script the host runs may call the plug-in again, as a publication's scripts do.
   bool nestedFailed = false;
+  int scriptsPumping = 0;
   host->onRunScript = [&](const std::string&) {
+    // A script may also let messages through, as an author's Delay does: what the other browsers
+    // deliver runs inside it, what its own browser delivers waits until it returns.
+    if (scriptsPumping == 0 && random->Percent(10)) {
+      ++scriptsPumping;
+      PumpSome();
+      --scriptsPumping;
+    }
     if (nesting > 0 || nestedFailed || !random->Percent(20)) return;
     ++nesting;
     ExecCall("a call from an action script");

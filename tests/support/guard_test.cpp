@@ -5,7 +5,10 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 #include "support/errors.h"
+#include "test_env.h"
 
 namespace {
 struct FailureCase {
@@ -70,4 +73,18 @@ TEST(Guard, GuardedBodiesGiveTheirResultOrTheFallbackAndReportOnce) {
     throw std::runtime_error("x");
   });
   EXPECT_TRUE(ran);
+}
+
+// At an edge with a name, a caught failure is not swallowed without a word: one log line names
+// the edge and the failure; a body that ends normally writes nothing.
+TEST(Guard, ANamedEdgeLogsWhatItCatches) {
+  testhost::ScopedLocalAppData appData;
+  GuardedCall(L"nbMessage", [] {});
+  GuardedCall(L"nbMessage", [] { Fail(L"Rectangle \"A\" was not found."); });
+  GuardedCall(L"the NavigationStarting event", [] { throw std::bad_alloc(); });
+  GuardedCall(L"the ExecuteScript completion", [] { throw 7; });
+  EXPECT_EQ(appData.LogTexts(),
+            (std::vector<std::string>{"Failure caught in nbMessage: TamrelError: Rectangle \"A\" was not found.",
+                                      "Failure caught in the NavigationStarting event: std::bad_alloc: Out of memory.",
+                                      "Failure caught in the ExecuteScript completion: unknown: Unexpected failure."}));
 }

@@ -1,0 +1,100 @@
+// A failure the guard catches at an edge (an entry point the host calls, an event or completion
+// the engine delivers) crosses nothing, and is not swallowed without a word either: one log line
+// names the edge and the failure.
+#include "host_output_fixture.h"
+
+using namespace browsertest;
+
+namespace {
+const char kOutOfMemory[] = ": std::bad_alloc: Out of memory.";
+
+// Failures staged inside the engine's calls into the plug-in: the plug-in's next heap
+// allocation fails, so its operator new raises where the handler first allocates.
+struct EngineEdgeCase {
+  const char* label;
+  const char* site;
+  // Makes the engine deliver the event or completion once the failure is staged.
+  void (*prepare)(HostOutputTest& test);
+  void (*trigger)(EngineClient& engine);
+};
+void PrintTo(const EngineEdgeCase& c, std::ostream* os) { *os << c.label; }
+
+class CaughtInEngineHandler : public HostOutputTest, public ::testing::WithParamInterface<EngineEdgeCase> {
+ public:
+  void Configure(const std::wstring& action, const std::vector<std::wstring>& params) {
+    ASSERT_EQ(Exec(testhost::Ansi(action).c_str(), params), 1);
+  }
+};
+}  // namespace
+
+TEST_P(CaughtInEngineHandler, IsLoggedWithTheEventOrCompletion) {
+  const EngineEdgeCase& c = GetParam();
+  ReadyHost();
+  if (c.prepare) c.prepare(*this);
+  DrainPostedMessages();
+  const size_t logMark = LogTexts().size();
+  host->FailNthHeapAllocation(1);
+  c.trigger(Engine());
+  DrainPostedMessages();
+  host->FailNthHeapAllocation(0);
+  EXPECT_TRUE(InOrder(LogSince(logMark), {std::string("Failure caught in ") + c.site + kOutOfMemory}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, CaughtInEngineHandler,
+    ::testing::Values(
+        EngineEdgeCase{"NavigationStarting", "the NavigationStarting event", nullptr,
+                       [](EngineClient& engine) {
+                         engine.FireNavigationStarting(1, L"https://example.org/a-page-with-a-long-address");
+                       }},
+        EngineEdgeCase{
+            "WebMessage", "the WebMessageReceived event",
+            [](HostOutputTest& test) {
+              static_cast<CaughtInEngineHandler&>(test).Configure(L"zkTamrelBridge", {L"Rect1", L"[Msg]", L""});
+            },
+            [](EngineClient& engine) { engine.PostWebMessage(1, L"a page message long enough to need the heap"); }},
+        EngineEdgeCase{"ScriptCompletion", "the ExecuteScript completion",
+                       [](HostOutputTest& test) {
+                         engine::Client().SetManualScripts(true);
+                         static_cast<CaughtInEngineHandler&>(test).Configure(L"zkTamrelExecuteJS",
+                                                                             {L"Rect1", L"answer()", L"[Answer]"});
+                       },
+                       [](EngineClient& engine) { engine.CompleteScript(0, S_OK, L"\"an answer long enough\""); }}),
+    [](const ::testing::TestParamInfo<EngineEdgeCase>& info) { return std::string(info.param.label); });
+
+TEST_F(BrowserTest, AFailureInTheEnvironmentCompletionIsLogged) {
+  AddRectangle("Rect1");
+  ASSERT_EQ(Create(L"Rect1"), 1);
+  const size_t logMark = LogTexts().size();
+  host->FailNthHeapAllocation(1);
+  DrainPostedMessages();  // the environment completion arrives now
+  host->FailNthHeapAllocation(0);
+  const std::vector<std::string> log = LogTexts();
+  EXPECT_TRUE(InOrder(std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(logMark), log.end()),
+                      {std::string("Failure caught in the environment creation completion") + kOutOfMemory}));
+}
+
+// The entry points the host calls.
+TEST_F(BrowserTest, AFailureInNbInitPlugInIsLogged) {
+  char *title = nullptr, *author = nullptr, *description = nullptr;
+  host->FailNthAllocation(1);
+  host->Init(0, &title, &author, &description);
+  host->FailNthAllocation(0);
+  EXPECT_TRUE(LogHas("Failure caught in nbInitPlugIn: TamrelError: Unable to allocate a Classic SDK string buffer."));
+  for (char** buffer : {&title, &author, &description}) host->FreeHostBuffer(*buffer);
+}
+
+TEST_F(BrowserTest, AFailureInNbRegisterPlugInIsLogged) {
+  host->FailNthHeapAllocation(1);
+  host->Register();
+  host->FailNthHeapAllocation(0);
+  EXPECT_TRUE(LogHas(std::string("Failure caught in nbRegisterPlugIn") + kOutOfMemory));
+}
+
+TEST_F(BrowserTest, AFailureInNbMessageIsLogged) {
+  ReadyHost();
+  host->FailNthHeapAllocation(1);
+  host->Message(2);
+  host->FailNthHeapAllocation(0);
+  EXPECT_TRUE(LogHas(std::string("Failure caught in nbMessage") + kOutOfMemory));
+}
