@@ -7,6 +7,7 @@
 #include "webview2/engine_string.h"
 #include "browser/tamrel_edge_browser.h"
 #include "support/diagnostic_log.h"
+#include "support/page_text_log.h"
 #include "host/host_callbacks.h"
 #include "support/text.h"
 
@@ -31,10 +32,6 @@ bool TryGetMessageText(ICoreWebView2WebMessageReceivedEventArgs* args, std::wstr
   return true;
 }
 
-// Page-controlled text for a log line: a raw line break would start a line that the plug-in
-// never wrote, so CR and LF are shown escaped (the host variables get the text unchanged).
-std::wstring OneLogLine(const std::wstring& text) { return ReplaceAll(ReplaceAll(text, L"\r", L"\\r"), L"\n", L"\\n"); }
-
 // What the result variable of a script that failed in the page's engine receives.
 std::wstring ScriptErrorJson(HRESULT errorCode) {
   return L"{\"error\":\"JavaScript execution failed\",\"hresult\":\"" + HexUpper8(static_cast<uint32_t>(errorCode)) +
@@ -55,7 +52,7 @@ void DeliverToHost(const std::wstring& variableSetting, const std::wstring& valu
 // ---- browser events ------------------------------------------------------------------------------
 
 void TTamrelEdgeBrowser::ForwardBrowserEvent(const std::wstring& name, const std::wstring& details) {
-  WriteLog(L"Browser event: " + name + L" | " + OneLogLine(details));
+  WriteLog(L"Browser event: " + name + L" | " + PageTextForLog(details));
   const std::wstring eventVariable = FEventVariable;
   const bool configured = !FEventName.empty() && SameTextAscii(FEventName, name);
   const std::wstring script = configured ? FEventActionScript : std::wstring();
@@ -98,7 +95,7 @@ void TTamrelEdgeBrowser::HandleWebMessageReceived(TEdgeBrowser*, ICoreWebView2We
   if (HasConsolePrefix(message)) {
     // The rest is the JSON text of one console call of the page.
     message.erase(0, kConsolePrefixLength);
-    WriteLog(L"JavaScript console [" + FRectangleName + L"]: " + OneLogLine(message));
+    WriteLog(L"JavaScript console [" + FRectangleName + L"]: " + PageTextForLog(message));
     DeliverToHost(FDebugVariable, message, FDebugActionScript);
     return;
   }
