@@ -389,7 +389,6 @@ bool Ready(TestHost& host, EngineClient& engine, int webviews) {
 }  // namespace
 
 int wmain() {
-  SetCurrentDirectoryW(testhost::EngineDirectory().c_str());
   testhost::ScopedLocalAppData appData;
   EngineClient engine;
   if (!engine.ok()) {
@@ -397,7 +396,7 @@ int wmain() {
     return 2;
   }
   engine.Reset();
-  TestHost host;
+  TestHost host(testhost::EnginePluginPath());  // finds the double beside itself
   // VisualNEO does not watch the plug-in's heap: the test host's count of its blocks (a tree
   // insertion per allocation) would be timed as the plug-in's own work.
   testhost::UnhookCrtHeap(host.module());

@@ -78,10 +78,9 @@ void BrowserTest::SetUp() {
   wchar_t current[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, current);
   savedDirectory = current;
-  SetCurrentDirectoryW(testhost::EngineDirectory().c_str());
   engine::Reset();
   appData.reset(new testhost::ScopedLocalAppData());
-  host.reset(new testhost::TestHost());
+  host.reset(new testhost::TestHost(testhost::EnginePluginPath()));
   host->Start();
 }
 
@@ -94,6 +93,13 @@ void BrowserTest::TearDown() {
   rectangles.clear();
   appData.reset();
   SetCurrentDirectoryW(savedDirectory.c_str());
+}
+
+void BrowserTest::UsePlugin(const std::wstring& path) {
+  host.reset();
+  host.reset(new testhost::TestHost(path));
+  host->Start();
+  for (const auto& rectangle : rectangles) host->rectangles[rectangle.first] = rectangle.second->hwnd();
 }
 
 HWND BrowserTest::AddRectangle(const std::string& name, int width, int height) {

@@ -129,9 +129,8 @@ int Measure(TestHost& host, testhost::RectangleWindow& window, const std::wstrin
 
 int wmain() {
   const std::wstring engine = testhost::ExeDirectory() + L"chromium-engine\\";
-  SetCurrentDirectoryW(engine.c_str());
   testhost::ScopedLocalAppData appData;
-  TestHost host;
+  TestHost host(engine + L"zkTamrelDesk.nbp");  // finds the engine beside itself
   host.Start();
   testhost::RectangleWindow keeperWindow(640, 400), window(640, 400);
   host.rectangles["Keeper"] = keeperWindow.hwnd();

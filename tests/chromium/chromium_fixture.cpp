@@ -151,9 +151,8 @@ void ChromiumTest::StartSession() {
   wchar_t current[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, current);
   session_->savedDirectory = current;
-  SetCurrentDirectoryW(EngineFolder().c_str());
   session_->appData.reset(new testhost::ScopedLocalAppData());
-  session_->host.reset(new testhost::TestHost());
+  session_->host.reset(new testhost::TestHost(EngineFolder() + L"zkTamrelDesk.nbp"));
   session_->host->Start();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Fixture of the tests on the real engine: the plug-in in the test host with the Chromium
-// engine's WebView2Loader.dll found through the current directory (the loader's third
-// candidate), as any host would find it beside the plug-in. One plug-in instance, one
+// Fixture of the tests on the real engine: the plug-in in the test host, loaded from a copy
+// beside the Chromium engine's WebView2Loader.dll, as any host finds the loader beside the
+// plug-in. One plug-in instance, one
 // LOCALAPPDATA and so one Chromium serve the whole test program: a keeper browser host holds
 // the browser process between the tests, and the program's end checks that nothing is left.
 #include <gtest/gtest.h>

@@ -17,11 +17,6 @@ namespace {
 class HandedScripts : public ::testing::Test {
  protected:
   void SetUp() override {
-    wchar_t saved[MAX_PATH];
-    GetCurrentDirectoryW(MAX_PATH, saved);
-    saved_ = saved;
-    // The plug-in finds the engine double through the current directory.
-    ASSERT_TRUE(SetCurrentDirectoryW(testhost::EngineDirectory().c_str()));
     std::string error;
     ASSERT_TRUE(
         ParsePublication("Rectangle \"Dash\" 0 0 320 200\n"
@@ -43,7 +38,7 @@ class HandedScripts : public ::testing::Test {
       if (executor_) executor_->RunHandedScript(s);
     };
     side.rectangle = [this](const std::string& n) { return window_->Rectangle(n); };
-    session_.reset(new PluginSession(testhost::DefaultPluginPath(), side));
+    session_.reset(new PluginSession(testhost::EnginePluginPath(), side));
     session_->Start();
     executor_.reset(new ScriptExecutor(publication_, *window_, *session_, variables_, transcript_, L"C:\\"));
   }
@@ -52,11 +47,9 @@ class HandedScripts : public ::testing::Test {
     executor_.reset();
     session_.reset();
     window_.reset();
-    SetCurrentDirectoryW(saved_.c_str());
   }
 
   testhost::ScopedLocalAppData appData_;
-  std::wstring saved_;
   Publication publication_;
   std::unique_ptr<PublicationWindow> window_;
   Variables variables_;
