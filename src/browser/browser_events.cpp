@@ -52,7 +52,7 @@ void DeliverToHost(const std::wstring& variableSetting, const std::wstring& valu
 // ---- browser events ------------------------------------------------------------------------------
 
 void TTamrelEdgeBrowser::ForwardBrowserEvent(const std::wstring& name, const std::wstring& details) {
-  WriteLog(L"Browser event: " + name + L" | " + PageTextForLog(details));
+  if (FPageLog.Admit(FRectangleName)) WriteLog(L"Browser event: " + name + L" | " + PageTextForLog(details));
   const std::wstring eventVariable = FEventVariable;
   const bool configured = !FEventName.empty() && SameTextAscii(FEventName, name);
   const std::wstring script = configured ? FEventActionScript : std::wstring();
@@ -95,12 +95,15 @@ void TTamrelEdgeBrowser::HandleWebMessageReceived(TEdgeBrowser*, ICoreWebView2We
   if (HasConsolePrefix(message)) {
     // The rest is the JSON text of one console call of the page.
     message.erase(0, kConsolePrefixLength);
-    WriteLog(L"JavaScript console [" + FRectangleName + L"]: " + PageTextForLog(message));
+    if (FPageLog.Admit(FRectangleName))
+      WriteLog(L"JavaScript console [" + FRectangleName + L"]: " + PageTextForLog(message));
     DeliverToHost(FDebugVariable, message, FDebugActionScript);
     return;
   }
   // The page's own text never goes to the log, only its length in UTF-16 code units.
-  WriteLog(L"Web message received from Rectangle \"" + FRectangleName + L"\"; length=" + UnsignedText(message.size()));
+  if (FPageLog.Admit(FRectangleName))
+    WriteLog(L"Web message received from Rectangle \"" + FRectangleName + L"\"; length=" +
+             UnsignedText(message.size()));
   DeliverToHost(FBridgeVariable, message, FBridgeActionScript);
 }
 

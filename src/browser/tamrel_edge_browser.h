@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <memory>
 #include <string>
+#include "browser/page_log_limit.h"
 #include "webview2/edge_browser.h"
 
 // Private window message sent or posted to a host's window from outside the plug-in.
@@ -106,4 +107,5 @@ class TTamrelEdgeBrowser final : public TEdgeBrowser {
   std::wstring FEventActionScript;
   std::wstring FDebugVariable;
   std::wstring FDebugActionScript;
+  TPageLogLimit FPageLog;  // the log lines this browser's page makes the plug-in write
 };
