@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "loader_scenario.h"
+#include "webview2/library_load.h"
 
 namespace {
 const std::string kNotSearched = "The current directory is not searched for WebView2Loader.dll.";
@@ -181,4 +182,23 @@ TEST(LoaderSearch, LibraryOnlyInDependenciesFolderIsRegisteredButNotLoaded) {
   const auto nothing = FoundNothing();
   ASSERT_GE(lines.size(), nothing.size());
   EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(nothing.size()), lines.end()), nothing);
+}
+
+// Only a path that names its file without the current directory is loaded.
+TEST(LoaderSearch, OnlyFullPathsAreLoaded) {
+  const struct {
+    const wchar_t* path;
+    bool full;
+  } cases[] = {{L"C:\\plugins\\WebView2Loader.dll", true},
+               {L"c:/plugins/WebView2Loader.dll", true},
+               {L"\\\\server\\share\\WebView2Loader.dll", true},
+               {L"WebView2Loader.dll", false},
+               {L".\\WebView2Loader.dll", false},
+               {L"C:WebView2Loader.dll", false},
+               {L"\\WebView2Loader.dll", false},
+               {L"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsFullPath(c.path), c.full) << Narrow(c.path);
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryAtFullPath(L"kernel32.dll"), nullptr);  // would be found in System32 by name
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_PATHNAME));
 }
