@@ -124,9 +124,9 @@ void RollOverWhenFull(const wchar_t* path, HANDLE written) {
 }
 
 // Every writer appends the whole line with one WriteFile and closes, so the lines of several
-// threads and processes interleave whole. The size is read from the handle already open: no
-// further file-system call per line, only at a roll-over. The open itself is the folder test: only when it
+// threads and processes interleave whole. The open itself is the folder test: only when it
 // fails are the folders made (or found unmakeable, and remembered) and the open tried again.
+// The size is read from the handle already open: a further file-system call only to roll over.
 void AppendLine(TLogLineForm form, const std::wstring& text) {
   try {
     const TLogPath path;
@@ -143,7 +143,8 @@ void AppendLine(TLogLineForm form, const std::wstring& text) {
     }
     DWORD written = 0;
     const TLogWriteLock lock;
-    if (WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr))
+    // Only the lock's holder may roll over: two writers deciding at once could each rename.
+    if (WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) && lock.held())
       RollOverWhenFull(path.File(), file.get());
   } catch (...) {
   }
