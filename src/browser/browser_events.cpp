@@ -8,6 +8,7 @@
 #include "webview2/engine_string.h"
 #include "browser/tamrel_edge_browser.h"
 #include "support/diagnostic_log.h"
+#include "support/page_text_log.h"
 #include "support/text.h"
 
 namespace {
@@ -55,10 +56,6 @@ size_t WholeMessageLength(ICoreWebView2WebMessageReceivedEventArgs* args, size_t
   return whole > received ? whole : received;
 }
 
-// Page-controlled text for a log line: a raw line break would start a line that the plug-in
-// never wrote, so CR and LF are shown escaped (the host variables get the text unchanged).
-std::wstring OneLogLine(const std::wstring& text) { return ReplaceAll(ReplaceAll(text, L"\r", L"\\r"), L"\n", L"\\n"); }
-
 // What the result variable of a script that failed in the page's engine receives.
 std::wstring ScriptErrorJson(HRESULT errorCode) {
   return L"{\"error\":\"JavaScript execution failed\",\"hresult\":\"" + HexUpper8(static_cast<uint32_t>(errorCode)) +
@@ -79,7 +76,7 @@ THostDelivery OutputDelivery(const std::wstring& variable, std::wstring value, c
 // ---- browser events ------------------------------------------------------------------------------
 
 void TTamrelEdgeBrowser::ForwardBrowserEvent(const std::wstring& name, const std::wstring& details) {
-  WriteLog(L"Browser event: " + name + L" | " + OneLogLine(details));
+  if (FPageLog.Admit(FRectangleName)) WriteLog(L"Browser event: " + name + L" | " + PageTextForLog(details));
   const bool configured = !FEventName.empty() && SameTextAscii(FEventName, name);
   // Every event of every host, whichever event the host is configured for.
   THostDelivery delivery;
@@ -119,7 +116,7 @@ void TTamrelEdgeBrowser::HandleProcessFailed(TEdgeBrowser*, ICoreWebView2Process
 void TTamrelEdgeBrowser::HandleWebMessageReceived(TEdgeBrowser*, ICoreWebView2WebMessageReceivedEventArgs* args) {
   std::wstring message;
   if (!TryGetMessageText(args, message)) {
-    if (args)
+    if (args && FPageLog.Admit(FRectangleName))
       WriteLog(L"Web message from Rectangle \"" + FRectangleName +
                L"\" ignored: it is not a string (post JSON.stringify(value) to send other values).");
     return;
@@ -128,16 +125,20 @@ void TTamrelEdgeBrowser::HandleWebMessageReceived(TEdgeBrowser*, ICoreWebView2We
   if (HasConsolePrefix(message)) {
     // The rest is the JSON text of one console call of the page.
     message.erase(0, kConsolePrefixLength);
-    WriteLog(L"JavaScript console [" + FRectangleName + L"]: " + OneLogLine(message));
+    if (FPageLog.Admit(FRectangleName))
+      WriteLog(L"JavaScript console [" + FRectangleName + L"]: " + PageTextForLog(message));
     QueueDelivery(OutputDelivery(FDebugVariable, std::move(message), FDebugActionScript, THostValueKind::JsonText));
     return;
   }
   // The page's own text never goes to the log, only its length in UTF-16 code units.
-  const size_t whole = WholeMessageLength(args, message.size());
-  std::wstring line = L"Web message received from Rectangle \"" + FRectangleName + L"\"; length=" + UnsignedText(whole);
-  if (whole > message.size())
-    line += L"; the host receives only the " + UnsignedText(message.size()) + L" characters before a NUL";
-  WriteLog(line);
+  if (FPageLog.Admit(FRectangleName)) {
+    const size_t whole = WholeMessageLength(args, message.size());
+    std::wstring line =
+        L"Web message received from Rectangle \"" + FRectangleName + L"\"; length=" + UnsignedText(whole);
+    if (whole > message.size())
+      line += L"; the host receives only the " + UnsignedText(message.size()) + L" characters before a NUL";
+    WriteLog(line);
+  }
   QueueDelivery(OutputDelivery(FBridgeVariable, std::move(message), FBridgeActionScript, THostValueKind::PlainText));
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include "browser/host_delivery_queue.h"
+#include "browser/page_log_limit.h"
 #include "webview2/edge_browser.h"
 
 // Private window message sent or posted to a host's window from outside the plug-in.
@@ -121,4 +122,5 @@ class TTamrelEdgeBrowser final : public TEdgeBrowser {
   std::wstring FDebugActionScript;
   THostDeliveryQueue FDeliveries;
   bool FDelivering = false;  // a delivery of this host is being performed
+  TPageLogLimit FPageLog;    // the log lines this browser's page makes the plug-in write
 };

@@ -10,11 +10,21 @@
 
 void RegisterWebView2LoaderDependency() {
   // Beside the plug-in, then its "Dependencies" folder (kept for publishing only; the
-  // run-time search never looks there), then beside the host executable.
-  std::wstring path = PluginDirectory() + L"WebView2Loader.dll";
-  if (!FileExistsAt(path)) path = PluginDirectory() + L"Dependencies\\WebView2Loader.dll";
-  if (!FileExistsAt(path)) path = HostExecutableDirectory() + L"WebView2Loader.dll";
-  if (!FileExistsAt(path)) {
+  // run-time search never looks there), then beside the host executable. A folder Windows
+  // cannot tell is skipped: the bare file name would be looked up in the current directory.
+  const std::wstring pluginDirectory = PluginDirectory(), hostDirectory = HostExecutableDirectory();
+  const std::wstring candidates[] = {
+      pluginDirectory.empty() ? std::wstring() : pluginDirectory + L"WebView2Loader.dll",
+      pluginDirectory.empty() ? std::wstring() : pluginDirectory + L"Dependencies\\WebView2Loader.dll",
+      hostDirectory.empty() ? std::wstring() : hostDirectory + L"WebView2Loader.dll"};
+  std::wstring path = L"WebView2Loader.dll";  // named when no folder is known
+  bool found = false;
+  for (const std::wstring& candidate : candidates) {
+    if (candidate.empty()) continue;
+    path = candidate;
+    if ((found = FileExistsAt(path))) break;
+  }
+  if (!found) {
     WriteDependencyLog(L"Cannot register WebView2Loader dependency; file not found: " + path);
     return;
   }

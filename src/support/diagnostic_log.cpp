@@ -90,16 +90,43 @@ void RememberUnmakeable(std::wstring_view appData) {
   ReleaseSRWLockExclusive(&g_memoryLock);
 }
 
-// Opens the log for appending only, with full read/write sharing. Write-data access would
-// write at the handle's own offset instead of the end.
+// Opens the log for appending only, with full sharing: delete sharing lets another process
+// roll the file over while this handle is open. Write-data access would write at the
+// handle's own offset instead of the end.
 HANDLE OpenForAppending(const wchar_t* path) {
-  return CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+constexpr LONGLONG kRollOverBytes = 10LL * 1024 * 1024;
+
+// Whether both handles are open on the same file.
+bool SameFile(HANDLE a, HANDLE b) {
+  BY_HANDLE_FILE_INFORMATION x, y;
+  return GetFileInformationByHandle(a, &x) && GetFileInformationByHandle(b, &y) &&
+         x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
+         x.nFileIndexLow == y.nFileIndexLow;
+}
+
+// The log, of which `written` is a handle, becomes tamrelDesk.1.log (replacing the one before)
+// once it has reached the size; called under the write lock, so one writer at a time decides.
+// A writer that opened the file before another rolled it over has appended its line to what
+// is now the previous file: that file is not rolled again.
+void RollOverWhenFull(const wchar_t* path, HANDLE written) {
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(written, &size) || size.QuadPart < kRollOverBytes) return;
+  const TUniqueFile named(CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!named || !SameFile(named.get(), written)) return;
+  std::wstring previous = path;
+  previous.replace(previous.size() - 4, 4, L".1.log");  // "...\tamrelDesk.log"
+  MoveFileExW(path, previous.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 // Every writer appends the whole line with one WriteFile and closes, so the lines of several
 // threads and processes interleave whole. The open itself is the folder test: only when it
 // fails are the folders made (or found unmakeable, and remembered) and the open tried again.
+// The size is read from the handle already open: a further file-system call only to roll over.
 void AppendLine(TLogLineForm form, const std::wstring& text) {
   try {
     const TLogPath path;
@@ -116,7 +143,9 @@ void AppendLine(TLogLineForm form, const std::wstring& text) {
     }
     DWORD written = 0;
     const TLogWriteLock lock;
-    WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    // Only the lock's holder may roll over: two writers deciding at once could each rename.
+    if (WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) && lock.held())
+      RollOverWhenFull(path.File(), file.get());
   } catch (...) {
   }
 }

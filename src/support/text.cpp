@@ -283,9 +283,19 @@ std::wstring DecimalText(int64_t value) {
   return L"-" + UnsignedText(0 - static_cast<uint64_t>(value));
 }
 
+// One pass that builds the result: replacing in place would move the rest of the text once
+// per match.
 std::wstring ReplaceAll(std::wstring text, const std::wstring& what, const std::wstring& with) {
   if (what.empty()) return text;
-  for (size_t pos = 0; (pos = text.find(what, pos)) != std::wstring::npos; pos += with.size())
-    text.replace(pos, what.size(), with);
-  return text;
+  size_t pos = text.find(what);
+  if (pos == std::wstring::npos) return text;
+  std::wstring out;
+  out.reserve(text.size());
+  size_t from = 0;
+  for (; pos != std::wstring::npos; pos = text.find(what, from)) {
+    out.append(text, from, pos - from).append(with);
+    from = pos + what.size();
+  }
+  out.append(text, from, std::wstring::npos);
+  return out;
 }

@@ -6,8 +6,8 @@
 
 enum class TFailureContext {
   EnvironmentCreation,  // an HRESULT from creating the WebView2 environment, controller or WebView
-  LoaderLibrary,        // a Win32 error from LoadLibraryW of WebView2Loader.dll
-  RuntimeLibrary,       // a Win32 error from LoadLibraryW of the runtime's EmbeddedBrowserWebView.dll
+  LoaderLibrary,        // a Win32 error from loading WebView2Loader.dll
+  RuntimeLibrary,       // a Win32 error from loading the runtime's EmbeddedBrowserWebView.dll
 };
 
 // One sentence naming the cause and the remedy, or empty when the code says nothing more

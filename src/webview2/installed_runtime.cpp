@@ -6,6 +6,7 @@
 #include "support/unique_resource.h"
 #include "webview2/environment_options.h"
 #include "webview2/failure_causes.h"
+#include "webview2/library_load.h"
 
 namespace {
 // The engine library's creation entry, __stdcall on x86. The first parameter is a C++ bool in
@@ -101,7 +102,7 @@ bool TryRuntimeAt(const std::wstring& folder) {
     return false;
   }
   WriteDependencyLog(W("Attempting LoadLibrary: ") + path);
-  TUniqueModule module(LoadLibraryW(path.c_str()));
+  TUniqueModule module(LoadLibraryAtFullPath(path));
   if (!module) {
     const DWORD error = GetLastError();
     WriteDependencyLog(W("LoadLibrary failed; Win32 error=") + DecimalText(error));

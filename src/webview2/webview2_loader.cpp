@@ -13,6 +13,7 @@
 #include "support/unique_resource.h"
 #include "webview2/failure_causes.h"
 #include "webview2/installed_runtime.h"
+#include "webview2/library_load.h"
 #include "webview2/webview2.h"
 
 namespace {
@@ -61,27 +62,18 @@ void PinOwnModule() {
                                static_cast<long>(GetLastError())));
 }
 
-std::wstring CurrentDirectoryWithSlash() {
-  std::wstring dir = BufferText([](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
-  if (dir.empty()) return std::wstring();
-  if (dir.back() != L'\\') dir += L'\\';
-  return dir;
-}
 }  // namespace
 
-bool TryLoadWebView2Loader(const std::wstring& candidate) {
-  if (candidate.empty() || !FileExistsAt(candidate)) return false;
-  // A relative candidate (the plug-in's file name unknown) is made absolute against the
-  // current directory, so that LoadLibraryW loads the very file that was tested instead of
-  // whatever the DLL search order finds under that name.
-  std::wstring path = FullPath(candidate);
-  if (path.empty()) path = candidate;
+bool TryLoadWebView2Loader(const std::wstring& path) {
+  // Only a full path names one file: a relative one would be resolved against the current
+  // directory.
+  if (!IsFullPath(path) || !FileExistsAt(path)) return false;
   WriteDependencyLog(L"Attempting LoadLibrary: " + path);
 
   // The state changes only once both exports are resolved, so that a failed attempt never
   // leaves half a loader behind.
   // Freed again on every failure below; kept only once both exports resolve.
-  TUniqueModule module(LoadLibraryW(path.c_str()));
+  TUniqueModule module(LoadLibraryAtFullPath(path));
   if (!module) {
     const DWORD error = GetLastError();
     WriteDependencyLog(Formatted(L"LoadLibrary failed; Win32 error=%ld", static_cast<long>(error)));
@@ -116,18 +108,18 @@ bool TryLoadWebView2Loader(const std::wstring& candidate) {
 bool EnsureWebView2Loader() {
   if (State().module) return true;
 
-  const std::wstring candidateA = PluginDirectory() + kLoaderFileName;
+  // A DLL left in the folder a publication runs from is no loader to trust: the current
+  // directory is never a candidate (nor is a bare file name, which would be looked up there).
+  WriteDependencyLog(L"The current directory is not searched for WebView2Loader.dll.");
+  const std::wstring pluginDirectory = PluginDirectory();
+  const std::wstring candidateA = pluginDirectory.empty() ? std::wstring() : pluginDirectory + kLoaderFileName;
   if (TryLoadWebView2Loader(candidateA)) return true;
 
-  const std::wstring candidateB = HostExecutableDirectory() + kLoaderFileName;
+  const std::wstring hostDirectory = HostExecutableDirectory();
+  const std::wstring candidateB = hostDirectory.empty() ? std::wstring() : hostDirectory + kLoaderFileName;
   if (!SameTextAscii(candidateA, candidateB) && TryLoadWebView2Loader(candidateB)) return true;
 
-  // Tried even when it names the file of A or B.
-  if (TryLoadWebView2Loader(CurrentDirectoryWithSlash() + kLoaderFileName)) return true;
-
-  WriteDependencyLog(
-      L"WebView2Loader.dll was not found. Checked plugin directory, host executable directory "
-      L"and current directory.");
+  WriteDependencyLog(L"WebView2Loader.dll was not found. Checked plugin directory and host executable directory.");
   return false;
 }
 

@@ -14,5 +14,7 @@ HRESULT CreateEnvironmentThroughLoader(PCWSTR browserExecutableFolder, PCWSTR us
                                        ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 HRESULT GetBrowserVersionThroughLoader(PCWSTR browserExecutableFolder, LPWSTR* versionInfo);
 
+// The search: beside the plug-in, then beside the host executable; never the current directory.
 bool EnsureWebView2Loader();
+// Loads the loader at that full path (false, without a load, for a path that is not full).
 bool TryLoadWebView2Loader(const std::wstring& path);

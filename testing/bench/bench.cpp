@@ -382,7 +382,6 @@ bool Ready(ToolHost& host, EngineClient& engine, int webviews) {
 }  // namespace
 
 int wmain() {
-  SetCurrentDirectoryW(testhost::EngineDirectory().c_str());
   testhost::ScopedLocalAppData appData;
   EngineClient engine;
   if (!engine.ok()) {
@@ -392,7 +391,7 @@ int wmain() {
   engine.Reset();
   // The plug-in as VisualNEO holds it: untouched, each variable's value kept, no history of
   // calls and no count of its memory (either would be timed as the plug-in's own work).
-  ToolHost host(testhost::DefaultPluginPath());
+  ToolHost host(testhost::EnginePluginPath());  // finds the double beside itself
   host.Start();
   std::printf("the host keeps each variable's value and watches nothing of the plug-in\n");
 

@@ -1,13 +1,22 @@
 #include "browser_fixture.h"
 #include <cstdio>
+#include <memory>
 
 namespace browsertest {
 
 namespace engine {
-EngineClient& Client() {
-  static EngineClient client;
-  return client;
+namespace {
+std::unique_ptr<EngineClient>& CopyClient() {
+  static std::unique_ptr<EngineClient> copy;
+  return copy;
 }
+}  // namespace
+
+EngineClient& Client() {
+  static EngineClient standard;
+  return CopyClient() ? *CopyClient() : standard;
+}
+void UseEngineCopy(const std::wstring& path) { CopyClient().reset(path.empty() ? nullptr : new EngineClient(path)); }
 bool Available() { return Client().ok(); }
 void Reset() { Client().Reset(); }
 void FailStep(EngineStep step, HRESULT hr) { Client().FailStep(step, hr); }
@@ -84,10 +93,9 @@ void BrowserTest::SetUp() {
   wchar_t current[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, current);
   savedDirectory = current;
-  SetCurrentDirectoryW(testhost::EngineDirectory().c_str());
   engine::Reset();
   appData.reset(new testhost::ScopedLocalAppData());
-  host.reset(new testhost::TestHost());
+  host.reset(new testhost::TestHost(testhost::EnginePluginPath()));
   host->Start();
 }
 
@@ -100,6 +108,13 @@ void BrowserTest::TearDown() {
   rectangles.clear();
   appData.reset();
   SetCurrentDirectoryW(savedDirectory.c_str());
+}
+
+void BrowserTest::UsePlugin(const std::wstring& path) {
+  host.reset();
+  host.reset(new testhost::TestHost(path));
+  host->Start();
+  for (const auto& rectangle : rectangles) host->rectangles[rectangle.first] = rectangle.second->hwnd();
 }
 
 HWND BrowserTest::AddRectangle(const std::string& name, int width, int height) {

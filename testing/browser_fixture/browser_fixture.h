@@ -19,6 +19,9 @@ namespace browsertest {
 namespace engine {
 EngineClient& Client();
 bool Available();
+// Talks to the copy of the double at path from now on (empty: the double of the engine folder
+// again): the instance a plug-in copy beside it loads, since a module is one per file.
+void UseEngineCopy(const std::wstring& path);
 void Reset();
 void FailStep(EngineStep step, HRESULT hr);
 int LiveObjects();
@@ -52,6 +55,12 @@ class BrowserTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // A fresh host with the plug-in at that path instead of the copy beside the engine double;
+  // the Rectangles stay. Without a loader: the plug-in of the build folder, where no loader
+  // lies beside the plug-in or the test program.
+  void UsePlugin(const std::wstring& path);
+  void UsePluginWithoutLoader() { UsePlugin(testhost::DefaultPluginPath()); }
 
   // Adds a Rectangle the host knows by `name` (ANSI text) with a client area of w x h.
   HWND AddRectangle(const std::string& name, int width = 400, int height = 300);

@@ -143,9 +143,8 @@ int Measure(ToolHost& host, testhost::RectangleWindow& window, const std::wstrin
 
 int wmain() {
   const std::wstring engine = testhost::ExeDirectory() + L"chromium-engine\\";
-  SetCurrentDirectoryW(engine.c_str());
   testhost::ScopedLocalAppData appData;
-  ToolHost host(testhost::DefaultPluginPath());
+  ToolHost host(engine + L"zkTamrelDesk.nbp");  // finds the engine beside itself
   host.onSet = [](const std::string& name, const std::string& value) {
     if (name == "[WebEventName]" && value == "NavigationCompleted") ++g_navigationsCompleted;
     if (name == "[echo]") ++g_echoes;

@@ -4,6 +4,8 @@
 //   loader_runner <plug-in path> <result file> <operation>...
 // Operations, each writing one result line:
 //   register | register-without-addfile   nbRegisterPlugIn through the test host (black box)
+//   register-without-module               the loader's registration itself, with a plug-in
+//                                         module whose file name Windows cannot tell
 //   version | create                      the loader wrappers, with the plug-in module of the
 //                                         scenario as this program's plug-in module (white box)
 //   version-without-module                as version, with a plug-in module whose file name
@@ -14,6 +16,7 @@
 #include <objbase.h>
 #include <cstdio>
 #include <string>
+#include "publishing/loader_registration.h"
 #include "webview2/webview2_loader.h"
 #include "support/module.h"
 #include "test_env.h"
@@ -53,6 +56,10 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring op = argv[i];
     if (op == L"register" || op == L"register-without-addfile") {
       out += Register(plugin, op == L"register");
+    } else if (op == L"register-without-module") {
+      PluginInstance = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x10));  // no module there
+      RegisterWebView2LoaderDependency();
+      out += "registered";
     } else if (op == L"version" || op == L"version-without-module") {
       if (op == L"version")
         UsePluginModule(plugin);

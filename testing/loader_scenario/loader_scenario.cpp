@@ -38,6 +38,14 @@ void LoaderScenario::PlaceLoader(const std::wstring& folder, const char* kind) {
   ASSERT_TRUE(CopyFileW(source.c_str(), (folder + L"WebView2Loader.dll").c_str(), FALSE));
 }
 
+void LoaderScenario::PlaceFixture(const std::wstring& folder, const wchar_t* fileName) {
+  ASSERT_TRUE(CopyFileW((Fixtures() + fileName).c_str(), (folder + fileName).c_str(), FALSE));
+}
+
+bool LoaderScenario::MarkerLeft(const std::wstring& dllPath) {
+  return GetFileAttributesW((dllPath + L".loaded").c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::wstring LoaderScenario::PlaceRuntime(const std::wstring& name, const char* fixture) {
   const std::wstring version = Folder(Folder(root + L"rt") + name);
   const std::wstring x86 = Folder(Folder(version + L"EBWebView") + L"x86");

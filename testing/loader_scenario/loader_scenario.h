@@ -15,8 +15,14 @@ class LoaderScenario {
   bool ready = false;                    // the runner and the plug-in copy are in place
   std::wstring PluginFile() const { return plugin + L"zkTamrelDesk.nbp"; }
 
-  // Copies a fixture loader ("complete" or "partial") to <folder>WebView2Loader.dll.
+  // Copies a fixture loader ("complete", "partial", "marker": one that leaves a marker when
+  // its code runs, or "dependent": one that imports from fixture_dependency.dll) to
+  // <folder>WebView2Loader.dll.
   void PlaceLoader(const std::wstring& folder, const char* kind);
+  // Copies a fixture library under its own name (e.g. "fixture_dependency.dll") into a folder.
+  void PlaceFixture(const std::wstring& folder, const wchar_t* fileName);
+  // Whether the code of that marked fixture DLL ran (its "<path>.loaded" marker exists).
+  static bool MarkerLeft(const std::wstring& dllPath);
   // Lays out an installed runtime's version folder <root>rt\<name> with a fixture as its engine
   // library EBWebView\x86\EmbeddedBrowserWebView.dll (a fixture's file name without ".dll":
   // "fake_runtime_engine", or a loader's, which lacks the engine's entry); the folder's path,

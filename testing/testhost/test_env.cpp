@@ -13,6 +13,7 @@ std::wstring ExeDirectory() {
 
 std::wstring DefaultPluginPath() { return ExeDirectory() + L"zkTamrelDesk.nbp"; }
 std::wstring EngineDirectory() { return ExeDirectory() + L"engine\\"; }
+std::wstring EnginePluginPath() { return EngineDirectory() + L"zkTamrelDesk.nbp"; }
 
 std::wstring MakeTempDir(const std::wstring& hint) {
   static std::atomic<int> counter{0};

@@ -6,9 +6,11 @@
 
 namespace testhost {
 
-std::wstring ExeDirectory();                                // with trailing backslash
-std::wstring DefaultPluginPath();                           // <exe dir>zkTamrelDesk.nbp
-std::wstring EngineDirectory();                             // folder of the WebView2 engine double (with backslash)
+std::wstring ExeDirectory();       // with trailing backslash
+std::wstring DefaultPluginPath();  // <exe dir>zkTamrelDesk.nbp
+std::wstring EngineDirectory();    // folder of the WebView2 engine double (with backslash)
+// A copy of the plug-in in EngineDirectory(): loaded from there it finds the double beside itself.
+std::wstring EnginePluginPath();
 std::wstring MakeTempDir(const std::wstring& hint = L"t");  // fresh empty folder, trailing backslash
 bool RemoveTree(const std::wstring& path);
 // Creates folders below `base` (one per step) until the path has at least `minLength`

@@ -26,14 +26,21 @@ class WebLibrariesTest : public BrowserTest {
       ASSERT_TRUE(CreateDirectoryW((libraries + L"\\Quill").c_str(), nullptr));
       ASSERT_TRUE(testhost::WriteFileBytes(libraries + L"\\Quill\\quill.js", "window.Quill = {};"));
     }
-    const std::wstring plugin = release + L"zkTamrelDesk.nbp";
+    // The plug-in finds a loader only beside itself or its host program: a copy of the double
+    // lies beside it, and the test talks to that copy.
+    const std::wstring plugin = release + L"zkTamrelDesk.nbp", loader = release + L"WebView2Loader.dll";
     ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), plugin.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW((testhost::EngineDirectory() + L"WebView2Loader.dll").c_str(), loader.c_str(), FALSE));
     host.reset();  // the plug-in of the fixture goes first
+    engine::UseEngineCopy(loader);
+    ASSERT_TRUE(engine::Available());
     host.reset(new testhost::TestHost(plugin));
     host->Start();
   }
   void TearDown() override {
     BrowserTest::TearDown();  // unloads the plug-in copy before its folder goes
+    engine::UseEngineCopy(L"");
+    // The double's copy stays loaded (it pins itself), so its file may stay behind.
     if (!release.empty()) testhost::RemoveTree(release);
   }
 

@@ -80,8 +80,10 @@ TEST_F(BrowserTest, ImmediateFailureIsReportedInsideTheCreateAction) {
 }
 
 TEST_F(BrowserTest, NoLoaderAnywhereFailsWithModuleNotFound) {
-  const std::wstring empty = testhost::MakeTempDir(L"noloader");
-  SetCurrentDirectoryW(empty.c_str());
+  UsePluginWithoutLoader();
+  // Not even a loader in the current directory is used.
+  testhost::ScopedCurrentDirectory inEngineFolder(testhost::EngineDirectory());
+  ASSERT_TRUE(inEngineFolder.ok());
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1", L"https://pending.example/"), 1);
 
@@ -97,8 +99,6 @@ TEST_F(BrowserTest, NoLoaderAnywhereFailsWithModuleNotFound) {
   EXPECT_EQ(LastError(), "WebView2 is not ready yet.");
   EXPECT_EQ(engine::Calls().size(), 0u);
   EXPECT_EQ(Destroy(L"Rect1"), 1);
-  SetCurrentDirectoryW(testhost::EngineDirectory().c_str());
-  testhost::RemoveTree(empty);
 }
 
 TEST_F(BrowserTest, FailureToEnableWebMessagesIsLoggedAndTheHostIsReadyAnyway) {

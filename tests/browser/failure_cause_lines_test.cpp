@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.label); });
 
 namespace {
-using LoadLibraryWFn = HMODULE(WINAPI*)(LPCWSTR);
-LoadLibraryWFn g_realLoadLibrary = nullptr;
+using LoadLibraryExWFn = HMODULE(WINAPI*)(LPCWSTR, HANDLE, DWORD);
+LoadLibraryExWFn g_realLoadLibrary = nullptr;
 
 bool EndsWithLoaderName(LPCWSTR name) {
   static const wchar_t kName[] = L"\\WebView2Loader.dll";
@@ -75,26 +75,28 @@ bool EndsWithLoaderName(LPCWSTR name) {
 }
 
 // What Windows answers a 32-bit process that loads a 64-bit DLL.
-HMODULE WINAPI LoadLibraryOfOtherBitness(LPCWSTR name) {
+HMODULE WINAPI LoadLibraryOfOtherBitness(LPCWSTR name, HANDLE file, DWORD flags) {
   if (EndsWithLoaderName(name)) {
     SetLastError(ERROR_BAD_EXE_FORMAT);
     return nullptr;
   }
-  return g_realLoadLibrary(name);
+  return g_realLoadLibrary(name, file, flags);
 }
 }  // namespace
 
 TEST_F(BrowserTest, LoaderOfTheWrongBitnessIsNamedAndNoEngineMeansModuleNotFoundInWords) {
+  // The loader beside the plug-in.
   testhost::ScopedTempDir folder(L"badloader");
   ASSERT_TRUE(testhost::WriteFileBytes(folder.path() + L"WebView2Loader.dll", "MZ"));
-  ASSERT_TRUE(SetCurrentDirectoryW(folder.path().c_str()));  // TearDown goes back
-  g_realLoadLibrary = reinterpret_cast<LoadLibraryWFn>(
-      testhost::PatchImport(host->module(), "LoadLibraryW", reinterpret_cast<void*>(&LoadLibraryOfOtherBitness)));
+  ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), (folder.path() + L"zkTamrelDesk.nbp").c_str(), FALSE));
+  UsePlugin(folder.path() + L"zkTamrelDesk.nbp");
+  g_realLoadLibrary = reinterpret_cast<LoadLibraryExWFn>(
+      testhost::PatchImport(host->module(), "LoadLibraryExW", reinterpret_cast<void*>(&LoadLibraryOfOtherBitness)));
   ASSERT_NE(g_realLoadLibrary, nullptr);
 
   AddRectangle("Rect1");
   const int32_t created = Create(L"Rect1");
-  testhost::PatchImport(host->module(), "LoadLibraryW", reinterpret_cast<void*>(g_realLoadLibrary));
+  testhost::PatchImport(host->module(), "LoadLibraryExW", reinterpret_cast<void*>(g_realLoadLibrary));
   ASSERT_EQ(created, 1);
 
   const auto texts = LogTexts();

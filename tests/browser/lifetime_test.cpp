@@ -140,8 +140,7 @@ TEST_F(BrowserTest, ManyCreateDestroyCyclesLeaveNothingBehind) {
 
 TEST_F(BrowserTest, UnloadWithoutCleanupLeavesOnlyHarmlessWindows) {
   // No loader: the host holds no engine object, only its window.
-  const std::wstring empty = testhost::MakeTempDir(L"unload");
-  SetCurrentDirectoryW(empty.c_str());
+  UsePluginWithoutLoader();
   HWND rect = AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1"), 1);
   HWND window = GetWindow(rect, GW_CHILD);
@@ -155,6 +154,4 @@ TEST_F(BrowserTest, UnloadWithoutCleanupLeavesOnlyHarmlessWindows) {
   SendMessageW(window, WM_SIZE, 0, MAKELPARAM(10, 10));
   testhost::PumpFor(20);
   EXPECT_TRUE(DestroyWindow(window));
-  SetCurrentDirectoryW(testhost::EngineDirectory().c_str());
-  testhost::RemoveTree(empty);
 }

@@ -14,8 +14,7 @@ std::string Dependency(const std::string& text) { return "NeoBookDependency | " 
 }  // namespace
 
 TEST_F(BrowserTest, BecomesReadyThroughTheInstalledRuntimeWithNoLoaderAnywhere) {
-  testhost::ScopedTempDir empty(L"noloader");
-  ASSERT_TRUE(SetCurrentDirectoryW(empty.path().c_str()));  // TearDown goes back
+  UsePluginWithoutLoader();
   testhost::ScopedRuntimeRegistration registration(HKEY_CURRENT_USER, testhost::StandInRuntimeFolder());
   ASSERT_TRUE(registration.ok());
   EngineClient runtime(EngineLibrary());
@@ -46,8 +45,8 @@ TEST_F(BrowserTest, BecomesReadyThroughTheInstalledRuntimeWithNoLoaderAnywhere) 
   const std::string library = testhost::Utf8(EngineLibrary());
   EXPECT_TRUE(InOrder(
       LogTexts(),
-      {Dependency("WebView2Loader.dll was not found. Checked plugin directory, host executable directory and "
-                  "current directory."),
+      {Dependency("The current directory is not searched for WebView2Loader.dll."),
+       Dependency("WebView2Loader.dll was not found. Checked plugin directory and host executable directory."),
        Dependency("WebView2 Runtime registered at " + testhost::Utf8(testhost::StandInRuntimeFolder())),
        Dependency("WebView2 Runtime version " + testhost::Utf8(testhost::StandInRuntimeVersion())),
        Dependency("WebView2 Runtime engine loaded and entry resolved: " + library),

@@ -16,11 +16,13 @@ void PrintTo(const UnloadCase& c, std::ostream* os) { *os << c.label; }
 class UnloadWithoutCleanup : public BrowserTest, public ::testing::WithParamInterface<UnloadCase> {
  protected:
   // The pinned instance stays in this process for good: it gets a file of its own, so that
-  // every other test still loads a fresh plug-in.
+  // every other test still loads a fresh plug-in. Beside the engine double, which it loads
+  // from its own folder; one name per case, written over by the next run.
   void LoadOwnCopy() {
+    static int copies = 0;
     host.reset();
-    copy = testhost::MakeTempDir(L"pin") + L"zkTamrelDesk.nbp";
-    ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), copy.c_str(), FALSE));
+    copy = testhost::EngineDirectory() + L"zkTamrelDesk-pinned-" + std::to_wstring(++copies) + L".nbp";
+    ASSERT_TRUE(CopyFileW(testhost::EnginePluginPath().c_str(), copy.c_str(), FALSE));
     host.reset(new testhost::TestHost(copy));
     host->Start();
     testhost::SetPinAnswer(testhost::PinAnswer::Pin);

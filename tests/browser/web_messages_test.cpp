@@ -186,3 +186,25 @@ TEST_F(HostOutputTest, AMessageWithANulSaysTheHostGetsOnlyThePartBeforeIt) {
                                       "only the 5 characters before a NUL",
                                       "Web message received from Rectangle \"Rect1\"; length=20"}));
 }
+
+// A page's text is cut in the log line, with its length noted; the host variables get all of it.
+TEST_F(HostOutputTest, LongPageTextIsCutInTheLogLineButNotInTheVariable) {
+  ReadyHost();
+  ASSERT_EQ(DebugConsole(L"Rect1", L"[Console]", L""), 1);
+  ASSERT_EQ(OnEvent(L"Rect1", L"TitleChanged", L"[Ev]", L""), 1);
+  const size_t logMark = LogTexts().size();
+  const std::wstring breaks(1000000, L'\n');
+  const std::wstring title = L"T" + std::wstring(4999, L'x');
+  Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__" + breaks);
+  Engine().SetTitle(1, title);
+  Engine().FireDocumentTitleChanged(1);
+  DrainPostedMessages();
+  std::string escaped;
+  for (int i = 0; i < 2000; ++i) escaped += "\\n";
+  EXPECT_EQ(LogSince(logMark),
+            (std::vector<std::string>{
+                "JavaScript console [Rect1]: " + escaped + " ... (1000000 characters, cut at 2000)",
+                "Browser event: TitleChanged | T" + std::string(1999, 'x') + " ... (5000 characters, cut at 2000)"}));
+  EXPECT_EQ(host->Var("[Console]"), std::string(1000000, '\n'));
+  EXPECT_EQ(host->Var("[Ev]"), testhost::Utf8(title));
+}

@@ -166,21 +166,17 @@ bool CopyTree(const std::wstring& from, const std::wstring& to) {
   return ok;
 }
 
-// The plug-in as a release lays it out: a copy of it in a folder of its own, beside a copy of the
-// web libraries that the test command lays out (TAMREL_WEB_LIBRARIES names them), so that its
-// browsers serve them as a publication's do. Empty (the plug-in beside the tests then) when the
-// variable is not set or the copy fails.
-std::wstring MakeRelease() {
+// The plug-in beside the Chromium engine (its copy the build puts there) gets a copy of the web
+// libraries that the test command lays out (TAMREL_WEB_LIBRARIES names them), so that its
+// browsers serve them as a publication's do. The test process talks to the engine file the
+// plug-in loads, so the folder is the engine's own, not a copy of it elsewhere.
+void LayOutWebLibraries() {
   char libraries[4096] = {};
   const DWORD length = GetEnvironmentVariableA("TAMREL_WEB_LIBRARIES", libraries, sizeof libraries);
-  if (length == 0 || length >= sizeof libraries) return std::wstring();
-  const std::wstring release = testhost::MakeTempDir(L"chromium release");
-  if (release.empty()) return std::wstring();
-  if (CopyFileW(testhost::DefaultPluginPath().c_str(), (release + L"zkTamrelDesk.nbp").c_str(), FALSE) &&
-      CopyTree(WindowsPathOf(libraries), release + L"WebLibraries"))
-    return release;
-  testhost::RemoveTree(release);
-  return std::wstring();
+  if (length == 0 || length >= sizeof libraries) return;
+  const std::wstring target = EngineFolder() + L"WebLibraries";
+  testhost::RemoveTree(target);
+  CopyTree(WindowsPathOf(libraries), target);
 }
 }  // namespace
 
@@ -189,11 +185,9 @@ void ChromiumTest::StartSession() {
   wchar_t current[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, current);
   session_->savedDirectory = current;
-  SetCurrentDirectoryW(EngineFolder().c_str());
   session_->appData.reset(new testhost::ScopedLocalAppData());
-  session_->release = MakeRelease();
-  session_->host.reset(
-      new testhost::TestHost(session_->release.empty() ? std::wstring() : session_->release + L"zkTamrelDesk.nbp"));
+  LayOutWebLibraries();
+  session_->host.reset(new testhost::TestHost(EngineFolder() + L"zkTamrelDesk.nbp"));
   session_->host->Start();
 }
 
@@ -222,7 +216,6 @@ void ChromiumTest::EndSession() {
   session_->host.reset();
   session_->rectangles.clear();
   session_->appData.reset();
-  if (!session_->release.empty()) testhost::RemoveTree(session_->release);
   SetCurrentDirectoryW(session_->savedDirectory.c_str());
   delete session_;
   session_ = nullptr;

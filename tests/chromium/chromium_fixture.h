@@ -1,7 +1,7 @@
 #pragma once
-// Fixture of the tests on the real engine: the plug-in in the test host with the Chromium
-// engine's WebView2Loader.dll found through the current directory (the loader's third
-// candidate), as any host would find it beside the plug-in. One plug-in instance, one
+// Fixture of the tests on the real engine: the plug-in in the test host, loaded from a copy
+// beside the Chromium engine's WebView2Loader.dll, as any host finds the loader beside the
+// plug-in. One plug-in instance, one
 // LOCALAPPDATA and so one Chromium serve the whole test program: a keeper browser host holds
 // the browser process between the tests, and the program's end checks that nothing is left.
 #include <gtest/gtest.h>
@@ -53,7 +53,6 @@ struct Session {
   std::unique_ptr<testhost::TestHost> host;
   std::map<std::string, std::unique_ptr<testhost::RectangleWindow>> rectangles;
   std::wstring savedDirectory;
-  std::wstring release;  // the plug-in's own folder, removed with the session ("" when none was made)
   std::wstring UserDataFolder() const { return appData->dir() + L"tamrelDesk\\WebView2"; }
 };
 

@@ -7,7 +7,7 @@ add_executable(chromium_tests ${_chromium_sources} ${CMAKE_SOURCE_DIR}/testing/t
 target_include_directories(chromium_tests PRIVATE ${CMAKE_SOURCE_DIR}/testing/chromium_engine)
 target_link_libraries(chromium_tests PRIVATE testhost tamrel_core GTest::gtest ws2_32)
 tamrel_test_headers(chromium_tests)
-add_dependencies(chromium_tests zkTamrelDesk ChromiumWebView2Loader)
+add_dependencies(chromium_tests zkTamrelDesk ChromiumWebView2Loader plugin_beside_chromium_engine)
 
 set(_web_libraries ${CMAKE_BINARY_DIR}/js-tests/WebLibraries)
 add_test(NAME chromium_tests COMMAND chromium_tests --gtest_color=no)

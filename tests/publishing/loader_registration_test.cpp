@@ -70,3 +70,14 @@ TEST(LoaderRegistrationPath, PathOutsideTheAnsiCodePageIsNotHandedToTheHost) {
             std::vector<std::string>{"Cannot register WebView2Loader dependency; path is outside the ANSI code page: " +
                                      Narrow(s.plugin) + "WebView2Loader.dll"});
 }
+
+// When Windows cannot tell the plug-in's file name, the bare file name would name a file in the
+// current directory: a loader left there is never registered.
+TEST(LoaderRegistrationPath, LoaderInTheCurrentDirectoryIsNeverRegistered) {
+  LoaderScenario s;
+  s.PlaceLoader(s.cwd, "complete");
+  EXPECT_EQ(s.Run({L"register-without-module"}), std::vector<std::string>{"registered"});
+  EXPECT_EQ(s.DependencyLines(),
+            std::vector<std::string>{"Cannot register WebView2Loader dependency; file not found: " + Narrow(s.host) +
+                                     "WebView2Loader.dll"});
+}

@@ -31,11 +31,6 @@ class HandedScripts : public ::testing::Test {
            "zkTamrelGetInfo \"Dash\" \"WEBVIEW_CREATED\" \"[Inside]\"\n";
   }
   void SetUp() override {
-    wchar_t saved[MAX_PATH];
-    GetCurrentDirectoryW(MAX_PATH, saved);
-    saved_ = saved;
-    // The plug-in finds the engine double through the current directory.
-    ASSERT_TRUE(SetCurrentDirectoryW(testhost::EngineDirectory().c_str()));
     std::string error;
     ASSERT_TRUE(ParsePublication(PublicationText(), publication_, error)) << error;
     window_.reset(new PublicationWindow(publication_));
@@ -49,7 +44,7 @@ class HandedScripts : public ::testing::Test {
       if (executor_) executor_->RunHandedScript(s);
     };
     side.rectangle = [this](const std::string& n) { return window_->Rectangle(n); };
-    session_.reset(new PluginSession(testhost::DefaultPluginPath(), side));
+    session_.reset(new PluginSession(testhost::EnginePluginPath(), side));
     session_->Start();
     executor_.reset(new ScriptExecutor(publication_, *window_, *session_, variables_, transcript_, L"C:\\"));
   }
@@ -58,11 +53,9 @@ class HandedScripts : public ::testing::Test {
     executor_.reset();
     session_.reset();
     window_.reset();
-    SetCurrentDirectoryW(saved_.c_str());
   }
 
   testhost::ScopedLocalAppData appData_;
-  std::wstring saved_;
   Publication publication_;
   std::unique_ptr<PublicationWindow> window_;
   Variables variables_;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <new>
 #include "webview2/edge_browser.h"
+#include "webview2/webview2_loader.h"
 #include "browser_fixture.h"
 
 using namespace browsertest;
@@ -15,10 +16,10 @@ class EdgeBrowserReentrancy : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(engine::Available());
-    wchar_t current[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, current);
-    saved_ = current;
-    SetCurrentDirectoryW(testhost::EngineDirectory().c_str());
+    // The browser control runs in this program, whose folder holds no loader: the double is
+    // made its loader by its full path (kept for the rest of the program).
+    static const bool loaded = TryLoadWebView2Loader(testhost::EngineDirectory() + L"WebView2Loader.dll");
+    ASSERT_TRUE(loaded);
     engine::Reset();
     appData_.reset(new testhost::ScopedLocalAppData());
     rect_.reset(new testhost::RectangleWindow(300, 200));
@@ -29,7 +30,6 @@ class EdgeBrowserReentrancy : public ::testing::Test {
     DrainPostedMessages();
     rect_.reset();
     appData_.reset();
-    SetCurrentDirectoryW(saved_.c_str());
   }
 
   // A browser in the Rectangle, created through the engine; returns its webview number.
@@ -70,7 +70,6 @@ class EdgeBrowserReentrancy : public ::testing::Test {
   int destroyed_ = 0;
   std::unique_ptr<testhost::ScopedLocalAppData> appData_;
   std::unique_ptr<testhost::RectangleWindow> rect_;
-  std::wstring saved_;
 };
 
 struct EventCase {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "loader_scenario.h"
+#include "webview2/library_load.h"
 
 namespace {
+const std::string kNotSearched = "The current directory is not searched for WebView2Loader.dll.";
 const std::string kNotFound =
-    "WebView2Loader.dll was not found. Checked plugin directory, host executable directory and current directory.";
+    "WebView2Loader.dll was not found. Checked plugin directory and host executable directory.";
 const std::string kModNotFound = "0x8007007E";
 
 // After the loader search, the search for an installed runtime, with none registered.
@@ -16,9 +18,9 @@ std::vector<std::string> NoRuntimeRegistered() {
           looking + "HKEY_CURRENT_USER" + key + ", value EBWebView", "No WebView2 Runtime registered there; error=2",
           "No usable WebView2 Runtime was found."};
 }
-// The loader's not-found line and the runtime search that follows it.
+// One whole search that finds nothing: the loader's lines and the runtime search after them.
 std::vector<std::string> FoundNothing() {
-  std::vector<std::string> lines{kNotFound};
+  std::vector<std::string> lines{kNotSearched, kNotFound};
   const auto runtime = NoRuntimeRegistered();
   lines.insert(lines.end(), runtime.begin(), runtime.end());
   return lines;
@@ -56,23 +58,23 @@ TEST(LoaderSearch, IncompleteLibraryIsFreedAndTheHostFolderOneIsUsedFromThenOn) 
                                                "version 0x00000000 98.7.6.5"}));
   EXPECT_EQ(
       s.DependencyLines(),
-      (std::vector<std::string>{Attempt(s.plugin), MissingVersionExport(), Attempt(s.host),
+      (std::vector<std::string>{kNotSearched, Attempt(s.plugin), MissingVersionExport(), Attempt(s.host),
                                 "WebView2Loader loaded and exports resolved: " + Narrow(s.host) + "WebView2Loader.dll",
                                 "GetAvailableCoreWebView2BrowserVersionString returned 0x00000000",
                                 "CreateCoreWebView2EnvironmentWithOptions returned 0x0000ABCD",
                                 "GetAvailableCoreWebView2BrowserVersionString returned 0x00000000"}));
 }
 
-TEST(LoaderSearch, CurrentDirectoryIsTriedEvenWhenItIsThePluginFolder) {
+// The plug-in's folder is tried as that, once, when it is the current directory too.
+TEST(LoaderSearch, PluginFolderThatIsTheCurrentDirectoryIsTriedOnce) {
   LoaderScenario s;
   s.PlaceLoader(s.plugin, "partial");
   const auto results = s.Run({L"version", L"create"}, s.PluginFile(), s.plugin);
   EXPECT_EQ(results, (std::vector<std::string>{"version " + kModNotFound + " (null)", "create " + kModNotFound}));
-  const std::vector<std::string> search =
-      Then({Attempt(s.plugin), MissingVersionExport(), Attempt(s.plugin), MissingVersionExport()}, FoundNothing());
-  std::vector<std::string> expected = search;
-  expected.insert(expected.end(), search.begin(), search.end());
-  EXPECT_EQ(s.DependencyLines(), expected);
+  std::vector<std::string> search{kNotSearched, Attempt(s.plugin), MissingVersionExport()};
+  const auto nothing = FoundNothing();
+  search.insert(search.end(), nothing.begin() + 1, nothing.end());
+  EXPECT_EQ(s.DependencyLines(), Then(search, search));
 }
 
 TEST(LoaderSearch, HostFolderIsSkippedWhenItIsThePluginFolderInOtherLetterCase) {
@@ -90,25 +92,82 @@ TEST(LoaderSearch, HostFolderIsSkippedWhenItIsThePluginFolderInOtherLetterCase) 
   ASSERT_NE(pluginDir, hostDir);
   ASSERT_EQ(_stricmp(pluginDir.c_str(), hostDir.c_str()), 0);
   EXPECT_EQ(results[1], "version " + kModNotFound + " (null)");
-  EXPECT_EQ(
-      s.DependencyLines(),
-      Then({"Attempting LoadLibrary: " + pluginDir + "WebView2Loader.dll", MissingVersionExport()}, FoundNothing()));
+  const auto nothing = FoundNothing();
+  EXPECT_EQ(s.DependencyLines(),
+            Then({kNotSearched, "Attempting LoadLibrary: " + pluginDir + "WebView2Loader.dll", MissingVersionExport()},
+                 std::vector<std::string>(nothing.begin() + 1, nothing.end())));
 }
 
-// Without the plug-in's own file name the first candidate is the bare file name. It is loaded
-// from the current directory, where it was found, not from wherever the DLL search order
-// would find that name first (the executable's folder).
-TEST(LoaderSearch, BareCandidateLoadsTheFileThatWasFound) {
+// A WebView2Loader.dll left in the current directory (a download or shared project folder) is
+// never loaded, whichever folder holds a usable loader, and also when Windows cannot tell the
+// plug-in's own file name, where a bare file name would be looked up there.
+namespace {
+enum LoaderPlace { kNowhere, kPluginFolder, kHostFolder };
+struct PlantedCase {
+  const char* label;
+  LoaderPlace usable;  // where a usable loader lies besides the planted one
+  const wchar_t* operation;
+};
+void PrintTo(const PlantedCase& c, std::ostream* os) { *os << c.label; }
+class PlantedLoader : public ::testing::TestWithParam<PlantedCase> {};
+}  // namespace
+
+TEST_P(PlantedLoader, InTheCurrentDirectoryNeverRuns) {
+  const PlantedCase& c = GetParam();
   LoaderScenario s;
-  s.PlaceLoader(s.cwd, "partial");
-  s.PlaceLoader(s.host, "complete");
-  const auto results = s.Run({L"version-without-module"});
-  EXPECT_EQ(results, std::vector<std::string>{"version 0x00000000 98.7.6.5"});
-  EXPECT_EQ(
-      s.DependencyLines(),
-      (std::vector<std::string>{Attempt(s.cwd), MissingVersionExport(), Attempt(s.host),
-                                "WebView2Loader loaded and exports resolved: " + Narrow(s.host) + "WebView2Loader.dll",
-                                "GetAvailableCoreWebView2BrowserVersionString returned 0x00000000"}));
+  s.PlaceLoader(s.cwd, "marker");
+  const std::wstring usable = c.usable == kPluginFolder ? s.plugin : s.host;
+  if (c.usable != kNowhere) s.PlaceLoader(usable, "complete");
+
+  const auto results = s.Run({c.operation, L"loaded=" + s.cwd + L"WebView2Loader.dll"});
+  EXPECT_FALSE(LoaderScenario::MarkerLeft(s.cwd + L"WebView2Loader.dll")) << "the planted DLL's code ran";
+  const auto lines = s.DependencyLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], kNotSearched);
+  EXPECT_EQ(Count(lines, "Attempting LoadLibrary: " + Narrow(s.cwd)), 0);
+  if (c.usable == kNowhere) {
+    EXPECT_EQ(results, (std::vector<std::string>{"version " + kModNotFound + " (null)", "loaded no"}));
+    EXPECT_EQ(lines, FoundNothing());
+  } else {
+    EXPECT_EQ(results, (std::vector<std::string>{"version 0x00000000 98.7.6.5", "loaded no"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         kNotSearched, Attempt(usable),
+                         "WebView2Loader loaded and exports resolved: " + Narrow(usable) + "WebView2Loader.dll",
+                         "GetAvailableCoreWebView2BrowserVersionString returned 0x00000000"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PlantedLoader,
+    ::testing::Values(PlantedCase{"NoOtherLoader", kNowhere, L"version"},
+                      PlantedCase{"LoaderBesideThePlugin", kPluginFolder, L"version"},
+                      PlantedCase{"LoaderBesideTheHost", kHostFolder, L"version"},
+                      PlantedCase{"PluginFileNameUnknown", kHostFolder, L"version-without-module"},
+                      PlantedCase{"PluginFileNameUnknownAndNoOtherLoader", kNowhere, L"version-without-module"}),
+    [](const ::testing::TestParamInfo<PlantedCase>& info) { return std::string(info.param.label); });
+
+// A loader's own dependencies come from its folder or System32, never from the current
+// directory: the same library left there is not loaded, and the loader without it fails.
+TEST(LoaderSearch, LoaderDependenciesComeFromItsOwnFolderNotTheCurrentDirectory) {
+  {
+    LoaderScenario s;
+    s.PlaceLoader(s.plugin, "dependent");
+    s.PlaceFixture(s.cwd, L"fixture_dependency.dll");
+    const auto results = s.Run({L"version"});
+    EXPECT_EQ(results, std::vector<std::string>{"version " + kModNotFound + " (null)"});
+    EXPECT_FALSE(LoaderScenario::MarkerLeft(s.cwd + L"fixture_dependency.dll")) << "loaded from the current directory";
+    const auto lines = s.DependencyLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], Attempt(s.plugin));
+    EXPECT_EQ(lines[2], "LoadLibrary failed; Win32 error=126");
+  }
+  {
+    LoaderScenario s;
+    s.PlaceLoader(s.plugin, "dependent");
+    s.PlaceFixture(s.plugin, L"fixture_dependency.dll");
+    EXPECT_EQ(s.Run({L"version"}), std::vector<std::string>{"version 0x00000000 98.7.6.5"});
+    EXPECT_TRUE(LoaderScenario::MarkerLeft(s.plugin + L"fixture_dependency.dll"));
+  }
 }
 
 TEST(LoaderSearch, LibraryOnlyInDependenciesFolderIsRegisteredButNotLoaded) {
@@ -123,4 +182,23 @@ TEST(LoaderSearch, LibraryOnlyInDependenciesFolderIsRegisteredButNotLoaded) {
   const auto nothing = FoundNothing();
   ASSERT_GE(lines.size(), nothing.size());
   EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(nothing.size()), lines.end()), nothing);
+}
+
+// Only a path that names its file without the current directory is loaded.
+TEST(LoaderSearch, OnlyFullPathsAreLoaded) {
+  const struct {
+    const wchar_t* path;
+    bool full;
+  } cases[] = {{L"C:\\plugins\\WebView2Loader.dll", true},
+               {L"c:/plugins/WebView2Loader.dll", true},
+               {L"\\\\server\\share\\WebView2Loader.dll", true},
+               {L"WebView2Loader.dll", false},
+               {L".\\WebView2Loader.dll", false},
+               {L"C:WebView2Loader.dll", false},
+               {L"\\WebView2Loader.dll", false},
+               {L"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsFullPath(c.path), c.full) << Narrow(c.path);
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryAtFullPath(L"kernel32.dll"), nullptr);  // would be found in System32 by name
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_PATHNAME));
 }

@@ -7,8 +7,9 @@
 #include "runtime_registration.h"
 
 namespace {
+const std::string kNotSearched = "The current directory is not searched for WebView2Loader.dll.";
 const std::string kNotFound =
-    "WebView2Loader.dll was not found. Checked plugin directory, host executable directory and current directory.";
+    "WebView2Loader.dll was not found. Checked plugin directory and host executable directory.";
 const std::string kNoRuntime = "No usable WebView2 Runtime was found.";
 const std::string kNoneThere = "No WebView2 Runtime registered there; error=2";
 const std::string kModNotFound = "0x8007007E";
@@ -48,7 +49,7 @@ TEST(RuntimeFallback, PerUserRuntimeIsUsedWithoutALoaderAndKeptFromThenOn) {
   EXPECT_EQ(results, (std::vector<std::string>{"create 0x0000ABCE", "version 0x00000000 138.0.3351.48",
                                                "create 0x0000ABCE", "loaded yes"}));
   EXPECT_EQ(s.DependencyLines(),
-            Join({{kNotFound, Looking("HKEY_LOCAL_MACHINE"), kNoneThere, Looking("HKEY_CURRENT_USER")},
+            Join({{kNotSearched, kNotFound, Looking("HKEY_LOCAL_MACHINE"), kNoneThere, Looking("HKEY_CURRENT_USER")},
                   Found(folder, "138.0.3351.48"),
                   {Returned("0000ABCE"),
                    "GetAvailableCoreWebView2BrowserVersionString answered from the installed WebView2 Runtime: "
@@ -65,9 +66,9 @@ TEST(RuntimeFallback, PerMachineRuntimeComesFirst) {
   ASSERT_TRUE(perMachine.ok());
   ASSERT_TRUE(perUser.ok());
   EXPECT_EQ(s.Run({L"create"}), std::vector<std::string>{"create 0x0000ABCE"});
-  EXPECT_EQ(
-      s.DependencyLines(),
-      Join({{kNotFound, Looking("HKEY_LOCAL_MACHINE")}, Found(machine, "138.0.3351.48"), {Returned("0000ABCE")}}));
+  EXPECT_EQ(s.DependencyLines(), Join({{kNotSearched, kNotFound, Looking("HKEY_LOCAL_MACHINE")},
+                                       Found(machine, "138.0.3351.48"),
+                                       {Returned("0000ABCE")}}));
 }
 
 TEST(RuntimeFallback, UnusablePerMachineRuntimeFallsToThePerUserOne) {
@@ -121,7 +122,7 @@ TEST_P(UnusableRuntime, FallsThroughToModuleNotFound) {
   EXPECT_EQ(s.Run({L"create", L"version", L"loaded=" + library}),
             (std::vector<std::string>{"create " + kModNotFound, "version " + kModNotFound + " (null)", "loaded no"}));
   const std::vector<std::string> search =
-      Join({{kNotFound, Looking("HKEY_LOCAL_MACHINE"), kNoneThere, Looking("HKEY_CURRENT_USER"),
+      Join({{kNotSearched, kNotFound, Looking("HKEY_LOCAL_MACHINE"), kNoneThere, Looking("HKEY_CURRENT_USER"),
              "WebView2 Runtime registered at " + Narrow(folder)},
             c.why(folder),
             {kNoRuntime}});

@@ -1,0 +1,93 @@
+// Page text in a log line: line breaks shown escaped, long text cut with its length noted, and
+// the escaping linear in the text's length (a page can post megabytes).
+#include "support/page_text_log.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include "support/text.h"
+#include "test_env.h"
+
+namespace {
+struct LogTextCase {
+  const char* label;
+  std::wstring text;
+  std::wstring logged;
+};
+void PrintTo(const LogTextCase& c, std::ostream* os) { *os << c.label; }
+
+class PageTextInLog : public ::testing::TestWithParam<LogTextCase> {};
+
+const std::wstring kFull(kPageTextLogLimit, L'a');
+std::wstring Cut(const std::wstring& kept, size_t length) {
+  return kept + L" ... (" + UnsignedText(length) + L" characters, cut at 2000)";
+}
+
+// The fastest of three runs of `work`, in performance-counter ticks: one run's figure is
+// easily spoilt by a busy machine.
+template <class F>
+int64_t FastestOfThree(F work) {
+  int64_t best = INT64_MAX;
+  for (int run = 0; run < 3; ++run) {
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    work();
+    QueryPerformanceCounter(&end);
+    best = std::min<int64_t>(best, end.QuadPart - start.QuadPart);
+  }
+  return std::max<int64_t>(best, 1);
+}
+}  // namespace
+
+TEST_P(PageTextInLog, EscapesLineBreaksAndCutsLongText) {
+  EXPECT_EQ(PageTextForLog(GetParam().text), GetParam().logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageTextInLog,
+    ::testing::Values(LogTextCase{"Empty", L"", L""}, LogTextCase{"Plain", L"title", L"title"},
+                      LogTextCase{"LineBreaks", L"a\r\nb\nc\r", L"a\\r\\nb\\nc\\r"},
+                      LogTextCase{"BackslashesStayAsTheyAre", L"C:\\n\\r", L"C:\\n\\r"},
+                      LogTextCase{"ExactlyTheLimit", kFull, kFull},
+                      LogTextCase{"OneOverTheLimit", kFull + L"b", Cut(kFull, 2001)},
+                      // The cut counts the page's characters, not the escaped ones.
+                      LogTextCase{"LineBreaksAtTheCut", std::wstring(2500, L'\n'),
+                                  Cut(
+                                      [] {
+                                        std::wstring escaped;
+                                        for (int i = 0; i < 2000; ++i) escaped += L"\\n";
+                                        return escaped;
+                                      }(),
+                                      2500)},
+                      // A pair of surrogates is kept whole or not at all.
+                      LogTextCase{"SurrogatePairAtTheCut", std::wstring(1999, L'a') + L"\U0001F600" + L"z",
+                                  Cut(std::wstring(1999, L'a'), 2002)}),
+    [](const ::testing::TestParamInfo<LogTextCase>& info) { return std::string(info.param.label); });
+
+// Ten times the line breaks cost about ten times as long; replacing them one by one in place
+// (each replacement moving the rest of the text) costs a hundred times as long.
+TEST(PageTextInLogSpeed, ReplacingEveryLineBreakIsLinear) {
+  const std::wstring small(100000, L'\n'), large(1000000, L'\n');
+  std::wstring out;
+  const int64_t smallTicks = FastestOfThree([&] { out = ReplaceAll(small, L"\n", L"\\n"); });
+  ASSERT_EQ(out.size(), 200000u);
+  const int64_t largeTicks = FastestOfThree([&] { out = ReplaceAll(large, L"\n", L"\\n"); });
+  ASSERT_EQ(out.size(), 2000000u);
+  EXPECT_LT(largeTicks, 35 * smallTicks) << "100,000: " << smallTicks << " ticks, 1,000,000: " << largeTicks;
+}
+
+TEST(PageTextInLogSpeed, AMillionLineBreaksCostNoMoreThanTheKeptPart) {
+  const std::wstring small(kPageTextLogLimit + 1, L'\n'), large(1000000, L'\n');
+  std::wstring out;
+  const int64_t smallTicks = FastestOfThree([&] { out = PageTextForLog(small); });
+  const int64_t largeTicks = FastestOfThree([&] { out = PageTextForLog(large); });
+  EXPECT_EQ(out.substr(0, 4), L"\\n\\n");
+  EXPECT_LT(largeTicks, 35 * smallTicks) << "2,001: " << smallTicks << " ticks, 1,000,000: " << largeTicks;
+}
+
+TEST(TextRules, ReplaceAllReplacesEveryMatchOnce) {
+  EXPECT_EQ(ReplaceAll(L"a-b--c", L"-", L"--"), L"a--b----c");
+  EXPECT_EQ(ReplaceAll(L"aaaa", L"aa", L"a"), L"aa");
+  EXPECT_EQ(ReplaceAll(L"abc", L"", L"x"), L"abc");
+  EXPECT_EQ(ReplaceAll(L"abc", L"abc", L""), L"");
+  EXPECT_EQ(ReplaceAll(L"xyz", L"q", L"r"), L"xyz");
+}
