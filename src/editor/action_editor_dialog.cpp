@@ -89,13 +89,14 @@ INT_PTR CALLBACK TTamrelActionEditor::DialogProc(HWND dialog, UINT message, WPAR
   }
   if (!self) return FALSE;
   // Nothing may unwind through the window manager's frames into the host.
-  return Guarded(INT_PTR{FALSE}, [&] { return self->Handle(message, wParam, lParam); });
+  return GuardedAt(L"the action editor's dialog procedure", INT_PTR{FALSE},
+                   [&] { return self->Handle(message, wParam, lParam); });
 }
 
 INT_PTR TTamrelActionEditor::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      if (!Guarded(false, [&] {
+      if (!GuardedAt(L"the action editor's set-up", false, [&] {
             SendMessageW(dialog_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), FALSE);
             CreateControls();
             PlaceWindow();

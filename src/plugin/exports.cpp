@@ -64,7 +64,7 @@ void HOSTCALL nbMessage(int32_t code) {
 }
 
 bool HOSTCALL nbEditAction(int32_t id, char** params, int32_t highIndex) {
-  return Guarded(false, [&] { return RunActionEditor(id, params, highIndex); });
+  return GuardedAt(L"nbEditAction", false, [&] { return RunActionEditor(id, params, highIndex); });
 }
 
 // ExecuteAction is this edge's guard: it reports what it catches to "[LastError]".

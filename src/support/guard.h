@@ -57,6 +57,18 @@ void GuardedCall(const wchar_t* site, Body&& body) noexcept {
   }
 }
 
+// The same for bodies with a result: a failure is logged with the site's name and gives
+// onFailure.
+template <class R, class Body>
+R GuardedAt(const wchar_t* site, R onFailure, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    LogCaughtFailure(site);
+    return onFailure;
+  }
+}
+
 // For bodies without a result whose failure has nowhere to go (the error reporter itself).
 template <class Body>
 void GuardedCall(Body&& body) noexcept {

@@ -98,3 +98,13 @@ TEST_F(BrowserTest, AFailureInNbMessageIsLogged) {
   host->FailNthHeapAllocation(0);
   EXPECT_TRUE(LogHas(std::string("Failure caught in nbMessage") + kOutOfMemory));
 }
+
+TEST_F(BrowserTest, AFailureInNbEditActionIsLoggedAndConfirmsNothing) {
+  char url[] = "https://example.org/";
+  char* params[1] = {url};
+  host->FailNthHeapAllocation(1);  // the dialog's first text already needs the heap
+  EXPECT_FALSE(host->Edit(2, params, 0));
+  host->FailNthHeapAllocation(0);
+  EXPECT_EQ(params[0], url);
+  EXPECT_TRUE(LogHas(std::string("Failure caught in nbEditAction") + kOutOfMemory));
+}
