@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "testhost/test_env.h"
+#include "message_loop.h"
 #include "tool_host.h"
 
 namespace {
@@ -33,20 +34,7 @@ int g_navigationsCompleted = 0;  // NavigationCompleted values of [WebEventName]
 int g_echoes = 0;                // values set in [echo]
 
 // Dispatches messages until `done` holds (true) or `ms` milliseconds have passed (false).
-bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-      if (done()) return true;
-    }
-    if (done()) return true;
-    if (GetTickCount() - start >= ms) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-}
+bool PumpUntil(const std::function<bool()>& done, DWORD ms) { return hostsim::PumpMessagesUntil(done, ms); }
 
 void Report(const char* what, std::vector<double> ms) {
   if (ms.empty()) return;

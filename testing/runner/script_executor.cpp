@@ -1,6 +1,6 @@
 #include "script_executor.h"
 #include <cstdlib>
-#include "message_pump.h"
+#include "message_loop.h"
 #include "page_picture.h"
 #include "run_publication.h"
 #include "substitution.h"
@@ -116,7 +116,7 @@ bool ScriptExecutor::RunBuiltin(const ScriptStep& step, const BuiltinInfo& built
       if (!Milliseconds(values[0], where, step.line, ms)) return false;
       transcript_.Line(head + "Delay " + values[0] + " ms");
       transcript_.Enter();
-      PumpMessagesUntil([this] { return failed_; }, ms);
+      hostsim::PumpMessagesUntil([this] { return failed_; }, ms);
       transcript_.Leave();
       return !failed_;
     }
@@ -126,7 +126,7 @@ bool ScriptExecutor::RunBuiltin(const ScriptStep& step, const BuiltinInfo& built
       transcript_.Line(head + "WaitFor " + values[0] + " (up to " + values[1] + " ms)");
       transcript_.Enter();
       const std::string name = values[0];
-      PumpMessagesUntil([this, &name] { return failed_ || !variables_.Value(name).empty(); }, ms);
+      hostsim::PumpMessagesUntil([this, &name] { return failed_ || !variables_.Value(name).empty(); }, ms);
       transcript_.Leave();
       if (failed_) return false;
       if (variables_.Value(name).empty())

@@ -1,4 +1,5 @@
 #include "test_host.h"
+#include "message_loop.h"
 #include <cstring>
 #include <stdexcept>
 #include "host_strings.h"
@@ -129,18 +130,7 @@ char* TestHost::HostBuffer(const std::string& text) {
 }
 
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-      if (condition()) return true;
-    }
-    if (condition()) return true;
-    if (GetTickCount() - start >= timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
+  return hostsim::PumpMessagesUntil(condition, timeoutMs);
 }
 
 void PumpFor(DWORD ms) {

@@ -1,6 +1,6 @@
-#include "message_pump.h"
+#include "message_loop.h"
 
-namespace runner {
+namespace hostsim {
 
 bool PumpMessagesUntil(const std::function<bool()>& done, DWORD ms) {
   const DWORD start = GetTickCount();
@@ -19,4 +19,4 @@ bool PumpMessagesUntil(const std::function<bool()>& done, DWORD ms) {
   }
 }
 
-}  // namespace runner
+}  // namespace hostsim
