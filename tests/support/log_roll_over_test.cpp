@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "support/diagnostic_log.h"
+#include "child_processes.h"
 #include "test_env.h"
 
 using namespace testhost;
@@ -57,30 +58,7 @@ TEST(LogRollOver, TwoProcessesRollTheLogOverOnceKeepingOnePreviousFileAndEveryLi
     seed += "seed-" + std::to_string(i) + "-" + std::string(1000, 'z') + "\r\n";
   ASSERT_TRUE(WriteFileBytes(appData.LogPath(), seed));
 
-  const std::wstring eventName = L"tamrelRollStart" + std::to_wstring(GetCurrentProcessId());
-  HANDLE start = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
-  ASSERT_NE(start, nullptr);
-  wchar_t exe[MAX_PATH];
-  GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::vector<HANDLE> children;
-  for (int child = 0; child < kRollChildren; ++child) {
-    const std::wstring value = std::to_wstring(child) + L"|" + eventName;
-    const ScopedEnvironmentVariable mark(L"TAMREL_ROLL_CHILD", value.c_str());
-    std::wstring command = L"\"" + std::wstring(exe) + L"\" --gtest_filter=-*";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-    CloseHandle(process.hThread);
-    children.push_back(process.hProcess);
-  }
-  Sleep(200);  // let every child reach the start line
-  SetEvent(start);
-  for (HANDLE child : children) {
-    EXPECT_EQ(WaitForSingleObject(child, 120000), WAIT_OBJECT_0);
-    CloseHandle(child);
-  }
-  CloseHandle(start);
+  ASSERT_NO_FATAL_FAILURE(supporttest::RunChildrenTogether(L"TAMREL_ROLL_CHILD", L"tamrelRollStart", kRollChildren));
 
   const std::string previous = ReadFileBytes(folder + L"tamrelDesk.1.log"), current = ReadFileBytes(appData.LogPath());
   EXPECT_FALSE(Exists(folder + L"tamrelDesk.2.log"));
