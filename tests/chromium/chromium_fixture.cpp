@@ -305,6 +305,20 @@ bool ChromiumTest::Navigated(const std::string& name, const std::function<void()
   return WaitForEvent(name, "NavigationCompleted", mark);
 }
 
+std::string ChromiumTest::NextValueOf(const std::string& variable, const std::function<void()>& start) {
+  const size_t mark = Mark();
+  start();
+  std::string said;
+  testhost::PumpUntil(
+      [&] {
+        const std::vector<std::string> sets = SetsSince(variable, mark);
+        if (!sets.empty()) said = sets.back();
+        return !said.empty();
+      },
+      20000);
+  return said.empty() ? "(no report: " + Host().Var("[LastError]") + ")" : said;
+}
+
 std::vector<std::string> ChromiumTest::SetsSince(const std::string& variable, size_t mark) const {
   std::vector<std::string> values;
   const auto& calls = session_->host->calls;

@@ -101,6 +101,9 @@ class ChromiumTest : public ::testing::Test {
   }
   // Values written to a variable since `mark`, in order.
   std::vector<std::string> SetsSince(const std::string& variable, size_t mark) const;
+  // Runs `start`, then waits (20 s at most) for the next value the plug-in sets in `variable`
+  // (a page's report through the bridge); "(no report: <[LastError]>)" when none comes.
+  std::string NextValueOf(const std::string& variable, const std::function<void()>& start);
   std::vector<std::string> ScriptRunsSince(size_t mark) const;
   std::string Info(const std::string& name, const std::string& word);
 

@@ -42,19 +42,8 @@ class ServedFolder : public ChromiumTest {
   }
 
   // Runs `start` and waits for the page's report through the bridge.
-  std::string Report(const std::function<void()>& start) {
-    const size_t mark = Mark();
-    start();
-    std::string said;
-    testhost::PumpUntil(
-        [&] {
-          const std::vector<std::string> sets = SetsSince("[served]", mark);
-          if (!sets.empty()) said = sets.back();
-          return !said.empty();
-        },
-        20000);
-    return said.empty() ? "(no report: " + Host().Var("[LastError]") + ")" : said;
-  }
+  std::string Report(const std::function<void()>& start) { return NextValueOf("[served]", start); }
+
   // The status and text of a fetch made by the page, as "status text".
   std::string Fetched(const std::string& url) {
     return Report([&] {

@@ -60,19 +60,8 @@ class WebLibraries : public ChromiumTest {
     return results;
   }
   // Runs `start` and waits for the page's next report through the bridge.
-  std::string Report(const std::function<void()>& start) {
-    const size_t mark = Mark();
-    start();
-    std::string said;
-    testhost::PumpUntil(
-        [&] {
-          const std::vector<std::string> sets = SetsSince("[libs]", mark);
-          if (!sets.empty()) said = sets.back();
-          return !said.empty();
-        },
-        20000);
-    return said.empty() ? "(no report: " + Host().Var("[LastError]") + ")" : said;
-  }
+  std::string Report(const std::function<void()>& start) { return NextValueOf("[libs]", start); }
+
   // The status of a fetch of `url` by the loaded page, or how it was refused.
   std::string Fetched(const std::string& url) {
     return Report([&] {
