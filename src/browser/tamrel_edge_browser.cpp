@@ -213,7 +213,7 @@ void TTamrelEdgeBrowser::QueueDelivery(THostDelivery delivery) {
     return;
   }
   // While a delivery is performed, the one after it asks on its own when the script returns.
-  if (FDeliveries.Push(std::move(delivery)) && !FDelivering) RequestDelivery();
+  if (FDeliveries.Push(std::move(delivery), FRectangleName) && !FDelivering) RequestDelivery();
 }
 
 void TTamrelEdgeBrowser::RequestDelivery() {

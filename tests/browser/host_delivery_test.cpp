@@ -1,6 +1,7 @@
 // What reaches the host from a browser reaches it one delivery at a time, in the order it
 // arrived, and never inside a running host script of that browser: a script that lets messages
 // through (as a Delay does) sees its own delivery's variables unchanged until it returns.
+#include "browser/host_delivery_queue.h"
 #include "host_output_fixture.h"
 
 using namespace browsertest;
@@ -159,4 +160,43 @@ TEST_F(HostOutputTest, WithoutItsWindowABrowserDropsWhatArrives) {
       LogSince(logMark),
       (std::vector<std::string>{"Web message received from Rectangle \"Rect1\"; length=4",
                                 "1 delivery to Rectangle \"Rect1\" dropped: its browser window takes no messages."}));
+}
+
+// A page that floods a browser whose bridge script waits cannot make the plug-in hold more than
+// the queue's limit: the messages beyond it are dropped and counted, those kept arrive whole and
+// in order, and once the script has returned the browser takes messages again.
+TEST_F(HostOutputTest, AFloodWhileTheScriptWaitsIsBoundedAndCounted) {
+  ReadyHost();
+  ASSERT_EQ(Bridge(L"Rect1", L"[Big]", L"OnBig"), 1);
+  const size_t megabyte = 1024 * 1024;  // UTF-16 units
+  const size_t flood = THostDeliveryQueue::kDefaultLimitUnits / megabyte + 8;
+  bool first = true;
+  host->onRunScript = [&](const std::string&) {
+    if (!first) return;
+    first = false;
+    // The whole flood arrives while this first script waits.
+    for (size_t i = 1; i <= flood; ++i) Engine().PostWebMessage(1, std::wstring(megabyte, L'a' + i % 26));
+    testhost::PumpUntil([] { return engine::Client().PendingDeliveries() == 0; });
+  };
+  const size_t logMark = LogTexts().size();
+  Engine().PostWebMessage(1, L"start");
+  DrainPostedMessages();
+
+  const std::vector<std::string> sets = host->SetsOf("[Big]");
+  ASSERT_GE(sets.size(), 2u);
+  const size_t kept = sets.size() - 1;  // after "start"
+  EXPECT_LT(kept, flood);
+  EXPECT_GE(kept, flood - 9);
+  for (size_t i = 1; i <= kept; ++i) EXPECT_EQ(sets[i], std::string(megabyte, static_cast<char>('a' + i % 26))) << i;
+  const size_t dropped = flood - kept;
+  EXPECT_TRUE(
+      InOrder(LogSince(logMark),
+              {"Deliveries to Rectangle \"Rect1\" are dropped: more than " +
+                   std::to_string(THostDeliveryQueue::kDefaultLimitUnits) +
+                   " characters wait for the host already (its page sends faster than its scripts end).",
+               std::to_string(dropped) + " deliveries to Rectangle \"Rect1\" were dropped while the host was busy."}));
+
+  Engine().PostWebMessage(1, L"after the flood");
+  DrainPostedMessages();
+  EXPECT_EQ(host->Var("[Big]"), "after the flood");
 }
