@@ -3,6 +3,7 @@
 // offers for it, through the plug-in.
 #include "actions/action_table.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <set>
 #include "browser_fixture.h"
 
@@ -42,13 +43,17 @@ TEST(ActionTable, RowsAgreeWithThemselves) {
       EXPECT_GT(field.Options.Count, 0u) << i;
     }
   }
-  EXPECT_EQ(ids, (std::set<int32_t>{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                    14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}));
+  // The ids run 1, 2, 3, ... (the catalogue file records which action has which).
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(*ids.begin(), 1);
+  EXPECT_EQ(*ids.rbegin(), static_cast<int32_t>(ids.size()));
 }
 
 TEST(ActionTable, LooksUpActionsOnly) {
+  int32_t last = 0;
+  for (const TActionRow& row : ActionTable()) last = std::max(last, row.Id);
   EXPECT_EQ(FindAction(0), nullptr);
-  EXPECT_EQ(FindAction(26), nullptr);
+  EXPECT_EQ(FindAction(last + 1), nullptr);
   EXPECT_EQ(ActionId("Served Web App"), 0);
   EXPECT_EQ(FindAction(-1), nullptr);
   EXPECT_EQ(ActionId("Initiation"), 0);      // a group header is no action
@@ -56,39 +61,33 @@ TEST(ActionTable, LooksUpActionsOnly) {
   EXPECT_EQ(ActionId("tamrelGetZoom"), 15);
 }
 
-namespace {
-// The actions with a word parameter: its index, and the other parameters it is given.
-struct WordCase {
-  const char* action;
-  size_t wordIndex;
-  std::vector<std::wstring> params;  // the word goes in at wordIndex
-};
+// Every action with a word parameter: each word its combo offers is accepted and others are
+// refused, through the plug-in. The other parameters name the Rectangle, a variable or nothing.
+class AcceptedWords : public BrowserTest {};
 
-class AcceptedWords : public BrowserTest, public ::testing::WithParamInterface<WordCase> {};
-}  // namespace
-
-TEST_P(AcceptedWords, EveryOfferedWordIsAcceptedAndOthersAreRefused) {
-  const WordCase& c = GetParam();
-  const TActionRow* row = FindAction(ActionId(c.action));
-  ASSERT_NE(row, nullptr);
-  ASSERT_GT(row->AcceptedWords.Count, 0u);
+TEST_F(AcceptedWords, EveryOfferedWordIsAcceptedAndOthersAreRefused) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-
-  for (const wchar_t* word : row->AcceptedWords) {
-    std::vector<std::wstring> params = c.params;
-    params[c.wordIndex] = word;
-    host->variables.erase("[LastError]");
-    EXPECT_EQ(host->ExecW(row->Id, params), 1) << testhost::Utf8(word);
-    EXPECT_FALSE(host->HasVar("[LastError]")) << testhost::Utf8(word) << ": " << LastError();
+  int actionsWithWords = 0;
+  for (const TActionRow& row : ActionTable()) {
+    if (row.AcceptedWords.Count == 0) continue;
+    SCOPED_TRACE(row.Name);
+    ++actionsWithWords;
+    std::vector<std::wstring> params;
+    size_t wordIndex = row.Fields.size();
+    for (size_t i = 0; i < row.Types.size(); ++i) {
+      params.push_back(row.Types[i] == ptObject ? L"Rect1" : row.Types[i] == ptVariable ? L"[Result]" : L"");
+      if (i < row.Fields.size() && row.Fields[i].Kind == fkCombo) wordIndex = i;
+    }
+    ASSERT_LT(wordIndex, params.size()) << "the words are offered by a combo field";
+    for (const wchar_t* word : row.AcceptedWords) {
+      params[wordIndex] = word;
+      host->variables.erase("[LastError]");
+      EXPECT_EQ(host->ExecW(row.Id, params), 1) << testhost::Utf8(word);
+      EXPECT_FALSE(host->HasVar("[LastError]")) << testhost::Utf8(word) << ": " << LastError();
+    }
+    params[wordIndex] = L"NoSuchWord";
+    EXPECT_EQ(host->ExecW(row.Id, params), 0);
+    EXPECT_TRUE(host->HasVar("[LastError]"));
   }
-  std::vector<std::wstring> params = c.params;
-  params[c.wordIndex] = L"NoSuchWord";
-  EXPECT_EQ(host->ExecW(row->Id, params), 0);
-  EXPECT_TRUE(host->HasVar("[LastError]"));
+  EXPECT_GT(actionsWithWords, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(ActionTable, AcceptedWords,
-                         ::testing::Values(WordCase{"zkTamrelOnEvent", 1, {L"Rect1", L"", L"[Event]", L""}},
-                                           WordCase{"zkTamrelGetInfo", 1, {L"Rect1", L"", L"[Info]"}},
-                                           WordCase{"zkTamrelControl", 1, {L"Rect1", L""}}),
-                         [](const ::testing::TestParamInfo<WordCase>& info) { return std::string(info.param.action); });

@@ -1,10 +1,13 @@
-// The dialog each action shows: title, fields, control kinds and the pixel layout, read
-// from the real dialog while nbEditAction runs.
+// The dialog each action shows: title, fields, control kinds, a combo's words and the pixel
+// layout, read from the real dialog while nbEditAction runs and held to the catalogue file
+// docs/actions.txt.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
+#include "actions_catalogue.h"
 #include "editor_driver.h"
 #include "testhost/test_env.h"
 
@@ -12,68 +15,28 @@ using namespace editortest;
 
 namespace {
 
-struct FieldSpec {
-  const wchar_t* caption;
-  char kind;   // 'O' object, 'T' text, 'M' memo, 'C' combo
-  int height;  // layout height of the row; the memo's own height
-};
-struct ActionSpec {
-  int id;
-  const wchar_t* title;
-  std::vector<FieldSpec> more;  // the fields after "Rectangle object name"
-};
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return std::wstring();
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
+  return out;
+}
 
-const FieldSpec kResult = {L"NeoBook result variable (optional)", 'T', 28};
-const FieldSpec kContainer = {L"HTML container element ID", 'T', 28};
+// The actions and their editors as the catalogue file docs/actions.txt records them.
+std::vector<catalogue::Entry> CatalogueActions() {
+  std::vector<catalogue::Entry> entries;
+  std::string error;
+  EXPECT_TRUE(catalogue::ReadCheckedIn(entries, error)) << error;
+  entries.erase(std::remove_if(entries.begin(), entries.end(), [](const catalogue::Entry& e) { return e.id == 0; }),
+                entries.end());
+  return entries;
+}
 
-const std::vector<ActionSpec>& Actions() {
-  static const std::vector<ActionSpec> actions = {
-      {1, L"Create WebView", {{L"Initial URL (optional)", 'T', 28}}},
-      {2, L"Navigate", {{L"Destination URL", 'T', 28}}},
-      {3, L"Set HTML", {{L"HTML source", 'M', 190}}},
-      {4, L"Execute JavaScript", {{L"JavaScript source", 'M', 170}, kResult}},
-      {5, L"Destroy WebView", {}},
-      {6,
-       L"JavaScript Bridge",
-       {{L"NeoBook variable for incoming messages", 'T', 28},
-        {L"NeoBook action script to run when a message arrives", 'M', 125}}},
-      {7, L"Post Web Message", {{L"Message text to send to the webpage", 'M', 110}}},
-      {8,
-       L"Browser Event Handler",
-       {{L"Browser event to handle", 'C', 28},
-        {L"NeoBook variable to receive event details", 'T', 28},
-        {L"NeoBook action script to execute when the event occurs", 'M', 125}}},
-      {9,
-       L"Get Browser Information",
-       {{L"Information to retrieve", 'C', 28}, {L"NeoBook variable to receive the result", 'T', 28}}},
-      {10, L"Browser Back", {}},
-      {11, L"Browser Forward", {}},
-      {12, L"Browser Refresh", {}},
-      {13, L"Stop Navigation", {}},
-      {14, L"Set Browser Zoom", {{L"Zoom percentage (25-500)", 'T', 28}}},
-      {15, L"Get Browser Zoom", {{L"NeoBook variable to receive zoom percentage", 'T', 28}}},
-      {16, L"Browser Control", {{L"Browser operation", 'C', 28}}},
-      {17, L"Load Local HTML File", {{L"HTML file path", 'T', 28}}},
-      {18,
-       L"Load Local Web Application Folder",
-       {{L"Application folder path", 'T', 28}, {L"Start page (default: index.html)", 'T', 28}}},
-      {19,
-       L"JavaScript Developer Console",
-       {{L"NeoBook variable for each console event", 'T', 28},
-        {L"NeoBook action script to run for each console event (optional)", 'M', 125}}},
-      {20, L"Clear JavaScript Developer Console", {}},
-      {21, L"Create Tabulator Data Grid", {kContainer, {L"Tabulator configuration JSON", 'M', 170}, kResult}},
-      {22,
-       L"Create Quill Rich Text Editor",
-       {kContainer, {L"Quill options JSON (e.g. theme/modules)", 'M', 170}, kResult}},
-      {23, L"Create Apache ECharts Visualization", {kContainer, {L"ECharts option JSON", 'M', 190}, kResult}},
-      {25,
-       L"Serve Local Web Application Folder",
-       {{L"Application folder path", 'T', 28},
-        {L"Start page (default: index.html)", 'T', 28},
-        {L"Virtual host name (optional)", 'T', 28}}},
-  };
-  return actions;
+// Where the dialog and the catalogue file disagree, the file may be out of date.
+std::string StaleHint() {
+  return "the dialog differs from " + catalogue::CheckedInPath() +
+         "; after a deliberate change of the action table, write the file again with " + catalogue::kRegenerate;
 }
 
 // What one dialog looked like while it was open.
@@ -162,58 +125,67 @@ class EditorDialog : public ::testing::Test {
 };
 
 TEST_F(EditorDialog, EveryActionShowsItsTitleFieldsAndLayout) {
-  for (const ActionSpec& action : Actions()) {
-    SCOPED_TRACE("id " + std::to_string(action.id));
-    std::vector<FieldSpec> fields = {{L"Rectangle object name", 'O', 28}};
-    fields.insert(fields.end(), action.more.begin(), action.more.end());
-    const Seen seen = OpenAndCancel(host_, action.id, static_cast<int>(fields.size()));
+  const std::vector<catalogue::Entry> actions = CatalogueActions();
+  int editors = 0;
+  for (const catalogue::Entry& action : actions) {
+    if (!action.hasEditor) continue;
+    ++editors;
+    SCOPED_TRACE("id " + std::to_string(action.id) + " " + action.name + ": " + StaleHint());
+    const Seen seen = OpenAndCancel(host_, action.id, action.count);
 
-    EXPECT_EQ(seen.caption, std::wstring(L"tamrelDesk - ") + action.title + L" Properties");
+    EXPECT_EQ(seen.caption, L"tamrelDesk - " + Wide(action.editorTitle) + L" Properties");
     EXPECT_EQ(seen.client.cx, 664);
-    ASSERT_EQ(seen.fields.size(), fields.size());
+    ASSERT_EQ(seen.fields.size(), action.parameters.size());
+    // An action on a browser names its Rectangle first, with the object picker.
+    ASSERT_FALSE(action.parameters.empty());
+    ASSERT_TRUE(action.parameters[0].hasField);
+    EXPECT_EQ(action.parameters[0].field.kind, "object");
+    EXPECT_EQ(action.parameters[0].field.caption, "Rectangle object name");
     int y = 18;
-    for (size_t i = 0; i < fields.size(); ++i) {
+    for (size_t i = 0; i < action.parameters.size(); ++i) {
       SCOPED_TRACE("field " + std::to_string(i));
-      const FieldSpec& want = fields[i];
+      ASSERT_TRUE(action.parameters[i].hasField);
+      const catalogue::Field& want = action.parameters[i].field;
       const Field& got = seen.fields[i];
-      EXPECT_EQ(got.label.text, want.caption);
+      EXPECT_EQ(got.label.text, Wide(want.caption));
       EXPECT_EQ(got.label.Left(), 18);
       EXPECT_EQ(got.label.Top(), y);
       EXPECT_EQ(got.label.Width(), 626);
       EXPECT_EQ(got.input.Left(), 18);
       EXPECT_EQ(got.input.Top(), y + 22);
-      switch (want.kind) {
-        case 'O':
-          EXPECT_EQ(got.input.cls, L"Edit");
-          EXPECT_EQ(got.input.Width(), 570);
-          EXPECT_EQ(got.input.Height(), 25);
-          EXPECT_EQ(got.picker.text, L"...");
-          EXPECT_EQ(got.picker.Left(), 18 + 570 + 6);
-          EXPECT_EQ(got.picker.Top(), y + 22);
-          EXPECT_EQ(got.picker.Width(), 48);
-          EXPECT_EQ(got.picker.Height(), 25);
-          break;
-        case 'T':
-          EXPECT_EQ(got.input.cls, L"Edit");
-          EXPECT_FALSE(got.input.style & ES_MULTILINE);
-          EXPECT_EQ(got.input.Width(), 628);
-          EXPECT_EQ(got.input.Height(), 25);
-          EXPECT_FALSE(got.picker.hwnd);
-          break;
-        case 'M':
-          EXPECT_EQ(got.input.cls, L"Edit");
-          EXPECT_TRUE(got.input.style & ES_MULTILINE);
-          EXPECT_TRUE(got.input.style & WS_HSCROLL);
-          EXPECT_TRUE(got.input.style & WS_VSCROLL);
-          EXPECT_TRUE(got.input.style & ES_AUTOHSCROLL) << "a memo does not wrap its lines";
-          EXPECT_EQ(got.input.Width(), 628);
-          EXPECT_EQ(got.input.Height(), want.height);
-          break;
-        case 'C':
-          EXPECT_EQ(got.input.cls, L"ComboBox");
-          EXPECT_EQ(got.input.style & 0x3, CBS_DROPDOWNLIST);
-          EXPECT_EQ(got.input.Width(), 628);
-          break;
+      if (want.kind == "object") {
+        EXPECT_EQ(got.input.cls, L"Edit");
+        EXPECT_EQ(got.input.Width(), 570);
+        EXPECT_EQ(got.input.Height(), 25);
+        EXPECT_EQ(got.picker.text, L"...");
+        EXPECT_EQ(got.picker.Left(), 18 + 570 + 6);
+        EXPECT_EQ(got.picker.Top(), y + 22);
+        EXPECT_EQ(got.picker.Width(), 48);
+        EXPECT_EQ(got.picker.Height(), 25);
+      } else if (want.kind == "text") {
+        EXPECT_EQ(got.input.cls, L"Edit");
+        EXPECT_FALSE(got.input.style & ES_MULTILINE);
+        EXPECT_EQ(got.input.Width(), 628);
+        EXPECT_EQ(got.input.Height(), 25);
+        EXPECT_FALSE(got.picker.hwnd);
+      } else if (want.kind == "memo") {
+        EXPECT_EQ(got.input.cls, L"Edit");
+        EXPECT_TRUE(got.input.style & ES_MULTILINE);
+        EXPECT_TRUE(got.input.style & WS_HSCROLL);
+        EXPECT_TRUE(got.input.style & WS_VSCROLL);
+        EXPECT_TRUE(got.input.style & ES_AUTOHSCROLL) << "a memo does not wrap its lines";
+        EXPECT_EQ(got.input.Width(), 628);
+        EXPECT_EQ(got.input.Height(), want.height);
+      } else {
+        ASSERT_EQ(want.kind, "combo");
+        EXPECT_EQ(got.input.cls, L"ComboBox");
+        EXPECT_EQ(got.input.style & 0x3, CBS_DROPDOWNLIST);
+        EXPECT_EQ(got.input.Width(), 628);
+        // It lists the words the action accepts, in their order.
+        EXPECT_FALSE(want.choices.empty());
+        std::vector<std::wstring> choices;
+        for (const std::string& word : want.choices) choices.push_back(Wide(word));
+        EXPECT_EQ(seen.comboItems[i], choices);
       }
       y += want.height + 35;
     }
@@ -234,6 +206,7 @@ TEST_F(EditorDialog, EveryActionShowsItsTitleFieldsAndLayout) {
     EXPECT_TRUE(seen.okIsDefaultButton);
     EXPECT_EQ(seen.pickerHint, L"Select an object from the publication");
   }
+  EXPECT_GT(editors, 0);
 }
 
 // The sizes worked out by hand: one object field gives 129; a one-line field adds 63 and a
@@ -255,30 +228,11 @@ TEST_F(EditorDialog, ClientHeightsMatchTheWorkedSizes) {
   }
 }
 
-TEST_F(EditorDialog, ComboFieldsListTheirChoicesInOrder) {
-  const struct {
-    int id, parameters;
-    size_t field;
-    std::vector<std::wstring> items;
-  } cases[] = {
-      {8,
-       4,
-       1,
-       {L"NavigationStarting", L"NavigationCompleted", L"ContentLoading", L"TitleChanged", L"SourceChanged",
-        L"ProcessFailed"}},
-      {9, 3, 1, {L"URL", L"TITLE", L"CAN_GO_BACK", L"CAN_GO_FORWARD", L"WEBVIEW_CREATED"}},
-      {16, 2, 1, {L"BACK", L"FORWARD", L"REFRESH", L"STOP"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("id " + std::to_string(c.id));
-    const Seen seen = OpenAndCancel(host_, c.id, c.parameters);
-    ASSERT_GT(seen.comboItems.size(), c.field);
-    EXPECT_EQ(seen.comboItems[c.field], c.items);
-  }
-}
-
 TEST_F(EditorDialog, IdsWithoutAnEditorReturnFalseAndShowNothing) {
-  for (int id : {0, 24, 99, -1}) {
+  std::vector<int32_t> ids = {0, 99, -1};  // a group header's id, and ids no action has
+  for (const catalogue::Entry& action : CatalogueActions())
+    if (!action.hasEditor) ids.push_back(action.id);
+  for (int id : ids) {
     SCOPED_TRACE("id " + std::to_string(id));
     ParamArray params(host_, {"Rect1", "x"});
     char* before0 = params.raw(0);

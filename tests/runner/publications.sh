@@ -70,10 +70,16 @@ run() {  # run <publication> [runner options...]
 case "$mode" in
   check)
     for pub in "${examples[@]}" "$top/examples/dashboard/dashboard.pub"; do run "$pub" --check; done
-    # Every action of the plug-in has its heading in the guide and appears in an example.
+    # The runner lists the actions of the catalogue file, with their parameter counts; every one
+    # has its heading in the guide and appears in an example.
     wine "$runner" --release "$(win "$release")" --actions >"$work/actions.txt" 2>&1
+    awk '$1 == "action" { print $3, $4 }' "$top/docs/actions.txt" >"$work/catalogue.txt"
+    if ! tr -d '\r' <"$work/actions.txt" | diff "$work/catalogue.txt" - >"$work/actions.diff"; then
+      echo "the runner's list of actions (>) differs from docs/actions.txt (<); after a deliberate change of the action table, write the file again with bash scripts/catalogue.sh:"
+      sed 's/^/    /' "$work/actions.diff"
+      failed=$((failed + 1))
+    fi
     actions=$(tr -d '\r' <"$work/actions.txt" | cut -d' ' -f1)
-    [ "$(echo "$actions" | wc -w)" -eq 25 ] || { echo "the plug-in listed $(echo "$actions" | wc -w) actions"; failed=$((failed + 1)); }
     for a in $actions; do
       grep -qx "### $a" "$guide" || { echo "the guide has no section \"### $a\""; failed=$((failed + 1)); }
       grep -qE "^ *$a( |\$)" "${examples[@]}" || { echo "no guide example uses $a"; failed=$((failed + 1)); }

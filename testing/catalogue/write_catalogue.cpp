@@ -1,0 +1,71 @@
+// tamrel_catalogue: writes the catalogue file (docs/actions.txt) from the action table, read in
+// this process. scripts/catalogue.sh runs it after a change of the table; the tests then hold
+// the plug-in to what it wrote.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#include <cstdio>
+#include "actions/action_table.h"
+#include "actions_catalogue.h"
+
+namespace {
+std::string Utf8(const wchar_t* text) {
+  if (!text || !*text) return std::string();
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], n, nullptr, nullptr);
+  out.resize(static_cast<size_t>(n - 1));
+  return out;
+}
+
+const char* KindWord(TFieldKind kind) {
+  switch (kind) {
+    case fkObject: return "object";
+    case fkMemo: return "memo";
+    case fkCombo: return "combo";
+    default: return "text";
+  }
+}
+
+catalogue::Entry EntryOf(const TActionRow& row) {
+  catalogue::Entry e;
+  e.id = row.Id;
+  e.name = row.Name;
+  if (row.Id == 0) return e;
+  e.hint = row.Hint;
+  e.count = row.Count;
+  e.hasEditor = row.EditorTitle != nullptr;
+  e.editorTitle = Utf8(row.EditorTitle);
+  for (size_t i = 0; i < row.Types.size(); ++i) {
+    catalogue::Parameter p;
+    p.type = row.Types[i];
+    if (i < row.Fields.size() && row.Fields[i].Caption) {
+      const TFieldSpec& spec = row.Fields[i];
+      p.hasField = true;
+      p.field.kind = KindWord(spec.Kind);
+      p.field.height = spec.Height;
+      p.field.caption = Utf8(spec.Caption);
+      for (const wchar_t* word : spec.Options) p.field.choices.push_back(Utf8(word));
+    }
+    e.parameters.push_back(p);
+  }
+  return e;
+}
+}  // namespace
+
+int main() {
+  // Lines end in a line feed alone: the file is checked in and read on Unix.
+  _setmode(_fileno(stdout), _O_BINARY);
+  std::vector<catalogue::Entry> entries;
+  for (const TActionRow& row : ActionTable()) entries.push_back(EntryOf(row));
+  const std::string text = catalogue::Format(entries);
+  // What it writes must read back as the same entries.
+  std::vector<catalogue::Entry> back;
+  std::string error;
+  if (!catalogue::Parse(text, back, error) || catalogue::Format(back) != text) {
+    std::fprintf(stderr, "tamrel_catalogue: the written text does not read back: %s\n", error.c_str());
+    return 1;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
