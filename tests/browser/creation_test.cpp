@@ -9,7 +9,18 @@ namespace {
 const std::wstring kAdds[] = {L"add_NavigationStarting",   L"add_NavigationCompleted", L"add_ContentLoading",
                               L"add_DocumentTitleChanged", L"add_SourceChanged",       L"add_ProcessFailed",
                               L"add_WebMessageReceived"};
+
+// A page script's lines (broken by LF) as the browser control's line list hands them on: each
+// ended by CR LF; the script's last line gets its CR LF from the text around it.
+std::wstring CrLfLines(const std::wstring& script) {
+  std::wstring out;
+  for (wchar_t c : script) {
+    if (c == L'\n') out += L'\r';
+    out += c;
+  }
+  return out;
 }
+}  // namespace
 
 TEST_F(BrowserTest, CreateLogsItsStepsAndPassesTheOptionsToTheEngine) {
   HWND rect = AddRectangle("Rect1", 400, 300);
@@ -97,9 +108,11 @@ TEST_F(BrowserTest, PendingNavigationGoesOutOnceAfterSubscriptionsAndDocumentScr
   EXPECT_EQ(CountCalls(calls, L"add_FrameNavigationCompleted"), 0);
   EXPECT_EQ(engine::HandlerCount(1), 7);
 
-  // One document script: bridge, CR LF, CR LF, console capture, CR LF.
+  // One document script: the bridge's lines, an empty line, the console capture's lines, each
+  // ended by CR LF.
   ASSERT_EQ(engine::DocumentScriptCount(1), 1);
-  EXPECT_EQ(engine::DocumentScript(1, 0), BridgeScript() + L"\r\n\r\n" + ConsoleCaptureScript() + L"\r\n");
+  EXPECT_EQ(engine::DocumentScript(1, 0),
+            CrLfLines(BridgeScript()) + L"\r\n\r\n" + CrLfLines(ConsoleCaptureScript()) + L"\r\n");
 
   // Nothing is delivered a second time later on.
   DrainPostedMessages();

@@ -27,9 +27,26 @@ async function openPage({ files = {}, pre = '', path = '/page.html' } = {}) {
   return { context, page, real };
 }
 
+// A script file's text as the build embeds it: CR LF read as LF, without the file's final break.
+function scriptFile(name) {
+  return readFileSync(path.join(repoRoot, 'src', 'browser', 'scripts', name), 'utf8')
+    .replace(/\r\n/g, '\n').replace(/\n$/, '');
+}
+
+test('the plug-in carries the script files as they are, comments and line breaks included', () => {
+  const files = { bridge: scriptFile('bridge.js'), consoleCapture: scriptFile('console_capture.js') };
+  assert.deepEqual({ bridge: texts.bridge, consoleCapture: texts.consoleCapture }, files);
+  for (const text of Object.values(files)) {
+    assert.ok(text.split('\n').length > 10, 'a readable script of many lines');
+    assert.match(text, /^\s*\/\/ /m, 'with its comments');
+    assert.doesNotMatch(text, /\r/);
+  }
+});
+
 test('the init script is the stored text split into lines, each ended by CR LF', () => {
   assert.equal(texts.stored, texts.bridge + '\n\r' + texts.consoleCapture);
-  assert.equal(texts.initScript, texts.bridge + '\r\n\r\n' + texts.consoleCapture + '\r\n');
+  const lines = (text) => text.replace(/\n/g, '\r\n');
+  assert.equal(texts.initScript, lines(texts.bridge) + '\r\n\r\n' + lines(texts.consoleCapture) + '\r\n');
 });
 
 test('both scripts run before the page and once per document', async () => {
