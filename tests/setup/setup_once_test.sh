@@ -110,14 +110,14 @@ configure() {
 present_project && rm -f "$CALLS"
 got=$(env -u BUILD_DIR bash -uc "$(declare -f configure); configure :" 2>"$work/err")
 status=$?
-check "configure with everything present configures the test preset in build/" \
-  "$([ $status -eq 0 ] && grep -qx "cmake -S $project --preset test -B $project/build -DTAMREL_NODE=$bin/node" "$CALLS" &&
+check "configure with everything present only configures: the test preset in build/" \
+  "$([ $status -eq 0 ] && [ "$(calls)" = "cmake -S $project --preset test -B $project/build -DTAMREL_NODE=$bin/node" ] &&
     [ "$got" = "BUILD_DIR=$project/build" ]; echo $?)" "status $status, got '$got', calls: $(calls); $(cat "$work/err")"
 rm -f "$CALLS"
 got=$(BUILD_DIR="$work/elsewhere" bash -uc "$(declare -f configure); configure :" 2>"$work/err")
 status=$?
 check "configure keeps a BUILD_DIR it is given" \
-  "$([ $status -eq 0 ] && grep -qx "cmake -S $project --preset test -B $work/elsewhere -DTAMREL_NODE=$bin/node" "$CALLS"; echo $?)" \
+  "$([ $status -eq 0 ] && [ "$(calls)" = "cmake -S $project --preset test -B $work/elsewhere -DTAMREL_NODE=$bin/node" ]; echo $?)" \
   "status $status, got '$got', calls: $(calls); $(cat "$work/err")"
 
 # configure.sh with one thing missing: name | preparation | text the message names.
