@@ -4,8 +4,10 @@
 # (examples/dashboard/dashboard.pub) end to end through the publication runner under Wine, with
 # the Chromium engine beside the plug-in (scripts/run-example.sh): the transcript goes to the
 # terminal and to dist/example-run/transcript.txt, the pictures to dist/example-run/pictures/.
-# Whatever this needs is installed by setup.sh; what cannot be had stops the build with a message.
+# Whatever this needs is installed by setup.sh (it does nothing when all is there); what cannot be
+# had stops the build with a message.
 set -euo pipefail
+bash "$(dirname "$0")/setup.sh"
 source "$(dirname "$0")/configure.sh"
 
 cmake --build "$BUILD_DIR" -j2 --target zkTamrelDesk tamrel_runner ChromiumWebView2Loader

@@ -12,7 +12,7 @@ export BUILD_DIR="${BUILD_DIR:-$top/build}"
 # shellcheck source=wine-env.sh
 source "$top/scripts/wine-env.sh"
 
-cmake -S "$top" -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" --preset test -B "$BUILD_DIR" >/dev/null
 cmake --build "$BUILD_DIR" -j2 --target zkTamrelDesk editor_pictures
 
 # A display of our own: Xvfb picks a free display number and reports it.

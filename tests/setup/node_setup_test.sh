@@ -90,8 +90,8 @@ fake_node "$work/machine-18" 18
 setup_project() {  # a fresh project folder with the set-up scripts and a package to install
   rm -rf "$work/setup-project"
   mkdir -p "$work/setup-project/scripts"
-  cp "$top/scripts/setup.sh" "$top/scripts/node-setup.sh" "$top/scripts/configure.sh" "$top/scripts/wine-env.sh" \
-    "$work/setup-project/scripts/"
+  cp "$top/scripts/setup.sh" "$top/scripts/node-setup.sh" "$top/scripts/prerequisites.sh" "$top/scripts/configure.sh" \
+    "$top/scripts/wine-env.sh" "$work/setup-project/scripts/"
   echo '{"name":"p","version":"1.0.0"}' >"$work/setup-project/package.json"
   echo '{"name":"p","lockfileVersion":3}' >"$work/setup-project/package-lock.json"
 }

@@ -2,6 +2,16 @@
 add_test(NAME setup_node COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/setup/node_setup_test.sh)
 set_tests_properties(setup_node PROPERTIES TIMEOUT 120)
 
+# Installing is a step of its own: setup.sh does nothing when all is there, configure.sh never installs.
+add_test(NAME setup_once COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/setup/setup_once_test.sh)
+set_tests_properties(setup_once PROPERTIES TIMEOUT 120)
+
+# CMakePresets.json: read by cmake, cmake --build and ctest; the test and release configurations.
+add_test(NAME setup_presets
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/setup/presets_test.sh ${CMAKE_COMMAND} ${CMAKE_CTEST_COMMAND}
+                 ${TAMREL_NODE} ${CMAKE_BINARY_DIR}/setup-presets)
+set_tests_properties(setup_presets PROPERTIES TIMEOUT 180)
+
 # No script decides with `grep -q` at the end of a pipe under pipefail.
 add_test(NAME setup_pipe_grep COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/setup/pipe_grep_test.sh)
 set_tests_properties(setup_pipe_grep PROPERTIES TIMEOUT 60)
