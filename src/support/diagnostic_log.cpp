@@ -157,7 +157,6 @@ bool IsDirectory(const std::wstring& path) {
 }  // namespace
 
 std::wstring LocalAppDataWithSlash() { return WithSlash(LocalAppData()); }
-std::wstring LogFolder() { return TLogPath().Folder(); }
 std::wstring LogFilePath() { return TLogPath().File(); }
 
 bool ForceDirectories(const std::wstring& input) {

@@ -3,7 +3,6 @@
 // Writers never raise and never report a failure.
 #include <string>
 
-std::wstring LogFolder();    // ...\tamrelDesk (no trailing backslash)
 std::wstring LogFilePath();  // ...\tamrelDesk\tamrelDesk.log
 
 void WriteLog(const std::wstring& text);            // ts | PID= | TID= | text

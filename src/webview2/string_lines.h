@@ -12,8 +12,6 @@ class TStringLines {
   std::wstring Text() const;
 
   size_t Count() const { return FLines.size(); }
-  const std::vector<std::wstring>& Lines() const { return FLines; }
-  void Clear() { FLines.clear(); }
 
  private:
   std::vector<std::wstring> FLines;
