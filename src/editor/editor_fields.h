@@ -20,7 +20,8 @@ struct TEditorField {
       : Caption(std::move(caption)), Kind(fkCombo), Height(28), Options(std::move(options)) {}
 };
 
-// False for every id without an editor (0, 24 and everything outside 1..23).
+// False for an id whose row has no editor title: a group header's 0, an action without an
+// editor (tamrelPrepareAssets) and an id the action table does not hold.
 bool BuildEditorFields(int32_t id, std::wstring& title, std::vector<TEditorField>& fields);
 
 // The combo choices of one field, split at "|".

@@ -1,6 +1,8 @@
 #pragma once
-// Process-wide callback slots handed over by the host; null until it does. Only the entry
-// points (which fill them) and the host services (which call them) touch them.
+// Process-wide callback slots handed over by the host; null until it does. The entry points
+// fill them; the host services call them, except AddActionCallback, which the catalogue
+// registration calls directly (nbRegisterPlugIn has checked it first). HostValue and
+// HostThirdValue are kept as the host hands them and never read.
 #include <string>
 #include "host/host_abi.h"
 
