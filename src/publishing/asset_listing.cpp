@@ -1,15 +1,12 @@
 #include "publishing/asset_listing.h"
 #include "support/directory_walk.h"
-
-namespace {
-wchar_t FoldAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
-}  // namespace
+#include "support/text.h"
 
 bool MatchesWildcard(const std::wstring& name, const std::wstring& pattern) {
   // Greedy match with backtracking to the last "*".
   size_t n = 0, p = 0, starP = std::wstring::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == L'?' || FoldAscii(pattern[p]) == FoldAscii(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == L'?' || UpperAsciiChar(pattern[p]) == UpperAsciiChar(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == L'*') {

@@ -183,25 +183,20 @@ std::wstring Trim(const std::wstring& text) {
 
 std::wstring UpperAscii(const std::wstring& text) {
   std::wstring out = text;
-  for (auto& c : out)
-    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
+  for (auto& c : out) c = UpperAsciiChar(c);
   return out;
 }
-
-namespace {
-wchar_t FoldAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
-}  // namespace
 
 bool SameTextAscii(const std::wstring& a, const std::wstring& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (a[i] != b[i] && UpperAsciiChar(a[i]) != UpperAsciiChar(b[i])) return false;
   return true;
 }
 
 size_t FoldedAsciiHash(const std::wstring& text) {
   uint32_t hash = 2166136261u;  // FNV-1a over the folded code units
-  for (const wchar_t c : text) hash = (hash ^ static_cast<uint32_t>(FoldAscii(c))) * 16777619u;
+  for (const wchar_t c : text) hash = (hash ^ static_cast<uint32_t>(UpperAsciiChar(c))) * 16777619u;
   return hash;
 }
 

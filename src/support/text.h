@@ -27,6 +27,8 @@ std::string WideToUtf8(const std::wstring& text);
 
 // Characters with codes 0 to 32 removed at both ends.
 std::wstring Trim(const std::wstring& text);
+// a-z to A-Z; every other unit as it is.
+inline wchar_t UpperAsciiChar(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
 std::wstring UpperAscii(const std::wstring& text);
 bool SameTextAscii(const std::wstring& a, const std::wstring& b);  // compared in place
 // Equal for texts that SameTextAscii finds equal.
