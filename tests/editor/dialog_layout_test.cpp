@@ -15,14 +15,6 @@ using namespace editortest;
 
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
-  return out;
-}
-
 // The actions and their editors as the catalogue file docs/actions.txt records them.
 std::vector<catalogue::Entry> CatalogueActions() {
   std::vector<catalogue::Entry> entries;
@@ -133,7 +125,7 @@ TEST_F(EditorDialog, EveryActionShowsItsTitleFieldsAndLayout) {
     SCOPED_TRACE("id " + std::to_string(action.id) + " " + action.name + ": " + StaleHint());
     const Seen seen = OpenAndCancel(host_, action.id, action.count);
 
-    EXPECT_EQ(seen.caption, L"tamrelDesk - " + Wide(action.editorTitle) + L" Properties");
+    EXPECT_EQ(seen.caption, L"tamrelDesk - " + testhost::Widen(action.editorTitle) + L" Properties");
     EXPECT_EQ(seen.client.cx, 664);
     ASSERT_EQ(seen.fields.size(), action.parameters.size());
     // An action on a browser names its Rectangle first, with the object picker.
@@ -147,7 +139,7 @@ TEST_F(EditorDialog, EveryActionShowsItsTitleFieldsAndLayout) {
       ASSERT_TRUE(action.parameters[i].hasField);
       const catalogue::Field& want = action.parameters[i].field;
       const Field& got = seen.fields[i];
-      EXPECT_EQ(got.label.text, Wide(want.caption));
+      EXPECT_EQ(got.label.text, testhost::Widen(want.caption));
       EXPECT_EQ(got.label.Left(), 18);
       EXPECT_EQ(got.label.Top(), y);
       EXPECT_EQ(got.label.Width(), 626);
@@ -184,7 +176,7 @@ TEST_F(EditorDialog, EveryActionShowsItsTitleFieldsAndLayout) {
         // It lists the words the action accepts, in their order.
         EXPECT_FALSE(want.choices.empty());
         std::vector<std::wstring> choices;
-        for (const std::string& word : want.choices) choices.push_back(Wide(word));
+        for (const std::string& word : want.choices) choices.push_back(testhost::Widen(word));
         EXPECT_EQ(seen.comboItems[i], choices);
       }
       y += want.height + 35;

@@ -98,14 +98,6 @@ std::string NarrowThroughTable(const std::wstring& text) {
   WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), n, &out[0], len, nullptr, nullptr);
   return out;
 }
-std::string Utf8ThroughTable(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  const int n = static_cast<int>(text.size());
-  const int len = WideCharToMultiByte(CP_UTF8, 0, text.data(), n, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(len), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), n, &out[0], len, nullptr, nullptr);
-  return out;
-}
 }  // namespace
 
 // All-ASCII text takes a shortcut; every text must come out exactly as through the table,
@@ -141,7 +133,7 @@ TEST(TextRules, AsciiShortcutGivesWhatTheCodePageGives) {
     if (c.ansi) {
       EXPECT_EQ(WideToAnsi(c.text), c.ansi) << c.what;
     }
-    EXPECT_EQ(WideToUtf8(c.text), Utf8ThroughTable(c.text)) << c.what;
+    EXPECT_EQ(WideToUtf8(c.text), Utf8(c.text)) << c.what;
     // Back from ANSI: the shortcut and the table agree, up to the first NUL.
     const std::string ansi = NarrowThroughTable(c.text);
     EXPECT_EQ(AnsiToWide(ansi.c_str()), AnsiToWideSlow(ansi.c_str())) << c.what;
