@@ -1,6 +1,7 @@
 #include "chromium_fixture.h"
 
 #include <ostream>
+#include "support/unique_resource.h"
 
 namespace chromiumtest {
 
@@ -16,22 +17,6 @@ F EngineExport(const char* name) {
 
 constexpr DWORD kWaitMs = 20000;
 constexpr char kKeeper[] = "Keeper";
-
-std::string ReadWhole(const std::wstring& path) { return testhost::ReadFileBytes(path); }
-
-// Owners of the handles the helpers below open.
-struct FindHandle {
-  HANDLE h;
-  ~FindHandle() {
-    if (h != INVALID_HANDLE_VALUE) FindClose(h);
-  }
-};
-struct KernelHandle {
-  HANDLE h;
-  ~KernelHandle() {
-    if (h) CloseHandle(h);
-  }
-};
 
 }  // namespace
 
@@ -73,14 +58,14 @@ std::vector<std::pair<std::wstring, std::string>> ProcessesWith(const std::strin
   std::vector<std::pair<std::wstring, std::string>> found;
   const std::wstring proc = WindowsPathOf("/proc");
   WIN32_FIND_DATAW entry;
-  const FindHandle find{FindFirstFileW((proc + L"\\*").c_str(), &entry)};
-  if (find.h == INVALID_HANDLE_VALUE) return found;
+  const TUniqueFind find(FindFirstFileW((proc + L"\\*").c_str(), &entry));
+  if (!find) return found;
   do {
     const std::wstring pid = entry.cFileName;
     if (pid.empty() || pid.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
-    const std::string cmdline = ReadWhole(proc + L"\\" + pid + L"\\cmdline") + '\0';
+    const std::string cmdline = testhost::ReadFileBytes(proc + L"\\" + pid + L"\\cmdline") + '\0';
     if (cmdline.find('\0' + argument + '\0') != std::string::npos) found.emplace_back(pid, cmdline);
-  } while (FindNextFileW(find.h, &entry));
+  } while (FindNextFileW(find.get(), &entry));
   return found;
 }
 }  // namespace
@@ -99,7 +84,7 @@ bool KillBrowserProcess(const std::wstring& userDataFolder) {
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
       return false;
-    const KernelHandle threadHandle{info.hThread}, processHandle{info.hProcess};
+    const TUniqueFile threadHandle(info.hThread), processHandle(info.hProcess);
     return true;
   }
   return false;
@@ -151,8 +136,8 @@ namespace {
 bool CopyTree(const std::wstring& from, const std::wstring& to) {
   if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
   WIN32_FIND_DATAW entry;
-  const FindHandle find{FindFirstFileW((from + L"\\*").c_str(), &entry)};
-  if (find.h == INVALID_HANDLE_VALUE) return false;
+  const TUniqueFind find(FindFirstFileW((from + L"\\*").c_str(), &entry));
+  if (!find) return false;
   bool ok = true;
   do {
     const std::wstring name = entry.cFileName;
@@ -162,7 +147,7 @@ bool CopyTree(const std::wstring& from, const std::wstring& to) {
       ok = CopyTree(source, target) && ok;
     else
       ok = CopyFileW(source.c_str(), target.c_str(), FALSE) && ok;
-  } while (FindNextFileW(find.h, &entry));
+  } while (FindNextFileW(find.get(), &entry));
   return ok;
 }
 
