@@ -7,16 +7,10 @@
 #include <cstdio>
 #include "actions/action_table.h"
 #include "actions_catalogue.h"
+#include "support/text.h"
 
 namespace {
-std::string Utf8(const wchar_t* text) {
-  if (!text || !*text) return std::string();
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], n, nullptr, nullptr);
-  out.resize(static_cast<size_t>(n - 1));
-  return out;
-}
+std::string Utf8(const wchar_t* text) { return text ? WideToUtf8(text) : std::string(); }
 
 const char* KindWord(TFieldKind kind) {
   switch (kind) {
