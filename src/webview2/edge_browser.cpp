@@ -320,7 +320,7 @@ void TEdgeBrowser::SubscribeEvents() {
 
 void TEdgeBrowser::UnsubscribeEvents() {
   // In the order of subscription, while the WebView is still held.
-  for (TEventToken& subscription : FSubscriptions) subscription.reset();
+  for (auto& subscription : FSubscriptions) subscription.reset();
   FSubscriptions.clear();
 }
 

@@ -137,7 +137,8 @@ class TEdgeBrowser {
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> FController;
   Microsoft::WRL::ComPtr<ICoreWebView2> FWebView;
   Microsoft::WRL::ComPtr<ICoreWebView2Settings> FSettings;
-  std::vector<TEventToken> FSubscriptions;  // removed in subscription order
-  std::wstring FInitScriptId;               // id of the registered document script, for its removal
+  std::vector<TEventToken<ICoreWebView2>> FSubscriptions;  // removed in subscription order
+  // The id of the registered document script, for its removal.
+  std::wstring FInitScriptId;
   bool FInitScriptSettled = false;
 };
