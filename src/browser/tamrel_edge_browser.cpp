@@ -44,7 +44,6 @@ std::unique_ptr<TTamrelEdgeBrowser> TTamrelEdgeBrowser::CreateForRectangle(HWND 
   host->UserDataFolder = folder;
   WriteLog(L"WebView2 UserDataFolder=" + folder);
 
-  host->InstallHandlers();
   host->InitScript.SetText(StoredPageScriptText());
 
   RECT client;
@@ -64,43 +63,16 @@ std::unique_ptr<TTamrelEdgeBrowser> TTamrelEdgeBrowser::CreateForRectangle(HWND 
   return host;
 }
 
+// The host answers its browser's events itself.
+TTamrelEdgeBrowser::TTamrelEdgeBrowser() : TEdgeBrowser(static_cast<IBrowserEvents&>(*this)) {}
+
 TTamrelEdgeBrowser::~TTamrelEdgeBrowser() {
   // Destroyed from a script of its own delivery, by another action or at run-mode end: what
   // was still queued reaches nothing, and says so.
   FDeliveries.Drop(FRectangleName, L"its browser was destroyed");
 }
 
-void TTamrelEdgeBrowser::InstallHandlers() {
-  OnCreateWebViewCompleted = [this](TEdgeBrowser* sender, HRESULT result) {
-    HandleCreateWebViewCompleted(sender, result);
-  };
-  OnInitScriptRegistered = [this](TEdgeBrowser* sender, HRESULT result) { HandleInitScriptRegistered(sender, result); };
-  OnWebMessageReceived = [this](TEdgeBrowser* sender, ICoreWebView2WebMessageReceivedEventArgs* args) {
-    HandleWebMessageReceived(sender, args);
-  };
-  OnExecuteScript = [this](TEdgeBrowser* sender, HRESULT errorCode, LPCWSTR resultObjectAsJson,
-                           const std::wstring& resultVariable) {
-    HandleExecuteScriptCompleted(sender, errorCode, resultObjectAsJson, resultVariable);
-  };
-  OnNavigationStarting = [this](TEdgeBrowser* sender, ICoreWebView2NavigationStartingEventArgs* args) {
-    HandleNavigationStarting(sender, args);
-  };
-  OnNavigationCompleted = [this](TEdgeBrowser* sender, ICoreWebView2NavigationCompletedEventArgs* args) {
-    HandleNavigationCompleted(sender, args);
-  };
-  OnContentLoading = [this](TEdgeBrowser* sender, ICoreWebView2ContentLoadingEventArgs* args) {
-    HandleContentLoading(sender, args);
-  };
-  OnDocumentTitleChanged = [this](TEdgeBrowser* sender, IUnknown* args) { HandleDocumentTitleChanged(sender, args); };
-  OnSourceChanged = [this](TEdgeBrowser* sender, ICoreWebView2SourceChangedEventArgs* args) {
-    HandleSourceChanged(sender, args);
-  };
-  OnProcessFailed = [this](TEdgeBrowser* sender, ICoreWebView2ProcessFailedEventArgs* args) {
-    HandleProcessFailed(sender, args);
-  };
-}
-
-void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(TEdgeBrowser*, HRESULT result) {
+void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(HRESULT result) {
   const std::wstring hex = HexUpper8(static_cast<uint32_t>(result));
   WriteLog(L"OnCreateWebViewCompleted callback received: HRESULT=0x" + hex);
   if (FAILED(result)) {
@@ -123,7 +95,7 @@ void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(TEdgeBrowser*, HRESULT res
   // The pending navigation waits for the page scripts' registration.
 }
 
-void TTamrelEdgeBrowser::HandleInitScriptRegistered(TEdgeBrowser*, HRESULT result) {
+void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
   if (FAILED(result))
     WriteLog(L"Unable to register the page scripts: HRESULT=0x" + HexUpper8(static_cast<uint32_t>(result)));
   // Emptied before the request goes out, so the slot is clear whatever the engine does.
