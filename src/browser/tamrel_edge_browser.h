@@ -9,6 +9,7 @@
 #include <string>
 #include "browser/host_delivery_queue.h"
 #include "browser/page_log_limit.h"
+#include "browser/pending_navigation.h"
 #include "webview2/browser_events.h"
 #include "webview2/edge_browser.h"
 
@@ -44,8 +45,9 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // a refused request leaves the pending navigation as it was.
   void QueueNavigate(const std::wstring& url);
   void QueueHTML(const std::wstring& html);
-  const std::wstring& PendingURL() const { return FPendingURL; }
-  const std::wstring& PendingHTML() const { return FPendingHTML; }
+  // The URL (also of a served folder) or the HTML text pending; empty when none is.
+  const std::wstring& PendingURL() const;
+  const std::wstring& PendingHTML() const;
   // Maps https://<hostName>/ to folder (access of other origins denied), then navigates to url.
   // When navigation is accepted both happen at once and the mapping's HRESULT is returned
   // (nothing is navigated when it failed). Otherwise the two wait together as the one pending
@@ -111,12 +113,9 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   void HandleProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) override;
 
   void RequestDelivery();
-  bool AcceptsNavigation() const { return WebViewCreated() && InitScriptSettled(); }
+  bool AcceptsNavigation() const { return BrowserControlState() == TBrowserControlState::Ready; }
 
-  std::wstring FPendingURL;
-  std::wstring FPendingHTML;
-  std::wstring FPendingHostName;  // with FPendingFolder: the mapping FPendingURL needs
-  std::wstring FPendingFolder;
+  TPendingNavigation FPendingNavigation;
   std::wstring FRectangleName;
   std::wstring FBridgeVariable;
   std::wstring FBridgeActionScript;

@@ -187,8 +187,6 @@ void TEdgeBrowser::MatchControllerVisibility() {
 
 // ---- creation ----------------------------------------------------------------------------------
 
-bool TEdgeBrowser::WebViewCreated() const { return FEnvironment && FController && FWebView && FSettings; }
-
 void TEdgeBrowser::CreateWebView() {
   if (!IsWindows7OrGreater()) return;  // no completion will ever come
   if (FWebView || FBrowserControlState == TBrowserControlState::Creating) return;
@@ -339,8 +337,8 @@ bool TEdgeBrowser::RegisterInitScript(HRESULT& result) {
 }
 
 void TEdgeBrowser::InitScriptCompleted(HRESULT result, LPCWSTR id) {
-  if (FInitScriptSettled) return;
-  FInitScriptSettled = true;
+  if (FBrowserControlState != TBrowserControlState::Created) return;  // answered once
+  FBrowserControlState = TBrowserControlState::Ready;
   if (SUCCEEDED(result) && id) FInitScriptId = id;
   FEvents.HandleInitScriptRegistered(result);
 }

@@ -20,7 +20,10 @@
 #include "webview2/string_lines.h"
 #include "webview2/webview2.h"
 
-enum class TBrowserControlState { None, Creating, Created, Failed };
+// Where the creation of the WebView stands. Created: the WebView and its settings are held and
+// the document script's registration is not answered yet; Ready: it is (documents started from
+// then on run the script). Failed is final for that attempt; a later CreateWebView starts anew.
+enum class TBrowserControlState { None, Creating, Created, Ready, Failed };
 
 class TEdgeBrowser;
 
@@ -58,11 +61,14 @@ class TEdgeBrowser {
   // none is being created). Every outcome arrives in HandleCreateWebViewCompleted.
   void CreateWebView();
   TBrowserControlState BrowserControlState() const { return FBrowserControlState; }
-  // True exactly when environment, controller, WebView and settings are all held.
-  bool WebViewCreated() const;
+  // True exactly when environment, controller, WebView and settings are all held (they are held
+  // together from the state Created on).
+  bool WebViewCreated() const {
+    return FBrowserControlState == TBrowserControlState::Created || FBrowserControlState == TBrowserControlState::Ready;
+  }
   // True once the engine has answered the registration of InitScript (whatever its result),
   // or when there was nothing to register: documents started from then on run the script.
-  bool InitScriptSettled() const { return FInitScriptSettled; }
+  bool InitScriptSettled() const { return FBrowserControlState == TBrowserControlState::Ready; }
 
   ICoreWebView2Environment* Environment() const { return FEnvironment.Get(); }
   ICoreWebView2Controller* Controller() const { return FController.Get(); }
@@ -116,5 +122,4 @@ class TEdgeBrowser {
   std::vector<TEventToken<ICoreWebView2>> FSubscriptions;  // removed in subscription order
   // The id of the registered document script, for its removal.
   std::wstring FInitScriptId;
-  bool FInitScriptSettled = false;
 };

@@ -1,7 +1,7 @@
-// The browser control on its own (linked into the test program, on the engine double): the
-// object that takes its events may destroy the very browser whose completion or event it
-// handles, and nothing of the destroyed browser is touched afterwards. The browsers live in storage that is filled with
-// garbage when they are destroyed, so a later touch of any member fails at once.
+// The browser control on its own (linked into the test program, on the engine double): its state
+// as its events see it, and the object that takes its events may destroy the very browser whose
+// completion or event it handles, and nothing of the destroyed browser is touched afterwards. The browsers live in
+// storage that is filled with garbage when they are destroyed, so a later touch of any member fails at once.
 #include <cstring>
 #include <functional>
 #include <new>
@@ -12,10 +12,11 @@
 using namespace browsertest;
 
 namespace {
-// The events of the browser under test: each call is noted by its name, and the one named in
-// killOn frees the browser from inside the call.
+// The events of the browser under test: each call is shown to observe by its name, and the one
+// named in killOn frees the browser from inside the call.
 class TTestEvents final : public IBrowserEvents {
  public:
+  std::function<void(const std::string&)> observe;
   std::function<void()> kill;
   std::string killOn;
   HRESULT created = E_PENDING;
@@ -36,6 +37,7 @@ class TTestEvents final : public IBrowserEvents {
 
  private:
   void Seen(const std::string& name) {
+    if (observe) observe(name);
     if (name == killOn && kill) kill();
   }
 };
@@ -100,11 +102,70 @@ class EdgeBrowserReentrancy : public ::testing::Test {
   std::unique_ptr<testhost::RectangleWindow> rect_;
 };
 
+const char* StateName(TBrowserControlState state) {
+  switch (state) {
+    case TBrowserControlState::None: return "None";
+    case TBrowserControlState::Creating: return "Creating";
+    case TBrowserControlState::Created: return "Created";
+    case TBrowserControlState::Ready: return "Ready";
+    case TBrowserControlState::Failed: return "Failed";
+  }
+  return "?";
+}
+
+// The state and the two readiness questions of a browser, as one line.
+std::string StateLine(const TEdgeBrowser& browser) {
+  return std::string(StateName(browser.BrowserControlState())) + (browser.WebViewCreated() ? " created" : "") +
+         (browser.InitScriptSettled() ? " settled" : "");
+}
+
+struct StateCase {
+  const char* label;
+  int failStep;                   // -1: none
+  std::vector<std::string> seen;  // each call of the events with the state it found
+};
+
 struct EventCase {
   const char* event;  // the call of the events that frees the browser
   std::function<void(TEdgeBrowser&, int webview)> trigger;
 };
 }  // namespace
+
+using EdgeBrowserState = EdgeBrowserReentrancy;
+
+// Created: the WebView is there, but a navigation must wait for the document script's answer,
+// a refusal included. A creation that stops short never becomes created.
+TEST_F(EdgeBrowserState, ReadinessFollowsTheCreationThenTheDocumentScript) {
+  const StateCase cases[] = {
+      {"Ready", -1, {"CreateWebViewCompleted Created created", "InitScriptRegistered Ready created settled"}},
+      {"DocumentScriptRefused",
+       ENGINE_STEP_DOCUMENT_SCRIPT_COMPLETION,
+       {"CreateWebViewCompleted Created created", "InitScriptRegistered Ready created settled"}},
+      {"EnvironmentFailed", ENGINE_STEP_ENVIRONMENT_COMPLETION, {"CreateWebViewCompleted Failed"}},
+      {"SettingsMissing", ENGINE_STEP_GET_SETTINGS, {"CreateWebViewCompleted Creating"}},
+  };
+  for (const StateCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::Reset();
+    if (c.failStep >= 0) engine::FailStep(static_cast<EngineStep>(c.failStep), E_FAIL);
+    NewBrowser();
+    EXPECT_EQ(StateLine(*browser_), "None");
+    browser_->SetParentWindow(rect_->hwnd());
+    browser_->UserDataFolder = appData_->dir() + L"ud";
+    browser_->InitScript.SetText(L"window.x=1;");
+    std::vector<std::string> seen;
+    events_.observe = [&](const std::string& name) { seen.push_back(name + " " + StateLine(*browser_)); };
+    browser_->CreateWebView();
+    EXPECT_EQ(StateLine(*browser_), "Creating");
+    EXPECT_TRUE(testhost::PumpUntil([&] { return seen.size() >= c.seen.size(); }));
+    DrainPostedMessages();
+    events_.observe = nullptr;
+    EXPECT_EQ(seen, c.seen);
+    Destroy(browser_);
+    DrainPostedMessages();
+    EXPECT_EQ(engine::LiveObjects(), 0);
+  }
+}
 
 TEST_F(EdgeBrowserReentrancy, EventsMayDestroyTheirBrowserDuringAnEventOrCompletion) {
   EngineClient& e = engine::Client();
