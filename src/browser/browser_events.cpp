@@ -87,33 +87,33 @@ void TTamrelEdgeBrowser::ForwardBrowserEvent(const std::wstring& name, const std
   QueueDelivery(std::move(delivery));
 }
 
-void TTamrelEdgeBrowser::HandleNavigationStarting(TEdgeBrowser*, ICoreWebView2NavigationStartingEventArgs* args) {
+void TTamrelEdgeBrowser::HandleNavigationStarting(ICoreWebView2NavigationStartingEventArgs* args) {
   ForwardBrowserEvent(kNavigationStartingEvent, NavigationStartingDetails(args));
 }
 
-void TTamrelEdgeBrowser::HandleNavigationCompleted(TEdgeBrowser*, ICoreWebView2NavigationCompletedEventArgs* args) {
+void TTamrelEdgeBrowser::HandleNavigationCompleted(ICoreWebView2NavigationCompletedEventArgs* args) {
   ForwardBrowserEvent(kNavigationCompletedEvent, NavigationCompletedDetails(args, CurrentURL(WebView())));
 }
 
-void TTamrelEdgeBrowser::HandleContentLoading(TEdgeBrowser*, ICoreWebView2ContentLoadingEventArgs* args) {
+void TTamrelEdgeBrowser::HandleContentLoading(ICoreWebView2ContentLoadingEventArgs* args) {
   ForwardBrowserEvent(kContentLoadingEvent, ContentLoadingDetails(args, CurrentURL(WebView())));
 }
 
-void TTamrelEdgeBrowser::HandleDocumentTitleChanged(TEdgeBrowser*, IUnknown*) {
+void TTamrelEdgeBrowser::HandleDocumentTitleChanged(IUnknown*) {
   ForwardBrowserEvent(kTitleChangedEvent, DocumentTitleDetails(WebView()));
 }
 
-void TTamrelEdgeBrowser::HandleSourceChanged(TEdgeBrowser*, ICoreWebView2SourceChangedEventArgs* args) {
+void TTamrelEdgeBrowser::HandleSourceChanged(ICoreWebView2SourceChangedEventArgs* args) {
   ForwardBrowserEvent(kSourceChangedEvent, SourceChangedDetails(args, CurrentURL(WebView())));
 }
 
-void TTamrelEdgeBrowser::HandleProcessFailed(TEdgeBrowser*, ICoreWebView2ProcessFailedEventArgs* args) {
+void TTamrelEdgeBrowser::HandleProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) {
   ForwardBrowserEvent(kProcessFailedEvent, ProcessFailedDetails(args, CurrentURL(WebView())));
 }
 
 // ---- web messages ----------------------------------------------------------------------------------
 
-void TTamrelEdgeBrowser::HandleWebMessageReceived(TEdgeBrowser*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+void TTamrelEdgeBrowser::HandleWebMessageReceived(ICoreWebView2WebMessageReceivedEventArgs* args) {
   std::wstring message;
   if (!TryGetMessageText(args, message)) {
     if (args && FPageLog.Admit(FRectangleName))
@@ -144,7 +144,7 @@ void TTamrelEdgeBrowser::HandleWebMessageReceived(TEdgeBrowser*, ICoreWebView2We
 
 // ---- script results ----------------------------------------------------------------------------------
 
-void TTamrelEdgeBrowser::HandleExecuteScriptCompleted(TEdgeBrowser*, HRESULT errorCode, LPCWSTR resultObjectAsJson,
+void TTamrelEdgeBrowser::HandleExecuteScriptCompleted(HRESULT errorCode, LPCWSTR resultObjectAsJson,
                                                       const std::wstring& resultVariable) {
   // The variable belongs to the call this completion answers, so overlapping scripts never
   // trade results. Nothing is logged.

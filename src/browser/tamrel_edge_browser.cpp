@@ -1,5 +1,7 @@
 #include "browser/tamrel_edge_browser.h"
 #include <new>
+#include <utility>
+#include <variant>
 #include "browser/html_limit.h"
 #include "browser/page_scripts.h"
 #include "browser/web_libraries_host.h"
@@ -44,7 +46,6 @@ std::unique_ptr<TTamrelEdgeBrowser> TTamrelEdgeBrowser::CreateForRectangle(HWND 
   host->UserDataFolder = folder;
   WriteLog(L"WebView2 UserDataFolder=" + folder);
 
-  host->InstallHandlers();
   host->InitScript.SetText(StoredPageScriptText());
 
   RECT client;
@@ -64,43 +65,16 @@ std::unique_ptr<TTamrelEdgeBrowser> TTamrelEdgeBrowser::CreateForRectangle(HWND 
   return host;
 }
 
+// The host answers its browser's events itself.
+TTamrelEdgeBrowser::TTamrelEdgeBrowser() : TEdgeBrowser(static_cast<IBrowserEvents&>(*this)) {}
+
 TTamrelEdgeBrowser::~TTamrelEdgeBrowser() {
   // Destroyed from a script of its own delivery, by another action or at run-mode end: what
   // was still queued reaches nothing, and says so.
   FDeliveries.Drop(FRectangleName, L"its browser was destroyed");
 }
 
-void TTamrelEdgeBrowser::InstallHandlers() {
-  OnCreateWebViewCompleted = [this](TEdgeBrowser* sender, HRESULT result) {
-    HandleCreateWebViewCompleted(sender, result);
-  };
-  OnInitScriptRegistered = [this](TEdgeBrowser* sender, HRESULT result) { HandleInitScriptRegistered(sender, result); };
-  OnWebMessageReceived = [this](TEdgeBrowser* sender, ICoreWebView2WebMessageReceivedEventArgs* args) {
-    HandleWebMessageReceived(sender, args);
-  };
-  OnExecuteScript = [this](TEdgeBrowser* sender, HRESULT errorCode, LPCWSTR resultObjectAsJson,
-                           const std::wstring& resultVariable) {
-    HandleExecuteScriptCompleted(sender, errorCode, resultObjectAsJson, resultVariable);
-  };
-  OnNavigationStarting = [this](TEdgeBrowser* sender, ICoreWebView2NavigationStartingEventArgs* args) {
-    HandleNavigationStarting(sender, args);
-  };
-  OnNavigationCompleted = [this](TEdgeBrowser* sender, ICoreWebView2NavigationCompletedEventArgs* args) {
-    HandleNavigationCompleted(sender, args);
-  };
-  OnContentLoading = [this](TEdgeBrowser* sender, ICoreWebView2ContentLoadingEventArgs* args) {
-    HandleContentLoading(sender, args);
-  };
-  OnDocumentTitleChanged = [this](TEdgeBrowser* sender, IUnknown* args) { HandleDocumentTitleChanged(sender, args); };
-  OnSourceChanged = [this](TEdgeBrowser* sender, ICoreWebView2SourceChangedEventArgs* args) {
-    HandleSourceChanged(sender, args);
-  };
-  OnProcessFailed = [this](TEdgeBrowser* sender, ICoreWebView2ProcessFailedEventArgs* args) {
-    HandleProcessFailed(sender, args);
-  };
-}
-
-void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(TEdgeBrowser*, HRESULT result) {
+void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(HRESULT result) {
   const std::wstring hex = HexUpper8(static_cast<uint32_t>(result));
   WriteLog(L"OnCreateWebViewCompleted callback received: HRESULT=0x" + hex);
   if (FAILED(result)) {
@@ -123,44 +97,50 @@ void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(TEdgeBrowser*, HRESULT res
   // The pending navigation waits for the page scripts' registration.
 }
 
-void TTamrelEdgeBrowser::HandleInitScriptRegistered(TEdgeBrowser*, HRESULT result) {
+void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
   if (FAILED(result))
     WriteLog(L"Unable to register the page scripts: HRESULT=0x" + HexUpper8(static_cast<uint32_t>(result)));
-  // Emptied before the request goes out, so the slot is clear whatever the engine does.
-  if (!FPendingHTML.empty()) {
-    const std::wstring html = std::move(FPendingHTML);
-    FPendingHTML.clear();
-    FPendingURL.clear();
-    LogRefusedDelivery(NavigateToString(html), L"NavigateToString");
-  } else if (!FPendingURL.empty()) {
-    const std::wstring url = std::move(FPendingURL);
-    const std::wstring hostName = std::move(FPendingHostName);
-    const std::wstring folder = std::move(FPendingFolder);
-    FPendingURL.clear();
-    FPendingHostName.clear();
-    FPendingFolder.clear();
-    if (!hostName.empty()) {
-      const HRESULT hr =
-          SetVirtualHostNameToFolderMapping(hostName, folder, COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY);
+  // Emptied before the request goes out, so nothing is pending whatever the engine does.
+  const TPendingNavigation pending = std::exchange(FPendingNavigation, TPendingNavigation());
+  if (const auto* html = std::get_if<TPendingHTML>(&pending)) {
+    LogRefusedDelivery(NavigateToString(html->html), L"NavigateToString");
+  } else if (const auto* served = std::get_if<TPendingServedFolder>(&pending)) {
+    if (!served->hostName.empty()) {
+      const HRESULT hr = SetVirtualHostNameToFolderMapping(served->hostName, served->folder,
+                                                           COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY);
       if (FAILED(hr)) {
         // No action is running to report it; without the mapping the URL would reach nothing.
-        WriteLog(L"Pending served folder not applied: " + ServedFolderFailure(hostName, hr));
+        WriteLog(L"Pending served folder not applied: " + ServedFolderFailure(served->hostName, hr));
         return;
       }
     }
-    LogRefusedDelivery(Navigate(url), L"Navigate");
+    LogRefusedDelivery(Navigate(served->url), L"Navigate");
+  } else if (const auto* url = std::get_if<TPendingURL>(&pending)) {
+    LogRefusedDelivery(Navigate(url->url), L"Navigate");
   }
 }
 
+const std::wstring& TTamrelEdgeBrowser::PendingURL() const {
+  static const std::wstring none;
+  if (const auto* url = std::get_if<TPendingURL>(&FPendingNavigation)) return url->url;
+  if (const auto* served = std::get_if<TPendingServedFolder>(&FPendingNavigation)) return served->url;
+  return none;
+}
+
+const std::wstring& TTamrelEdgeBrowser::PendingHTML() const {
+  static const std::wstring none;
+  if (const auto* html = std::get_if<TPendingHTML>(&FPendingNavigation)) return html->html;
+  return none;
+}
+
+// An empty URL or HTML text leaves nothing to deliver: a request for it only replaces what was
+// pending.
 void TTamrelEdgeBrowser::QueueNavigate(const std::wstring& url) {
   if (AcceptsNavigation()) {
     RequireEngineCall(Navigate(url), L"Navigate");
     return;
   }
-  FPendingURL = url;
-  FPendingHTML.clear();
-  FPendingHostName.clear();
-  FPendingFolder.clear();
+  FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingURL{url};
 }
 
 HRESULT TTamrelEdgeBrowser::QueueServedFolder(const std::wstring& hostName, const std::wstring& folder,
@@ -171,9 +151,7 @@ HRESULT TTamrelEdgeBrowser::QueueServedFolder(const std::wstring& hostName, cons
     RequireEngineCall(Navigate(url), L"Navigate");
     return S_OK;
   }
-  QueueNavigate(url);
-  FPendingHostName = hostName;
-  FPendingFolder = folder;
+  FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingServedFolder{hostName, folder, url};
   return S_OK;
 }
 
@@ -184,10 +162,7 @@ void TTamrelEdgeBrowser::QueueHTML(const std::wstring& html) {
     RequireEngineCall(NavigateToString(html), L"NavigateToString");
     return;
   }
-  FPendingHTML = html;
-  FPendingURL.clear();
-  FPendingHostName.clear();
-  FPendingFolder.clear();
+  FPendingNavigation = html.empty() ? TPendingNavigation() : TPendingHTML{html};
 }
 
 bool TTamrelEdgeBrowser::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

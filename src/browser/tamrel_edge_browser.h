@@ -1,13 +1,16 @@
 #pragma once
 // TTamrelEdgeBrowser: the browser host of one Rectangle. A TEdgeBrowser whose window is a
-// child of the Rectangle's window; it keeps one pending navigation until the WebView is
-// ready, holds the per-Rectangle settings the actions configure, and forwards browser events
-// and page messages to the host. The registry owns every host.
+// child of the Rectangle's window and which answers its browser's events itself; it keeps one
+// pending navigation until the WebView is ready, holds the per-Rectangle settings the actions
+// configure, and forwards browser events and page messages to the host. The registry owns
+// every host.
 #include <windows.h>
 #include <memory>
 #include <string>
 #include "browser/host_delivery_queue.h"
 #include "browser/page_log_limit.h"
+#include "browser/pending_navigation.h"
+#include "webview2/browser_events.h"
 #include "webview2/edge_browser.h"
 
 // Private window message sent or posted to a host's window from outside the plug-in.
@@ -20,7 +23,9 @@ constexpr UINT WM_HOSTDELIVERY = WM_USER + 251;  // 0x4FB
 // The message for a virtual host mapping the engine refused (hr from QueueServedFolder).
 std::wstring ServedFolderFailure(const std::wstring& hostName, HRESULT hr);
 
-class TTamrelEdgeBrowser final : public TEdgeBrowser {
+// The browser's events come first among the bases: they exist before the browser that is given
+// them and outlive it.
+class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
  public:
   // Builds a host in the Rectangle's window and starts the WebView creation. Raises when
   // starting the creation raises (the half-built host is destroyed); a failure the engine
@@ -40,8 +45,9 @@ class TTamrelEdgeBrowser final : public TEdgeBrowser {
   // a refused request leaves the pending navigation as it was.
   void QueueNavigate(const std::wstring& url);
   void QueueHTML(const std::wstring& html);
-  const std::wstring& PendingURL() const { return FPendingURL; }
-  const std::wstring& PendingHTML() const { return FPendingHTML; }
+  // The URL (also of a served folder) or the HTML text pending; empty when none is.
+  const std::wstring& PendingURL() const;
+  const std::wstring& PendingHTML() const;
   // Maps https://<hostName>/ to folder (access of other origins denied), then navigates to url.
   // When navigation is accepted both happen at once and the mapping's HRESULT is returned
   // (nothing is navigated when it failed). Otherwise the two wait together as the one pending
@@ -66,23 +72,6 @@ class TTamrelEdgeBrowser final : public TEdgeBrowser {
   const std::wstring& DebugActionScript() const { return FDebugActionScript; }
   void SetDebugActionScript(const std::wstring& value) { FDebugActionScript = value; }
 
-  // ---- handlers installed in the base's slots --------------------------------------------------
-  void HandleCreateWebViewCompleted(TEdgeBrowser* sender, HRESULT result);
-  // Delivers the pending navigation, now that new documents get the page scripts.
-  void HandleInitScriptRegistered(TEdgeBrowser* sender, HRESULT result);
-  // The event, message and script handlers (browser_events.cpp). Each logs what arrived at
-  // once and queues what goes to the host (variables, then the action script) as one delivery.
-  void HandleWebMessageReceived(TEdgeBrowser* sender, ICoreWebView2WebMessageReceivedEventArgs* args);
-  // resultVariable: the trimmed result variable of the ExecuteScript call being answered
-  // (its context); the result of every script goes to its own call's variable.
-  void HandleExecuteScriptCompleted(TEdgeBrowser* sender, HRESULT errorCode, LPCWSTR resultObjectAsJson,
-                                    const std::wstring& resultVariable);
-  void HandleNavigationStarting(TEdgeBrowser* sender, ICoreWebView2NavigationStartingEventArgs* args);
-  void HandleNavigationCompleted(TEdgeBrowser* sender, ICoreWebView2NavigationCompletedEventArgs* args);
-  void HandleContentLoading(TEdgeBrowser* sender, ICoreWebView2ContentLoadingEventArgs* args);
-  void HandleDocumentTitleChanged(TEdgeBrowser* sender, IUnknown* args);
-  void HandleSourceChanged(TEdgeBrowser* sender, ICoreWebView2SourceChangedEventArgs* args);
-  void HandleProcessFailed(TEdgeBrowser* sender, ICoreWebView2ProcessFailedEventArgs* args);
   // The step the six browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);
 
@@ -103,15 +92,30 @@ class TTamrelEdgeBrowser final : public TEdgeBrowser {
   bool HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
-  TTamrelEdgeBrowser() = default;
-  void InstallHandlers();
-  void RequestDelivery();
-  bool AcceptsNavigation() const { return WebViewCreated() && InitScriptSettled(); }
+  TTamrelEdgeBrowser();
 
-  std::wstring FPendingURL;
-  std::wstring FPendingHTML;
-  std::wstring FPendingHostName;  // with FPendingFolder: the mapping FPendingURL needs
-  std::wstring FPendingFolder;
+  // ---- the browser's events ----------------------------------------------------------------------
+  void HandleCreateWebViewCompleted(HRESULT result) override;
+  // Delivers the pending navigation, now that new documents get the page scripts.
+  void HandleInitScriptRegistered(HRESULT result) override;
+  // The event, message and script handlers (browser_events.cpp). Each logs what arrived at
+  // once and queues what goes to the host (variables, then the action script) as one delivery.
+  void HandleWebMessageReceived(ICoreWebView2WebMessageReceivedEventArgs* args) override;
+  // resultVariable: the trimmed result variable of the ExecuteScript call being answered
+  // (its context); the result of every script goes to its own call's variable.
+  void HandleExecuteScriptCompleted(HRESULT errorCode, LPCWSTR resultObjectAsJson,
+                                    const std::wstring& resultVariable) override;
+  void HandleNavigationStarting(ICoreWebView2NavigationStartingEventArgs* args) override;
+  void HandleNavigationCompleted(ICoreWebView2NavigationCompletedEventArgs* args) override;
+  void HandleContentLoading(ICoreWebView2ContentLoadingEventArgs* args) override;
+  void HandleDocumentTitleChanged(IUnknown* args) override;
+  void HandleSourceChanged(ICoreWebView2SourceChangedEventArgs* args) override;
+  void HandleProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) override;
+
+  void RequestDelivery();
+  bool AcceptsNavigation() const { return BrowserControlState() == TBrowserControlState::Ready; }
+
+  TPendingNavigation FPendingNavigation;
   std::wstring FRectangleName;
   std::wstring FBridgeVariable;
   std::wstring FBridgeActionScript;

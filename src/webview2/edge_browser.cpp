@@ -89,24 +89,26 @@ RECT ClientRect(HWND window) {
   return rect;
 }
 
-// An event handler object that forwards to the browser's slot while the browser exists.
-template <class Handler, class Args, class Slot>
-auto MakeEventHandler(const wchar_t* site, const std::shared_ptr<TBrowserLink>& link, Slot TEdgeBrowser::*slot) {
-  return Handler::Make(site, [link, slot](ICoreWebView2*, Args* args) {
-    TEdgeBrowser* browser = link->browser;
-    if (!browser) return;
-    Slot handler = browser->*slot;  // a copy: the slot's owner may be freed while it runs
-    if (handler) handler(browser, args);
+// An event handler object that tells the browser's events while the browser exists.
+template <class Handler, class Args>
+auto MakeEventHandler(const wchar_t* site, const std::shared_ptr<TBrowserLink>& link,
+                      void (IBrowserEvents::*handle)(Args*)) {
+  return Handler::Make(site, [link, handle](ICoreWebView2*, Args* args) {
+    if (IBrowserEvents* events = link->events) (events->*handle)(args);
   });
 }
 }  // namespace
 
-TEdgeBrowser::TEdgeBrowser() : FLink(std::make_shared<TBrowserLink>()) { FLink->browser = this; }
+TEdgeBrowser::TEdgeBrowser(IBrowserEvents& events) : FEvents(events), FLink(std::make_shared<TBrowserLink>()) {
+  FLink->browser = this;
+  FLink->events = &events;
+}
 
 TEdgeBrowser::~TEdgeBrowser() {
   // From here on no completion or event reaches this object, also not one that the engine
   // delivers synchronously while the controller is closed or the window destroyed.
   FLink->browser = nullptr;
+  FLink->events = nullptr;
   if (FWebView) {
     UnsubscribeEvents();
     if (!FInitScriptId.empty()) FWebView->RemoveScriptToExecuteOnDocumentCreated(FInitScriptId.c_str());
@@ -184,8 +186,6 @@ void TEdgeBrowser::MatchControllerVisibility() {
 }
 
 // ---- creation ----------------------------------------------------------------------------------
-
-bool TEdgeBrowser::WebViewCreated() const { return FEnvironment && FController && FWebView && FSettings; }
 
 void TEdgeBrowser::CreateWebView() {
   if (!IsWindows7OrGreater()) return;  // no completion will ever come
@@ -266,7 +266,7 @@ void TEdgeBrowser::ControllerCompleted(HRESULT result, ICoreWebView2Controller* 
   FBrowserControlState = TBrowserControlState::Created;
   if (!NotifyCreateWebViewCompleted(result)) return;
   // The document script runs only in documents started after its registration completed, so
-  // OnInitScriptRegistered (where the first navigation may go out) waits for that completion.
+  // HandleInitScriptRegistered (where the first navigation may go out) waits for that completion.
   SubscribeEvents();
   HRESULT registered = S_OK;
   const bool settled = RegisterInitScript(registered);
@@ -277,8 +277,7 @@ void TEdgeBrowser::ControllerCompleted(HRESULT result, ICoreWebView2Controller* 
 
 bool TEdgeBrowser::NotifyCreateWebViewCompleted(HRESULT result) {
   std::shared_ptr<TBrowserLink> link = FLink;
-  TCreateWebViewCompletedEvent handler = OnCreateWebViewCompleted;
-  if (handler) handler(this, result);
+  FEvents.HandleCreateWebViewCompleted(result);
   return link->browser != nullptr;
 }
 
@@ -287,40 +286,40 @@ void TEdgeBrowser::SubscribeEvents() {
   ICoreWebView2* webView = FWebView.Get();
   auto& s = FSubscriptions;
   s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
-                             MakeEventHandler<TNavigationStartingHandler, ICoreWebView2NavigationStartingEventArgs>(
-                                 L"the NavigationStarting event", FLink, &TEdgeBrowser::OnNavigationStarting)
+                             MakeEventHandler<TNavigationStartingHandler>(L"the NavigationStarting event", FLink,
+                                                                          &IBrowserEvents::HandleNavigationStarting)
                                  .Get()));
   s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_NavigationCompleted,
                              &ICoreWebView2::remove_NavigationCompleted,
-                             MakeEventHandler<TNavigationCompletedHandler, ICoreWebView2NavigationCompletedEventArgs>(
-                                 L"the NavigationCompleted event", FLink, &TEdgeBrowser::OnNavigationCompleted)
+                             MakeEventHandler<TNavigationCompletedHandler>(L"the NavigationCompleted event", FLink,
+                                                                           &IBrowserEvents::HandleNavigationCompleted)
                                  .Get()));
   s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_ContentLoading, &ICoreWebView2::remove_ContentLoading,
-                             MakeEventHandler<TContentLoadingHandler, ICoreWebView2ContentLoadingEventArgs>(
-                                 L"the ContentLoading event", FLink, &TEdgeBrowser::OnContentLoading)
+                             MakeEventHandler<TContentLoadingHandler>(L"the ContentLoading event", FLink,
+                                                                      &IBrowserEvents::HandleContentLoading)
                                  .Get()));
   s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_DocumentTitleChanged,
                              &ICoreWebView2::remove_DocumentTitleChanged,
-                             MakeEventHandler<TDocumentTitleChangedHandler, IUnknown>(
-                                 L"the DocumentTitleChanged event", FLink, &TEdgeBrowser::OnDocumentTitleChanged)
+                             MakeEventHandler<TDocumentTitleChangedHandler>(L"the DocumentTitleChanged event", FLink,
+                                                                            &IBrowserEvents::HandleDocumentTitleChanged)
                                  .Get()));
-  s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_SourceChanged, &ICoreWebView2::remove_SourceChanged,
-                             MakeEventHandler<TSourceChangedHandler, ICoreWebView2SourceChangedEventArgs>(
-                                 L"the SourceChanged event", FLink, &TEdgeBrowser::OnSourceChanged)
-                                 .Get()));
-  s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,
-                             MakeEventHandler<TProcessFailedHandler, ICoreWebView2ProcessFailedEventArgs>(
-                                 L"the ProcessFailed event", FLink, &TEdgeBrowser::OnProcessFailed)
-                                 .Get()));
+  s.push_back(SubscribeEvent(
+      webView, &ICoreWebView2::add_SourceChanged, &ICoreWebView2::remove_SourceChanged,
+      MakeEventHandler<TSourceChangedHandler>(L"the SourceChanged event", FLink, &IBrowserEvents::HandleSourceChanged)
+          .Get()));
+  s.push_back(SubscribeEvent(
+      webView, &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,
+      MakeEventHandler<TProcessFailedHandler>(L"the ProcessFailed event", FLink, &IBrowserEvents::HandleProcessFailed)
+          .Get()));
   s.push_back(SubscribeEvent(webView, &ICoreWebView2::add_WebMessageReceived, &ICoreWebView2::remove_WebMessageReceived,
-                             MakeEventHandler<TWebMessageReceivedHandler, ICoreWebView2WebMessageReceivedEventArgs>(
-                                 L"the WebMessageReceived event", FLink, &TEdgeBrowser::OnWebMessageReceived)
+                             MakeEventHandler<TWebMessageReceivedHandler>(L"the WebMessageReceived event", FLink,
+                                                                          &IBrowserEvents::HandleWebMessageReceived)
                                  .Get()));
 }
 
 void TEdgeBrowser::UnsubscribeEvents() {
   // In the order of subscription, while the WebView is still held.
-  for (TEventToken& subscription : FSubscriptions) subscription.reset();
+  for (auto& subscription : FSubscriptions) subscription.reset();
   FSubscriptions.clear();
 }
 
@@ -338,11 +337,10 @@ bool TEdgeBrowser::RegisterInitScript(HRESULT& result) {
 }
 
 void TEdgeBrowser::InitScriptCompleted(HRESULT result, LPCWSTR id) {
-  if (FInitScriptSettled) return;
-  FInitScriptSettled = true;
+  if (FBrowserControlState != TBrowserControlState::Created) return;  // answered once
+  FBrowserControlState = TBrowserControlState::Ready;
   if (SUCCEEDED(result) && id) FInitScriptId = id;
-  TInitScriptRegisteredEvent handler = OnInitScriptRegistered;  // a copy, as for the events
-  if (handler) handler(this, result);
+  FEvents.HandleInitScriptRegistered(result);
 }
 
 // ---- operations --------------------------------------------------------------------------------
@@ -373,14 +371,13 @@ HRESULT TEdgeBrowser::ExecuteScript(const std::wstring& script, const std::wstri
   if (!FWebView) return kNotCreated;
   ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> handler = TExecuteScriptCompletedHandler::Make(
       L"the ExecuteScript completion", [link = FLink, context](HRESULT errorCode, LPCWSTR resultObjectAsJson) {
-        TEdgeBrowser* browser = link->browser;
-        if (!browser) {
+        IBrowserEvents* events = link->events;
+        if (!events) {
           // A result that was meant for someone must not vanish without a word.
           if (!context.empty()) WriteLog(L"Script result for " + context + L" dropped: its browser was destroyed.");
           return;
         }
-        TExecuteScriptEvent slot = browser->OnExecuteScript;  // a copy, as for the events
-        if (slot) slot(browser, errorCode, resultObjectAsJson, context);
+        events->HandleExecuteScriptCompleted(errorCode, resultObjectAsJson, context);
       });
   return FWebView->ExecuteScript(script.c_str(), handler.Get());
 }

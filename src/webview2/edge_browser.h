@@ -1,52 +1,43 @@
 #pragma once
 // TEdgeBrowser: the WebView2 browser control. A child window that creates one WebView2
 // environment, controller and WebView on request, holds them together with the WebView's
-// settings, and passes the engine's completions and events to its handler slots.
+// settings, and tells the engine's completions and events to the IBrowserEvents it was built
+// with.
 //
 // Lifetimes: every handler object given to the engine reaches the browser only through a
 // shared TBrowserLink that the destructor clears first, so a completion or event that
-// arrives after (or during) destruction reaches nothing. A slot is called through a copy of
-// the std::function, so a slot may end in code that destroys this browser; after a slot
-// returns, the browser is touched only when the link shows it still exists.
+// arrives after (or during) destruction reaches nothing. A call to the events may end in code
+// that destroys this browser; after it returns, the browser is touched only when the link shows
+// it still exists.
 #include <windows.h>
 #include <eventtoken.h>
 #include <wrl/client.h>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+#include "webview2/browser_events.h"
 #include "webview2/event_token.h"
 #include "webview2/string_lines.h"
 #include "webview2/webview2.h"
 
-enum class TBrowserControlState { None, Creating, Created, Failed };
+// Where the creation of the WebView stands. Created: the WebView and its settings are held and
+// the document script's registration is not answered yet; Ready: it is (documents started from
+// then on run the script). Failed is final for that attempt; a later CreateWebView starts anew.
+enum class TBrowserControlState { None, Creating, Created, Ready, Failed };
 
 class TEdgeBrowser;
 
-// Shared between a browser and the handler objects it hands to the engine.
+// Shared between a browser and the handler objects it hands to the engine; both are null once
+// the browser's destruction has begun.
 struct TBrowserLink {
   TEdgeBrowser* browser = nullptr;
+  IBrowserEvents* events = nullptr;
 };
 
 class TEdgeBrowser {
  public:
-  using TCreateWebViewCompletedEvent = std::function<void(TEdgeBrowser* sender, HRESULT result)>;
-  using TInitScriptRegisteredEvent = std::function<void(TEdgeBrowser* sender, HRESULT result)>;
-  using TWebMessageReceivedEvent =
-      std::function<void(TEdgeBrowser* sender, ICoreWebView2WebMessageReceivedEventArgs* args)>;
-  // context: the text that the ExecuteScript call being answered was given.
-  using TExecuteScriptEvent = std::function<void(TEdgeBrowser* sender, HRESULT errorCode, LPCWSTR resultObjectAsJson,
-                                                 const std::wstring& context)>;
-  using TNavigationStartingEvent =
-      std::function<void(TEdgeBrowser* sender, ICoreWebView2NavigationStartingEventArgs* args)>;
-  using TNavigationCompletedEvent =
-      std::function<void(TEdgeBrowser* sender, ICoreWebView2NavigationCompletedEventArgs* args)>;
-  using TContentLoadingEvent = std::function<void(TEdgeBrowser* sender, ICoreWebView2ContentLoadingEventArgs* args)>;
-  using TDocumentTitleChangedEvent = std::function<void(TEdgeBrowser* sender, IUnknown* args)>;
-  using TSourceChangedEvent = std::function<void(TEdgeBrowser* sender, ICoreWebView2SourceChangedEventArgs* args)>;
-  using TProcessFailedEvent = std::function<void(TEdgeBrowser* sender, ICoreWebView2ProcessFailedEventArgs* args)>;
-
-  TEdgeBrowser();
+  // events must outlive the browser (a host passes itself).
+  explicit TEdgeBrowser(IBrowserEvents& events);
   virtual ~TEdgeBrowser();
   TEdgeBrowser(const TEdgeBrowser&) = delete;
   TEdgeBrowser& operator=(const TEdgeBrowser&) = delete;
@@ -67,14 +58,17 @@ class TEdgeBrowser {
   TStringLines InitScript;               // registered as one document-creation script once created
 
   // Starts the asynchronous creation (only on Windows 7 or later, when no WebView exists and
-  // none is being created). Every outcome arrives in OnCreateWebViewCompleted.
+  // none is being created). Every outcome arrives in HandleCreateWebViewCompleted.
   void CreateWebView();
   TBrowserControlState BrowserControlState() const { return FBrowserControlState; }
-  // True exactly when environment, controller, WebView and settings are all held.
-  bool WebViewCreated() const;
+  // True exactly when environment, controller, WebView and settings are all held (they are held
+  // together from the state Created on).
+  bool WebViewCreated() const {
+    return FBrowserControlState == TBrowserControlState::Created || FBrowserControlState == TBrowserControlState::Ready;
+  }
   // True once the engine has answered the registration of InitScript (whatever its result),
   // or when there was nothing to register: documents started from then on run the script.
-  bool InitScriptSettled() const { return FInitScriptSettled; }
+  bool InitScriptSettled() const { return FBrowserControlState == TBrowserControlState::Ready; }
 
   ICoreWebView2Environment* Environment() const { return FEnvironment.Get(); }
   ICoreWebView2Controller* Controller() const { return FController.Get(); }
@@ -88,24 +82,11 @@ class TEdgeBrowser {
   // without that interface.
   HRESULT SetVirtualHostNameToFolderMapping(const std::wstring& hostName, const std::wstring& folder,
                                             COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND accessKind);
-  // The completion arrives in OnExecuteScript with this call's own context, so that scripts
-  // in flight together each get theirs back, in whatever order they complete. One that arrives
-  // after the browser was destroyed is logged as dropped, with its context when it has one.
+  // The completion arrives in HandleExecuteScriptCompleted with this call's own context, so
+  // that scripts in flight together each get theirs back, in whatever order they complete. One
+  // that arrives after the browser was destroyed is logged as dropped, with its context when it
+  // has one.
   HRESULT ExecuteScript(const std::wstring& script, const std::wstring& context = std::wstring());
-
-  // ---- handler slots (raw WebView2 arguments; each slot may be empty) -------------------------
-  TCreateWebViewCompletedEvent OnCreateWebViewCompleted;
-  // Once per created WebView, after OnCreateWebViewCompleted: InitScript is registered (or
-  // the registration failed with result, or there was none, S_OK).
-  TInitScriptRegisteredEvent OnInitScriptRegistered;
-  TWebMessageReceivedEvent OnWebMessageReceived;
-  TExecuteScriptEvent OnExecuteScript;
-  TNavigationStartingEvent OnNavigationStarting;
-  TNavigationCompletedEvent OnNavigationCompleted;
-  TContentLoadingEvent OnContentLoading;
-  TDocumentTitleChangedEvent OnDocumentTitleChanged;
-  TSourceChangedEvent OnSourceChanged;
-  TProcessFailedEvent OnProcessFailed;
 
  protected:
   // The link the engine's handler objects hold: a derived control that calls out of the plug-in
@@ -120,7 +101,7 @@ class TEdgeBrowser {
 
   void EnvironmentCompleted(HRESULT result, ICoreWebView2Environment* environment);
   void ControllerCompleted(HRESULT result, ICoreWebView2Controller* controller);
-  // Calls OnCreateWebViewCompleted; false when the browser was destroyed meanwhile.
+  // Calls HandleCreateWebViewCompleted; false when the browser was destroyed meanwhile.
   bool NotifyCreateWebViewCompleted(HRESULT result);
   void SubscribeEvents();
   void UnsubscribeEvents();
@@ -130,6 +111,7 @@ class TEdgeBrowser {
   void UpdateBounds();
   void MatchControllerVisibility();
 
+  IBrowserEvents& FEvents;
   std::shared_ptr<TBrowserLink> FLink;
   HWND FHandle = nullptr;
   TBrowserControlState FBrowserControlState = TBrowserControlState::None;
@@ -137,7 +119,7 @@ class TEdgeBrowser {
   Microsoft::WRL::ComPtr<ICoreWebView2Controller> FController;
   Microsoft::WRL::ComPtr<ICoreWebView2> FWebView;
   Microsoft::WRL::ComPtr<ICoreWebView2Settings> FSettings;
-  std::vector<TEventToken> FSubscriptions;  // removed in subscription order
-  std::wstring FInitScriptId;               // id of the registered document script, for its removal
-  bool FInitScriptSettled = false;
+  std::vector<TEventToken<ICoreWebView2>> FSubscriptions;  // removed in subscription order
+  // The id of the registered document script, for its removal.
+  std::wstring FInitScriptId;
 };

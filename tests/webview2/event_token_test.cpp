@@ -1,5 +1,6 @@
 // The event-token holder: a subscription is removed exactly once, when its holder is reset,
-// moved over or destroyed, and never when the engine refused it.
+// moved over or destroyed, and never when the engine refused it; the holder keeps its source
+// referenced until then.
 #include "webview2/event_token.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -9,7 +10,10 @@ namespace {
 struct Handler {};
 
 struct Source {
+  ULONG refs = 1;  // the test's own
   std::vector<std::string> calls;
+  ULONG STDMETHODCALLTYPE AddRef() { return ++refs; }
+  ULONG STDMETHODCALLTYPE Release() { return --refs; }  // lives on the test's stack
   bool refuse = false;
   int64_t next = 40;
   HRESULT STDMETHODCALLTYPE add_Thing(Handler*, EventRegistrationToken* token) {
@@ -24,7 +28,7 @@ struct Source {
   }
 };
 
-TEventToken Subscribe(Source& source) {
+TEventToken<Source> Subscribe(Source& source) {
   Handler handler;
   return SubscribeEvent(&source, &Source::add_Thing, &Source::remove_Thing, &handler);
 }
@@ -33,26 +37,42 @@ TEventToken Subscribe(Source& source) {
 TEST(EventToken, RemovesItsSubscriptionOnceWhenResetMovedOrDestroyed) {
   Source source;
   {
-    TEventToken first = Subscribe(source);   // 41
-    TEventToken second = Subscribe(source);  // 42
+    TEventToken<Source> first = Subscribe(source);   // 41
+    TEventToken<Source> second = Subscribe(source);  // 42
     EXPECT_TRUE(first);
     first.reset();
-    first.reset();                          // nothing left to remove
-    TEventToken third = Subscribe(source);  // 43
-    third = std::move(second);              // 43 goes, 42 moves over
+    first.reset();                                  // nothing left to remove
+    TEventToken<Source> third = Subscribe(source);  // 43
+    third = std::move(second);                      // 43 goes, 42 moves over
     EXPECT_FALSE(second);
     EXPECT_TRUE(third);
   }  // 42 goes with its holder
   EXPECT_EQ(source.calls,
             (std::vector<std::string>{"add 41", "add 42", "remove 41", "add 43", "remove 43", "remove 42"}));
+  EXPECT_EQ(source.refs, 1u);
+}
+
+TEST(EventToken, HoldsItsSourceUntilTheSubscriptionIsRemoved) {
+  Source source;
+  TEventToken<Source> first = Subscribe(source);
+  TEventToken<Source> second = Subscribe(source);
+  EXPECT_EQ(source.refs, 3u);
+  TEventToken<Source> moved(std::move(first));  // the reference moves with the subscription
+  EXPECT_EQ(source.refs, 3u);
+  moved.reset();
+  EXPECT_EQ(source.refs, 2u);
+  second = TEventToken<Source>();
+  EXPECT_EQ(source.refs, 1u);
+  EXPECT_EQ(source.calls, (std::vector<std::string>{"add 41", "add 42", "remove 41", "remove 42"}));
 }
 
 TEST(EventToken, ARefusedSubscriptionIsNeverRemoved) {
   Source source;
   source.refuse = true;
   {
-    TEventToken token = Subscribe(source);
+    TEventToken<Source> token = Subscribe(source);
     EXPECT_FALSE(token);
+    EXPECT_EQ(source.refs, 1u);
   }
   EXPECT_TRUE(source.calls.empty());
 }
