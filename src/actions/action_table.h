@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "actions/action_result.h"
 
 // Parameter-type codes handed to the host (never read back).
 enum TParamType : uint8_t { ptHeader = 0, ptText = 1, ptNumber = 3, ptPath = 5, ptVariable = 6, ptObject = 8 };
@@ -44,7 +45,7 @@ struct TParamSpec {
 // The most parameters an action has; its arguments live in place, not on the heap.
 constexpr size_t kMostActionParams = 4;
 using TActionArgs = std::array<std::wstring, kMostActionParams>;
-using TActionInvoker = bool (*)(const TActionArgs& args);
+using TActionInvoker = TActionResult (*)(const TActionArgs& args);
 
 struct TActionRow {
   int32_t Id = 0;  // 0 for a group header
@@ -70,16 +71,16 @@ namespace action_table_detail {
 template <class F>
 struct TArity;
 template <class... A>
-struct TArity<bool (*)(A...)> {
+struct TArity<TActionResult (*)(A...)> {
   static constexpr size_t value = sizeof...(A);
 };
 
 template <auto Handler, size_t... I>
-bool InvokeWith(const TActionArgs& args, std::index_sequence<I...>) {
+TActionResult InvokeWith(const TActionArgs& args, std::index_sequence<I...>) {
   return Handler(args[I]...);
 }
 template <auto Handler>
-bool Invoke(const TActionArgs& args) {
+TActionResult Invoke(const TActionArgs& args) {
   return InvokeWith<Handler>(args, std::make_index_sequence<TArity<decltype(Handler)>::value>());
 }
 }  // namespace action_table_detail

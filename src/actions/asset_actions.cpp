@@ -5,15 +5,14 @@
 #include "host/host_callbacks.h"
 #include "publishing/web_assets.h"
 #include "support/diagnostic_log.h"
-#include "support/errors.h"
 #include "support/file_system.h"
 #include "support/module.h"
 #include "support/text.h"
 
-bool PrepareWebAssets(const std::wstring& componentsParameter, const std::wstring& resultVariable) {
+TActionResult PrepareWebAssets(const std::wstring& componentsParameter, const std::wstring& resultVariable) {
   std::wstring components = UpperAscii(Trim(componentsParameter));
   const std::wstring directory = PluginDirectory();
-  if (directory.empty()) Fail(L"Unable to locate the tamrelDesk plugin directory.");
+  if (directory.empty()) return Failed(L"Unable to locate the tamrelDesk plugin directory.");
 
   const std::wstring libraries = directory + L"WebLibraries";
   const std::wstring echarts = libraries + L"\\ECharts";
@@ -57,7 +56,8 @@ bool PrepareWebAssets(const std::wstring& componentsParameter, const std::wstrin
   const std::wstring summary = L"Registered " + DecimalText(count) + L" web asset file(s). Components=" + components;
   WriteAssetLog(summary);
   if (!resultVariable.empty()) SetHostVariable(resultVariable, summary);
-  if (!ok)
-    SetHostVariable(L"[LastError]", L"One or more web assets could not be registered. Check the tamrelDesk log.");
-  return ok;
+  if (ok) return Done();
+  // The asset log names each missing file; "[LastError]" gets the summary, and no ERROR line.
+  SetHostVariable(L"[LastError]", L"One or more web assets could not be registered. Check the tamrelDesk log.");
+  return TActionResult::FailedUnreported();
 }

@@ -9,7 +9,6 @@
 #include "support/diagnostic_log.h"
 #include "support/errors.h"
 #include "host/rectangle_lookup.h"
-#include "host/report_error.h"
 #include "support/text.h"
 
 namespace {
@@ -33,52 +32,52 @@ void ApplyBrowserCommand(ICoreWebView2* webView, const std::wstring& word, const
 }
 }  // namespace
 
-bool CreateBrowserHost(const std::wstring& name, const std::wstring& url) {
-  return RunGuarded([&] {
-    WriteLog(L"tamrelCreate called for Rectangle \"" + name + L"\"");
-    if (Trim(name).empty()) return Refuse(L"A Rectangle object name is required.");
-    // Whatever follows, an earlier host of this name is gone first.
-    DestroyBrowserHost(name);
-    HWND rectangle = GetRectangleHandle(name);
-    std::unique_ptr<TTamrelEdgeBrowser> owned = TTamrelEdgeBrowser::CreateForRectangle(rectangle);
-    TTamrelEdgeBrowser* host = owned.get();
-    host->SetRectangleName(name);
-    AddBrowserHost(std::move(owned));
-    WriteLog(L"WebView host registered for Rectangle \"" + name + L"\"");
-    // Not trimmed: a URL of blanks is a URL.
-    if (!url.empty()) host->QueueNavigate(url);
-    return true;
-  });
+TActionResult CreateBrowserHost(const std::wstring& name, const std::wstring& url) {
+  WriteLog(L"tamrelCreate called for Rectangle \"" + name + L"\"");
+  if (Trim(name).empty()) return Failed(L"A Rectangle object name is required.");
+  // Whatever follows, an earlier host of this name is gone first.
+  DestroyBrowserHost(name);
+  HWND rectangle = GetRectangleHandle(name);
+  std::unique_ptr<TTamrelEdgeBrowser> owned = TTamrelEdgeBrowser::CreateForRectangle(rectangle);
+  TTamrelEdgeBrowser* host = owned.get();
+  host->SetRectangleName(name);
+  AddBrowserHost(std::move(owned));
+  WriteLog(L"WebView host registered for Rectangle \"" + name + L"\"");
+  // Not trimmed: a URL of blanks is a URL.
+  if (!url.empty()) host->QueueNavigate(url);
+  return Done();
 }
 
-// Not guarded: the registry raises nothing, and a name without a host is a plain failure.
-bool DestroyBrowser(const std::wstring& name) { return DestroyBrowserHost(name); }
+// A name without a host is a plain failure: nothing is reported.
+TActionResult DestroyBrowser(const std::wstring& name) {
+  return DestroyBrowserHost(name) ? Done() : TActionResult::FailedUnreported();
+}
 
-bool NavigateBrowser(const std::wstring& name, const std::wstring& url) {
+TActionResult NavigateBrowser(const std::wstring& name, const std::wstring& url) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
     host.QueueNavigate(url);
-    return true;
+    return Done();
   });
 }
 
-bool SetBrowserHTML(const std::wstring& name, const std::wstring& html) {
+TActionResult SetBrowserHTML(const std::wstring& name, const std::wstring& html) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
     host.QueueHTML(html);
-    return true;
+    return Done();
   });
 }
 
-bool ControlBrowser(const std::wstring& name, const std::wstring& command) {
+TActionResult ControlBrowser(const std::wstring& name, const std::wstring& command) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
-    if (!host.IsReady()) return Refuse(kNotReady);
+    if (!host.IsReady()) return Failed(kNotReady);
     const std::wstring word = UpperAscii(Trim(command));
     ApplyBrowserCommand(host.WebView(), word, command);
     WriteLog(L"Browser control \"" + word + L"\" applied to \"" + name + L"\"");
-    return true;
+    return Done();
   });
 }
 
-bool BrowserBack(const std::wstring& name) { return ControlBrowser(name, kCommandBack); }
-bool BrowserForward(const std::wstring& name) { return ControlBrowser(name, kCommandForward); }
-bool BrowserRefresh(const std::wstring& name) { return ControlBrowser(name, kCommandRefresh); }
-bool BrowserStop(const std::wstring& name) { return ControlBrowser(name, kCommandStop); }
+TActionResult BrowserBack(const std::wstring& name) { return ControlBrowser(name, kCommandBack); }
+TActionResult BrowserForward(const std::wstring& name) { return ControlBrowser(name, kCommandForward); }
+TActionResult BrowserRefresh(const std::wstring& name) { return ControlBrowser(name, kCommandRefresh); }
+TActionResult BrowserStop(const std::wstring& name) { return ControlBrowser(name, kCommandStop); }

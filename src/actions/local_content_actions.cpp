@@ -8,41 +8,32 @@
 #include "actions/browser_lookup.h"
 #include "actions/file_url.h"
 #include "actions/start_page.h"
-#include "browser/browser_registry.h"
 #include "browser/tamrel_edge_browser.h"
 #include "support/diagnostic_log.h"
 #include "support/errors.h"
 #include "support/file_system.h"
-#include "host/report_error.h"
 #include "support/text.h"
 
-bool LoadLocalHTMLFile(const std::wstring& name, const std::wstring& path) {
+TActionResult LoadLocalHTMLFile(const std::wstring& name, const std::wstring& path) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
     const std::wstring full = FullPath(Trim(path));
-    if (!FileExistsAt(full)) return Refuse(L"Local HTML file was not found: " + full);
+    if (!FileExistsAt(full)) return Failed(L"Local HTML file was not found: " + full);
     host.QueueNavigate(PathToFileURL(full));
     WriteLog(L"Local HTML file queued: " + full);
-    return true;
+    return Done();
   });
 }
 
-bool LoadLocalWebApp(const std::wstring& name, const std::wstring& folder, const std::wstring& startPage) {
-  std::wstring page;
-  std::wstring fullFolder;
-  // The folder and its page are checked before the Rectangle; the load itself reports its own
-  // failures, so they are not reported a second time here.
-  const bool checked = RunGuarded([&] {
-    fullFolder = FullPath(Trim(folder));
-    if (!DirectoryExistsAt(fullFolder)) return Refuse(L"Local web application folder was not found: " + fullFolder);
-    page = Trim(startPage);
-    if (page.empty()) page = L"index.html";
-    if (HasInvalidPathCharacters(page)) return Refuse(L"Invalid characters in path");
-    page = FullPath(StartPagePath(fullFolder, page));
-    if (!FileExistsAt(page)) return Refuse(L"Web application entry page was not found: " + page);
-    return true;
-  });
-  if (!checked) return false;
-  if (!LoadLocalHTMLFile(name, page)) return false;
-  WriteLog(L"Local web application loaded from folder: " + fullFolder);
-  return true;
+TActionResult LoadLocalWebApp(const std::wstring& name, const std::wstring& folder, const std::wstring& startPage) {
+  // The folder and its page are checked before the Rectangle.
+  const std::wstring fullFolder = FullPath(Trim(folder));
+  if (!DirectoryExistsAt(fullFolder)) return Failed(L"Local web application folder was not found: " + fullFolder);
+  std::wstring page = Trim(startPage);
+  if (page.empty()) page = L"index.html";
+  if (HasInvalidPathCharacters(page)) return Failed(L"Invalid characters in path");
+  page = FullPath(StartPagePath(fullFolder, page));
+  if (!FileExistsAt(page)) return Failed(L"Web application entry page was not found: " + page);
+  TActionResult loaded = LoadLocalHTMLFile(name, page);
+  if (loaded.Succeeded()) WriteLog(L"Local web application loaded from folder: " + fullFolder);
+  return loaded;
 }

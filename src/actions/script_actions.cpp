@@ -10,7 +10,6 @@
 #include "support/diagnostic_log.h"
 #include "support/errors.h"
 #include "host/host_callbacks.h"
-#include "host/report_error.h"
 #include "support/text.h"
 #include "webview2/engine_call.h"
 
@@ -22,61 +21,63 @@ bool IsBrowserEventName(const std::wstring& event) {
 }
 }  // namespace
 
-bool ExecuteJavaScript(const std::wstring& name, const std::wstring& script, const std::wstring& resultVariable) {
+TActionResult ExecuteJavaScript(const std::wstring& name, const std::wstring& script,
+                                const std::wstring& resultVariable) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
-    if (!host.IsReady()) return Refuse(L"WebView2 is still initializing; retry JavaScript after it is ready.");
+    if (!host.IsReady()) return Failed(L"WebView2 is still initializing; retry JavaScript after it is ready.");
     // The result variable travels with this call to its own completion.
     // Refused, the call brings no completion: nothing is written to the variable.
     RequireEngineCall(host.ExecuteScript(script, Trim(resultVariable)), L"ExecuteScript");
-    return true;
+    return Done();
   });
 }
 
-bool ConfigureBridge(const std::wstring& name, const std::wstring& variable, const std::wstring& script) {
+TActionResult ConfigureBridge(const std::wstring& name, const std::wstring& variable, const std::wstring& script) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
     host.SetBridgeVariable(Trim(variable));
     host.SetBridgeActionScript(script);
     WriteLog(L"JavaScript bridge configured for Rectangle \"" + name + L"\"; variable=\"" + host.BridgeVariable() +
              L"\"");
-    return true;
+    return Done();
   });
 }
 
-bool PostWebMessage(const std::wstring& name, const std::wstring& message) {
+TActionResult PostWebMessage(const std::wstring& name, const std::wstring& message) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
-    if (!host.IsReady()) return Refuse(L"WebView2 is still initializing; cannot post a message yet.");
+    if (!host.IsReady()) return Failed(L"WebView2 is still initializing; cannot post a message yet.");
     RequireEngineCall(host.WebView()->PostWebMessageAsString(message.c_str()), L"PostWebMessageAsString");
-    return true;
+    return Done();
   });
 }
 
-bool ConfigureBrowserEvent(const std::wstring& name, const std::wstring& event, const std::wstring& variable,
-                           const std::wstring& script) {
+TActionResult ConfigureBrowserEvent(const std::wstring& name, const std::wstring& event, const std::wstring& variable,
+                                    const std::wstring& script) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
     const std::wstring eventName = Trim(event);
     // Checked before anything is stored: a refused name keeps the earlier configuration.
-    if (!IsBrowserEventName(eventName)) return Refuse(L"Unsupported browser event: " + eventName);
+    if (!IsBrowserEventName(eventName)) return Failed(L"Unsupported browser event: " + eventName);
     host.SetEventName(eventName);
     host.SetEventVariable(Trim(variable));
     host.SetEventActionScript(script);
     WriteLog(L"Event handler configured: Rectangle=\"" + name + L"\"; Event=\"" + eventName + L"\"; Variable=\"" +
              host.EventVariable() + L"\"");
-    return true;
+    return Done();
   });
 }
 
-bool ConfigureDebugConsole(const std::wstring& name, const std::wstring& variable, const std::wstring& script) {
+TActionResult ConfigureDebugConsole(const std::wstring& name, const std::wstring& variable,
+                                    const std::wstring& script) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
     host.SetDebugVariable(Trim(variable));
     host.SetDebugActionScript(script);
-    return true;
+    return Done();
   });
 }
 
-bool ClearDebugConsole(const std::wstring& name) {
+TActionResult ClearDebugConsole(const std::wstring& name) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
     // The configuration stays; only the host variable is emptied.
     if (!host.DebugVariable().empty()) SetHostVariable(host.DebugVariable(), std::wstring());
-    return true;
+    return Done();
   });
 }

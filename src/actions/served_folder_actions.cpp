@@ -6,14 +6,12 @@
 #include <windows.h>
 #include <string>
 #include "actions/action_handlers.h"
+#include "actions/browser_lookup.h"
 #include "actions/file_url.h"
 #include "actions/served_origin.h"
 #include "actions/start_page.h"
-#include "browser/browser_registry.h"
 #include "browser/tamrel_edge_browser.h"
-#include "host/report_error.h"
 #include "support/diagnostic_log.h"
-#include "support/errors.h"
 #include "support/file_system.h"
 #include "support/text.h"
 
@@ -51,32 +49,29 @@ std::wstring PathBelow(const std::wstring& folder, const std::wstring& page) {
 }
 }  // namespace
 
-bool ServeLocalWebApp(const std::wstring& name, const std::wstring& folder, const std::wstring& startPage,
-                      const std::wstring& hostName) {
-  return RunGuarded([&] {
-    // Everything about the folder is checked before the Rectangle, as for a loaded folder.
-    const std::wstring fullFolder = WithoutTrailingSeparator(FullPath(Trim(folder)));
-    if (fullFolder.size() > kMaxServedFolderLength)
-      Fail(L"Served web application folder path is longer than 259 characters: " + fullFolder);
-    if (!DirectoryExistsAt(fullFolder)) Fail(L"Served web application folder was not found: " + fullFolder);
-    std::wstring page = Trim(startPage);
-    if (page.empty()) page = L"index.html";
-    if (HasInvalidPathCharacters(page)) Fail(L"Invalid characters in path");
-    page = FullPath(StartPagePath(fullFolder, page));
-    const std::wstring below = PathBelow(fullFolder, page);
-    if (below.empty()) Fail(L"Served web application entry page is outside the served folder: " + page);
-    if (!FileExistsAt(page)) Fail(L"Served web application entry page was not found: " + page);
-
-    const std::wstring given = Trim(hostName);
-    const std::wstring host = given.empty() ? DefaultServedHostName(name) : CanonicalServedHostName(given);
-    if (host.empty()) Fail(kInvalidHostName + given + L"\".");
-
-    TTamrelEdgeBrowser& browser = RequireBrowserHost(name);
+TActionResult ServeLocalWebApp(const std::wstring& name, const std::wstring& folder, const std::wstring& startPage,
+                               const std::wstring& hostName) {
+  // Everything about the folder is checked before the Rectangle, as for a loaded folder.
+  const std::wstring fullFolder = WithoutTrailingSeparator(FullPath(Trim(folder)));
+  if (fullFolder.size() > kMaxServedFolderLength)
+    return Failed(L"Served web application folder path is longer than 259 characters: " + fullFolder);
+  if (!DirectoryExistsAt(fullFolder)) return Failed(L"Served web application folder was not found: " + fullFolder);
+  std::wstring page = Trim(startPage);
+  if (page.empty()) page = L"index.html";
+  if (HasInvalidPathCharacters(page)) return Failed(L"Invalid characters in path");
+  page = FullPath(StartPagePath(fullFolder, page));
+  const std::wstring below = PathBelow(fullFolder, page);
+  if (below.empty()) return Failed(L"Served web application entry page is outside the served folder: " + page);
+  if (!FileExistsAt(page)) return Failed(L"Served web application entry page was not found: " + page);
+  const std::wstring given = Trim(hostName);
+  const std::wstring host = given.empty() ? DefaultServedHostName(name) : CanonicalServedHostName(given);
+  if (host.empty()) return Failed(kInvalidHostName + given + L"\".");
+  return WithBrowserHost(name, [&](TTamrelEdgeBrowser& browser) {
     const std::wstring url = ServedPageURL(host, below);
     const HRESULT hr = browser.QueueServedFolder(host, fullFolder, url);
-    if (FAILED(hr)) Fail(ServedFolderFailure(host, hr));
+    if (FAILED(hr)) return Failed(ServedFolderFailure(host, hr));
     WriteLog(L"Served web application page queued: " + url);
     WriteLog(L"Local web application served from folder: " + fullFolder + L" as https://" + host + L"/");
-    return true;
+    return Done();
   });
 }

@@ -7,14 +7,12 @@
 #include "actions/browser_lookup.h"
 #include "actions/action_words.h"
 #include "actions/zoom_percentage.h"
-#include "browser/browser_registry.h"
 #include "browser/browser_event_details.h"
 #include "browser/tamrel_edge_browser.h"
 #include "support/diagnostic_log.h"
 #include "support/errors.h"
 #include "host/host_callbacks.h"
 #include "host/host_services.h"
-#include "host/report_error.h"
 #include "support/text.h"
 
 namespace {
@@ -42,38 +40,38 @@ std::wstring InformationValue(TTamrelEdgeBrowser& host, const std::wstring& info
 }
 }  // namespace
 
-bool GetBrowserInfo(const std::wstring& name, const std::wstring& info, const std::wstring& variable) {
+TActionResult GetBrowserInfo(const std::wstring& name, const std::wstring& info, const std::wstring& variable) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
     // The callback is tested before readiness here; the zoom reader tests them the other way round.
-    if (!HostServices().CanSetVariables()) return Refuse(kNoVariableCallback);
-    if (!host.IsReady()) return Refuse(kNotReady);
+    if (!HostServices().CanSetVariables()) return Failed(kNoVariableCallback);
+    if (!host.IsReady()) return Failed(kNotReady);
     const std::wstring value = InformationValue(host, info);
     SetHostVariable(variable, value);
-    return true;
+    return Done();
   });
 }
 
-bool SetBrowserZoom(const std::wstring& name, int32_t percentage) {
+TActionResult SetBrowserZoom(const std::wstring& name, int32_t percentage) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
-    if (!host.IsReady()) return Refuse(kNotReady);
-    if (percentage < 25 || percentage > 500) return Refuse(L"Zoom must be between 25 and 500 percent.");
+    if (!host.IsReady()) return Failed(kNotReady);
+    if (percentage < 25 || percentage > 500) return Failed(L"Zoom must be between 25 and 500 percent.");
     host.Controller()->put_ZoomFactor(percentage / 100.0);  // the engine's answer is not examined
     WriteLog(L"Zoom set to " + DecimalText(percentage) + L"% for \"" + name + L"\"");
-    return true;
+    return Done();
   });
 }
 
-bool GetBrowserZoom(const std::wstring& name, const std::wstring& variable) {
+TActionResult GetBrowserZoom(const std::wstring& name, const std::wstring& variable) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
-    if (!host.IsReady()) return Refuse(kNotReady);
-    if (!HostServices().CanSetVariables()) return Refuse(kNoVariableCallback);
+    if (!host.IsReady()) return Failed(kNotReady);
+    if (!HostServices().CanSetVariables()) return Failed(kNoVariableCallback);
     double factor = 0;
     if (FAILED(host.Controller()->get_ZoomFactor(&factor))) factor = 0;
     SetHostVariable(variable, DecimalText(ZoomFactorToPercentage(factor)));
-    return true;
+    return Done();
   });
 }
 
-bool SetZoomPercentage(const std::wstring& name, const std::wstring& percentage) {
+TActionResult SetZoomPercentage(const std::wstring& name, const std::wstring& percentage) {
   return SetBrowserZoom(name, StrToIntDef(percentage, 100));
 }

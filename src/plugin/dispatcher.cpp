@@ -44,10 +44,27 @@ class TCallArgs {
   TActionArgs* args_ = nullptr;
 };
 
-// What reaches "[LastError]" of a failure that no handler caught (no log line).
-std::wstring UncaughtMessage(const TFailure& failure) {
-  if (failure.Kind == TFailureKind::Raised || failure.Kind == TFailureKind::OutOfMemory) return failure.Message;
-  return L"Unexpected error in the tamrelDesk plug-in.";
+// The message of a failure raised below the handlers: a TamrelError's own, "Out of memory.", a
+// standard exception's text; a fixed one for anything else.
+std::wstring RaisedMessage(const TFailure& failure) {
+  if (failure.Kind == TFailureKind::Unknown) return L"Unexpected error in the tamrelDesk plug-in.";
+  return failure.Message;
+}
+
+// Converts the parameters and runs the handler. A failure raised anywhere below (a conversion,
+// a helper, a memory failure) is caught here once and becomes the failed result a handler
+// returns; only building that result can raise.
+TActionResult RunAction(const TActionRow& action, const char* const* params) {
+  try {
+    // Exactly as many entries are read as the action has parameters (actions 10 to 13 have one).
+    TCallArgs call;
+    TActionArgs& args = call.args();
+    for (int32_t k = 0; k < action.Count; ++k)
+      AnsiToWideInto(params ? params[k] : nullptr, args[static_cast<size_t>(k)]);
+    return action.Invoke(args);
+  } catch (...) {
+    return Failed(RaisedMessage(CurrentFailure()));
+  }
 }
 }  // namespace
 
@@ -59,17 +76,13 @@ void ReleaseKeptArguments() {
 }
 
 int32_t ExecuteAction(int32_t id, const char* const* params) {
-  return Guarded(
-      int32_t{0},
-      [&]() -> int32_t {
-        const TActionRow* action = FindAction(id);
-        if (!action) return 0;
-        // Exactly as many entries are read as the action has parameters (actions 10 to 13 have one).
-        TCallArgs call;
-        TActionArgs& args = call.args();
-        for (int32_t k = 0; k < action->Count; ++k)
-          AnsiToWideInto(params ? params[k] : nullptr, args[static_cast<size_t>(k)]);
-        return action->Invoke(args) ? 1 : 0;
-      },
-      [](const TFailure& failure) { StoreLastError(UncaughtMessage(failure)); });
+  return Guarded(int32_t{0}, [&]() -> int32_t {
+    const TActionRow* action = FindAction(id);
+    if (!action) return 0;
+    const TActionResult result = RunAction(*action, params);
+    if (result.Succeeded()) return 1;
+    // The one place where a failure becomes the "ERROR: " log line and "[LastError]".
+    if (result.Reports()) ReportError(result.Message());
+    return 0;
+  });
 }

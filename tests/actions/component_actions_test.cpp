@@ -34,10 +34,11 @@ class ComponentTest : public BrowserTest {
               const std::wstring& variable = L"") {
     return host->ExecW(c.action, {name, id, json, variable});
   }
-  bool AnyErrorLine() const {
+  std::vector<std::string> ErrorLines() const {
+    std::vector<std::string> errors;
     for (const auto& t : LogTexts())
-      if (t.rfind("ERROR: ", 0) == 0) return true;
-    return false;
+      if (t.rfind("ERROR: ", 0) == 0) errors.push_back(t);
+    return errors;
   }
 };
 
@@ -77,22 +78,26 @@ TEST(ContainerId, FollowsTheRule) {
   for (const IdCase& c : kIds) EXPECT_EQ(IsValidContainerId(c.id), c.valid) << c.label;
 }
 
-// A refused ID reaches the dispatcher's guard: "[LastError]" without a log line, nothing run,
-// and no Rectangle looked up (Rect9 has no browser host).
-TEST_P(EachComponent, RefusedIdsFailBeforeTheRectangleWithoutALogLine) {
+// A refused ID fails before the Rectangle is looked up (Rect9 has no browser host) and nothing
+// runs; it is reported as every failure is, with an ERROR line and "[LastError]".
+TEST_P(EachComponent, RefusedIdsFailBeforeTheRectangleAndAreLogged) {
   const Component& c = GetParam();
   ReadyRect1();
+  std::vector<std::string> errors;
   for (const IdCase& id : kIds) {
     if (id.valid) continue;
     for (const wchar_t* name : {L"Rect1", L"Rect9"}) {
       EXPECT_EQ(Run(c, name, id.id, L"{}"), 0) << id.label;
       EXPECT_EQ(LastError(), IdMessage(c)) << id.label;
+      errors.push_back("ERROR: " + IdMessage(c));
     }
   }
   // The ID is checked before the JSON.
   EXPECT_EQ(Run(c, L"Rect1", L"a.b", L"  "), 0);
   EXPECT_EQ(LastError(), IdMessage(c));
-  EXPECT_FALSE(AnyErrorLine());
+  errors.push_back("ERROR: " + IdMessage(c));
+  // One line per refused call.
+  EXPECT_EQ(ErrorLines(), errors);
   EXPECT_TRUE(ScriptsRun().empty());
 }
 
@@ -114,15 +119,18 @@ TEST_P(EachComponent, AcceptedIdsRunTheAssembledScript) {
 TEST_P(EachComponent, BlankJsonIsRefusedOrGivesEmptyOptions) {
   const Component& c = GetParam();
   ReadyRect1();
+  std::vector<std::string> errors;
   for (const std::wstring& blank : {std::wstring(L""), std::wstring(L"   "), std::wstring(L"\t\r\n")}) {
     if (c.jsonRequired) {
       EXPECT_EQ(Run(c, L"Rect9", L"box", blank), 0);
       EXPECT_EQ(LastError(), c.jsonRequired);
+      errors.push_back(std::string("ERROR: ") + c.jsonRequired);
     } else {
       EXPECT_EQ(Run(c, L"Rect1", L"box", blank), 1);
     }
   }
-  EXPECT_FALSE(AnyErrorLine());
+  // A refused JSON is logged once per call; accepted blank options log no error.
+  EXPECT_EQ(ErrorLines(), errors);
   if (c.jsonRequired) {
     EXPECT_TRUE(ScriptsRun().empty());
   } else {

@@ -43,7 +43,7 @@ TEST(FakeHost, AssetActionReportsMissingFilesToTheHost) {
   PluginInstance = nullptr;
   const TActionRow* action = FindAction(ActionId("tamrelPrepareAssets"));
   ASSERT_NE(action, nullptr);
-  const bool result = action->Invoke({L" tabulator ", L"[Summary]"});
+  const bool result = action->Invoke({L" tabulator ", L"[Summary]"}).Succeeded();
   PluginInstance = saved;
   EXPECT_FALSE(result);
   EXPECT_EQ(host.calls,
@@ -55,7 +55,7 @@ TEST(FakeHost, AssetActionReportsMissingFilesToTheHost) {
   host.calls.clear();
   host.addFiles = false;
   PluginInstance = nullptr;
-  EXPECT_FALSE(action->Invoke({L"QUILL", L""}));
+  EXPECT_FALSE(action->Invoke({L"QUILL", L""}).Succeeded());
   PluginInstance = saved;
   EXPECT_EQ(host.calls.size(), 1u);  // "[LastError]" only
 }

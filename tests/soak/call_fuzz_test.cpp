@@ -268,6 +268,9 @@ class CallFuzz : public BrowserTest {
       if (action.name == "zkTamrelDestroy") continue;
       host->Exec(action.id, params);
     }
+    // One failure raised deep inside (the host knows no such Rectangle): the run-time's unwinder
+    // builds its tables once, at the first failure raised.
+    EXPECT_EQ(host->Exec(create->id, {"No such Rectangle", ""}), 0);
     while (engine::Client().PendingScriptCount() > 0) engine::Client().CompleteScript(0, S_OK, L"1");
     DrainPostedMessages();
     EndRunMode();
