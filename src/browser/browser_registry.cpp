@@ -3,7 +3,6 @@
 #include <vector>
 #include "browser/tamrel_edge_browser.h"
 #include "support/diagnostic_log.h"
-#include "support/errors.h"
 #include "support/text.h"
 
 namespace {
@@ -49,12 +48,6 @@ TTamrelEdgeBrowser* FindBrowserHost(const std::wstring& name) {
 
 std::wstring NoBrowserHostMessage(const std::wstring& name) {
   return L"No WebView2 instance is attached to \"" + name + L"\".";
-}
-
-TTamrelEdgeBrowser& RequireBrowserHost(const std::wstring& name) {
-  TTamrelEdgeBrowser* host = FindBrowserHost(name);
-  if (!host) Fail(NoBrowserHostMessage(name));
-  return *host;
 }
 
 void AddBrowserHost(std::unique_ptr<TTamrelEdgeBrowser> host) {

@@ -12,8 +12,6 @@ class TTamrelEdgeBrowser;
 TTamrelEdgeBrowser* FindBrowserHost(const std::wstring& name);
 // "No WebView2 instance is attached to "<name>".", what a name without a host reports.
 std::wstring NoBrowserHostMessage(const std::wstring& name);
-// FindBrowserHost that raises NoBrowserHostMessage when none is found.
-TTamrelEdgeBrowser& RequireBrowserHost(const std::wstring& name);
 // Creates the list when it does not exist, then appends the host.
 void AddBrowserHost(std::unique_ptr<TTamrelEdgeBrowser> host);
 
