@@ -90,10 +90,10 @@ INT_PTR CALLBACK TTamrelActionEditor::DialogProc(HWND dialog, UINT message, WPAR
   if (!self) return FALSE;
   // Nothing may unwind through the window manager's frames into the host.
   return GuardedAt(L"the action editor's dialog procedure", INT_PTR{FALSE},
-                   [&] { return self->Handle(message, wParam, lParam); });
+                   [&] { return self->Handle(message, wParam); });
 }
 
-INT_PTR TTamrelActionEditor::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR TTamrelActionEditor::Handle(UINT message, WPARAM wParam) {
   switch (message) {
     case WM_INITDIALOG:
       if (!GuardedAt(L"the action editor's set-up", false, [&] {

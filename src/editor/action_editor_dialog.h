@@ -24,7 +24,7 @@ class TTamrelActionEditor {
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-  INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR Handle(UINT message, WPARAM wParam);
   void CreateControls();
   void SetInitialValue(size_t index, HWND input);
   void PlaceWindow();

@@ -33,7 +33,9 @@ std::vector<std::string> ErrorLines(const std::vector<std::string>& texts) {
 
 TEST_P(FailureReport, GivesOneErrorLineAndTheSameLastError) {
   const FailureCase& c = GetParam();
-  if (c.browser == Browser::Ready) ASSERT_NO_FATAL_FAILURE(ReadyHost());
+  if (c.browser == Browser::Ready) {
+    ASSERT_NO_FATAL_FAILURE(ReadyHost());
+  }
   if (c.browser == Browser::NotReady) {
     AddRectangle("Rect1");
     ASSERT_EQ(Create(L"Rect1"), 1);

@@ -180,9 +180,13 @@ TEST_P(PendingServedFolder, TheLastRequestWinsWhateverItsKind) {
   for (const std::string& step : GetParam().steps) {
     const std::string kind = step.substr(0, step.find(':'));
     const std::wstring arg = testhost::Widen(step.substr(step.find(':') + 1));
-    if (kind == "serve") ASSERT_EQ(Serve(L"Rect1", app, L"", arg), 1);
-    if (kind == "go") ASSERT_EQ(Navigate(L"Rect1", arg), 1);
-    if (kind == "html") ASSERT_EQ(SetHTML(L"Rect1", arg), 1);
+    if (kind == "serve") {
+      ASSERT_EQ(Serve(L"Rect1", app, L"", arg), 1);
+    } else if (kind == "go") {
+      ASSERT_EQ(Navigate(L"Rect1", arg), 1);
+    } else if (kind == "html") {
+      ASSERT_EQ(SetHTML(L"Rect1", arg), 1);
+    }
   }
   ASSERT_TRUE(WaitReady(1));
   DrainPostedMessages();

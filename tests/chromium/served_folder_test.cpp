@@ -93,7 +93,9 @@ TEST_F(ServedFolder, OnlyFilesOfTheFolderAreServed) {
   EXPECT_EQ(Fetched("/missing.json"), "404 404 Not Found");
   // The browser resolves dot segments, encoded ones too, before asking: they stay in the folder.
   EXPECT_EQ(Fetched("/lib/%2e%2e/%2e%2e/secret.txt"), "404 404 Not Found");
-  if (linked) EXPECT_EQ(Fetched("/link.txt"), "403 403 Forbidden");
+  if (linked) {
+    EXPECT_EQ(Fetched("/link.txt"), "403 403 Forbidden");
+  }
 
   // The served page may load a classic script of the folder; a page of another origin (here one
   // shown from a string) may not: the folder is served with access DENY.
