@@ -48,6 +48,15 @@ class HandedScripts : public ::testing::Test {
     session_->Start();
     executor_.reset(new ScriptExecutor(publication_, *window_, *session_, variables_, transcript_, L"C:\\"));
   }
+  // Runs the first two startup lines (create, bridge) and waits until the browser is up and has
+  // its page scripts, on the engine double that `engine` talks to.
+  void StartBrowser(EngineClient& engine) {
+    ASSERT_TRUE(engine.ok());
+    engine.Reset();
+    const auto& startup = publication_.scripts.at("STARTUP");
+    ASSERT_TRUE(executor_->RunSteps({startup[0], startup[1]}, "line"));
+    ASSERT_TRUE(testhost::PumpUntil([&] { return engine.WebViewCount() == 1 && !engine.DocumentScripts(1).empty(); }));
+  }
   void TearDown() override {
     if (session_) session_->EndRunMode();
     executor_.reset();
@@ -84,11 +93,7 @@ class WaitingBridgeScript : public HandedScripts {
 
 TEST_F(WaitingBridgeScript, SeesEachOfAHundredMessagesWholeInOrder) {
   EngineClient engine;
-  ASSERT_TRUE(engine.ok());
-  engine.Reset();
-  const auto& startup = publication_.scripts.at("STARTUP");
-  ASSERT_TRUE(executor_->RunSteps({startup[0], startup[1]}, "line"));
-  ASSERT_TRUE(testhost::PumpUntil([&] { return engine.WebViewCount() == 1 && !engine.DocumentScripts(1).empty(); }));
+  ASSERT_NO_FATAL_FAILURE(StartBrowser(engine));
   for (int i = 1; i <= 100; ++i) engine.PostWebMessage(1, L"order " + std::to_wstring(i));
   ASSERT_TRUE(testhost::PumpUntil([&] { return scriptsRun_ == 100 || executor_->failed(); }, 20000));
   EXPECT_FALSE(executor_->failed()) << "an Expect failed or the scripts nested too deep";
@@ -100,12 +105,9 @@ TEST_F(WaitingBridgeScript, SeesEachOfAHundredMessagesWholeInOrder) {
 
 TEST_F(HandedScripts, RunInsideTheCallbackAndCallThePlugInAgain) {
   EngineClient engine;
-  ASSERT_TRUE(engine.ok());
-  engine.Reset();
-  const auto& startup = publication_.scripts.at("STARTUP");
   // Create and configure, then let the page speak once the browser is up.
-  ASSERT_TRUE(executor_->RunSteps({startup[0], startup[1]}, "line"));
-  ASSERT_TRUE(testhost::PumpUntil([&] { return engine.WebViewCount() == 1 && !engine.DocumentScripts(1).empty(); }));
+  ASSERT_NO_FATAL_FAILURE(StartBrowser(engine));
+  const auto& startup = publication_.scripts.at("STARTUP");
   engine.PostWebMessage(1, L"hello");
   ASSERT_TRUE(executor_->RunSteps({startup[2]}, "line"));
   EXPECT_FALSE(executor_->failed());
