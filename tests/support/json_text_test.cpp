@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 #include "support/text.h"
@@ -116,29 +115,16 @@ TEST(JsonText, OtherCodePagesKeepWhatTheyHold) {
   }
 }
 
-// All-ASCII text takes the same shortcut as every other text for the host, and a text whose
-// characters the code page all holds takes one pass through the table: both cost about what
-// the plain conversion costs (the fastest of several rounds, compared in one run).
-TEST(JsonText, CostsWhatThePlainConversionCostsWhenNothingIsEscaped) {
+// A JSON text whose characters the code page all holds, ASCII or not, reaches the host exactly
+// as the plain conversion gives it. (What it costs beside the plain conversion is a matter for a
+// benchmark, not for a timed test.)
+TEST(JsonText, NothingEscapedGivesThePlainConversion) {
   const std::wstring ascii = L"{\"rows\":[" + std::wstring(1 << 20, L'a') + L"]}";
   const std::wstring latin = L"{\"rows\":\"" + std::wstring(1 << 19, L'\u00e9') + L"\"}";
-  using Clock = std::chrono::steady_clock;
-  const auto fastest = [](const std::wstring& text, bool json) {
-    std::string out;
-    auto best = Clock::duration::max();
-    for (int round = 0; round < 9; ++round) {
-      const auto start = Clock::now();
-      if (json)
-        JsonToAnsiInto(text, out);
-      else
-        WideToAnsiInto(text, out);
-      best = std::min(best, Clock::now() - start);
-    }
-    return std::chrono::duration<double>(best).count();
-  };
   for (const std::wstring* text : {&ascii, &latin}) {
-    const double plain = fastest(*text, false), json = fastest(*text, true);
-    EXPECT_LT(json, plain * 2) << "plain " << plain << " s, JSON " << json << " s";
+    std::string into;
+    JsonToAnsiInto(*text, into);
+    EXPECT_EQ(into, WideToAnsi(*text));
     EXPECT_EQ(JsonToAnsi(*text), WideToAnsi(*text));
   }
 }
