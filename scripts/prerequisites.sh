@@ -11,7 +11,7 @@ TAMREL_PACKAGES=(cmake make g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils
 # the lock file without changing it, and a changed lock file may be older than the last install.
 NODE_MODULES_LOCK=node_modules/.tamrel-package-lock.json
 
-# grep reads whole texts here, never a pipe: under pipefail `cmd | grep -q` fails when grep stops early.
+# grep reads whole texts here, never a pipe: under pipefail a quiet grep that stops early fails its pipeline.
 package_installed() { grep -q "install ok installed" <<<"$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)"; }
 i386_enabled() { grep -qx i386 <<<"$(dpkg --print-foreign-architectures 2>/dev/null)"; }
 

@@ -8,8 +8,10 @@ dll=${1:?plug-in file}
 dump=$(i686-w64-mingw32-objdump -p "$dll")
 fail=0
 
-grep -q "^Magic.*10b" <<<"$dump" || grep -q "file format pei-i386" < <(i686-w64-mingw32-objdump -f "$dll") \
-  || { echo "not a 32-bit PE file"; fail=1; }
+if ! grep -q "^Magic.*10b" <<<"$dump" && ! grep -q "file format pei-i386" <<<"$(i686-w64-mingw32-objdump -f "$dll")"; then
+  echo "not a 32-bit PE file"
+  fail=1
+fi
 
 exports=$(awk '/\[Ordinal\/Name Pointer\] Table/{t=1;next} t&&/^[[:space:]]*\[/{print $NF} t&&/^$/{t=0}' <<<"$dump" | sort)
 expected=$(printf '%s\n' nbEditAction nbExecAction nbInitPlugIn nbMessage nbRegisterInterfaceAccess \
