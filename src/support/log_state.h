@@ -1,0 +1,21 @@
+#pragma once
+// The diagnostic log's piece of the process state (process_piece.h): the shared memory of the
+// write lock and what the writers remember of a log folder that cannot be made. Log lines are
+// written from any thread, so the piece is made under a lock at its first use when the plug-in
+// has not made it at load.
+#include <string>
+#include "support/unique_resource.h"
+
+struct TLogState {
+  // The write lock's word (log_write_lock.cpp): mapped at the first line, one attempt per piece.
+  TUniqueFile lockMapping;
+  TUniqueView lockView;
+  bool lockOpened = false;
+  // The LOCALAPPDATA value whose log folder could not be made (diagnostic_log.cpp).
+  bool unmakeableKnown = false;
+  std::wstring unmakeableFor;
+};
+
+TLogState& LogState();
+void StartLogState();
+void EndLogState();
