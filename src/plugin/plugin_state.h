@@ -3,7 +3,8 @@
 // order it is made and in which order it goes.
 //
 // Made at load (DllMain), lowest layer first; each layer keeps its own piece:
-//   1. support: the diagnostic log's write-lock memory and what it remembers (support/log_state.h)
+//   1. support: the diagnostic log's write-lock memory, the folder it found unmakeable and the
+//      locale's time separator (support/log_state.h)
 //   2. host: the callbacks the host hands over, the kept value buffer, the services in use
 //      (host/host_state.h)
 //   3. webview2: the loader and runtime libraries once found, the module's pin, the browsers'
