@@ -1,8 +1,7 @@
 #pragma once
 // The action table: one row per catalogue entry, in registration order, holding everything
 // about an action - id, name, hint, parameters (type code and editor field), handler, editor
-// title and the words it accepts. Registration, dispatch, the editor and the tests read it; a
-// new action is one row and one handler.
+// title and the words it accepts. Registration, dispatch, the editor and the tests read it.
 #include <array>
 #include <cstddef>
 #include <cstdint>

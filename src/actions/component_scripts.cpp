@@ -26,7 +26,6 @@ namespace {
 // The options as a JavaScript string literal of ASCII only: the page gets the author's text as
 // data, never pasted into the plug-in's code.
 std::wstring ScriptStringLiteral(const std::wstring& text) {
-  static const wchar_t kHex[] = L"0123456789abcdef";
   std::wstring out = L"\"";
   for (const wchar_t c : text) {
     if (c == L'"' || c == L'\\') {
@@ -35,9 +34,8 @@ std::wstring ScriptStringLiteral(const std::wstring& text) {
     } else if (c >= 0x20 && c < 0x7F) {
       out += c;
     } else {
-      const unsigned u = static_cast<unsigned>(c);
       out += L"\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 15];
+      AppendHexDigits(out, static_cast<unsigned>(c), 4, false);
     }
   }
   return out + L"\"";

@@ -4,10 +4,6 @@
 #include "support/text.h"
 
 namespace {
-bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
-  return text.compare(0, wcslen(prefix), prefix) == 0;
-}
-
 // "\\?\C:\x" names C:\x and "\\?\UNC\server\share" names \\server\share (likewise after "\\.\").
 // In a URL the prefix would turn into a host name of "?" or ".".
 std::wstring WithoutExtendedPrefix(const std::wstring& full) {
@@ -24,7 +20,6 @@ bool KeptAsIs(unsigned char byte) {
 }  // namespace
 
 std::wstring PercentEncodeUtf8(const std::wstring& text) {
-  static const wchar_t kHex[] = L"0123456789ABCDEF";
   std::wstring out;
   for (const char c : WideToUtf8(text)) {
     const unsigned char byte = static_cast<unsigned char>(c);
@@ -32,8 +27,7 @@ std::wstring PercentEncodeUtf8(const std::wstring& text) {
       out += static_cast<wchar_t>(byte);
     } else {
       out += L'%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0x0F];
+      AppendHexDigits(out, byte, 2, true);
     }
   }
   return out;

@@ -21,9 +21,8 @@ uint64_t Fnv1a64(const std::wstring& text) {
 }
 
 std::wstring Hex16(uint64_t value) {
-  static const wchar_t kHex[] = L"0123456789abcdef";
-  std::wstring out(16, L'0');
-  for (int i = 15; i >= 0; --i, value >>= 4) out[static_cast<size_t>(i)] = kHex[value & 0xF];
+  std::wstring out;
+  AppendHexDigits(out, value, 16, false);
   return out;
 }
 

@@ -1,11 +1,7 @@
 #include "actions/start_page.h"
-#include <cwchar>
+#include "support/text.h"
 
 namespace {
-bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
-  return text.compare(0, wcslen(prefix), prefix) == 0;
-}
-
 bool HasExtendedPrefix(const std::wstring& page) {
   return StartsWith(page, L"\\\\?\\") || StartsWith(page, L"\\\\.\\");
 }

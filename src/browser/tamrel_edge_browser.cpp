@@ -120,19 +120,6 @@ void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
   }
 }
 
-const std::wstring& TTamrelEdgeBrowser::PendingURL() const {
-  static const std::wstring none;
-  if (const auto* url = std::get_if<TPendingURL>(&FPendingNavigation)) return url->url;
-  if (const auto* served = std::get_if<TPendingServedFolder>(&FPendingNavigation)) return served->url;
-  return none;
-}
-
-const std::wstring& TTamrelEdgeBrowser::PendingHTML() const {
-  static const std::wstring none;
-  if (const auto* html = std::get_if<TPendingHTML>(&FPendingNavigation)) return html->html;
-  return none;
-}
-
 // An empty URL or HTML text leaves nothing to deliver: a request for it only replaces what was
 // pending.
 void TTamrelEdgeBrowser::QueueNavigate(const std::wstring& url) {

@@ -45,9 +45,6 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // a refused request leaves the pending navigation as it was.
   void QueueNavigate(const std::wstring& url);
   void QueueHTML(const std::wstring& html);
-  // The URL (also of a served folder) or the HTML text pending; empty when none is.
-  const std::wstring& PendingURL() const;
-  const std::wstring& PendingHTML() const;
   // Maps https://<hostName>/ to folder (access of other origins denied), then navigates to url.
   // When navigation is accepted both happen at once and the mapping's HRESULT is returned
   // (nothing is navigated when it failed). Otherwise the two wait together as the one pending
@@ -59,17 +56,13 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // (A script's result variable is no setting: each ExecuteScript call carries its own.)
   const std::wstring& BridgeVariable() const { return FBridgeVariable; }
   void SetBridgeVariable(const std::wstring& value) { FBridgeVariable = value; }
-  const std::wstring& BridgeActionScript() const { return FBridgeActionScript; }
   void SetBridgeActionScript(const std::wstring& value) { FBridgeActionScript = value; }
-  const std::wstring& EventName() const { return FEventName; }
   void SetEventName(const std::wstring& value) { FEventName = value; }
   const std::wstring& EventVariable() const { return FEventVariable; }
   void SetEventVariable(const std::wstring& value) { FEventVariable = value; }
-  const std::wstring& EventActionScript() const { return FEventActionScript; }
   void SetEventActionScript(const std::wstring& value) { FEventActionScript = value; }
   const std::wstring& DebugVariable() const { return FDebugVariable; }
   void SetDebugVariable(const std::wstring& value) { FDebugVariable = value; }
-  const std::wstring& DebugActionScript() const { return FDebugActionScript; }
   void SetDebugActionScript(const std::wstring& value) { FDebugActionScript = value; }
 
   // The step the six browser events share: log, host variables, the configured action script.

@@ -1,18 +1,28 @@
 #pragma once
-// Process-wide callback slots handed over by the host; null until it does. The entry points
-// fill them; the host services call them, except AddActionCallback, which the catalogue
-// registration calls directly (nbRegisterPlugIn has checked it first). HostValue and
-// HostThirdValue are kept as the host hands them and never read.
+// The callbacks the host hands over, kept in the host layer's own state (host_services.cpp) and
+// reached only through these functions: null until the host hands them over. The entry points
+// store them; the catalogue registration adds its actions through AddHostAction; everything
+// else calls the host through HostServices(). The host value and the third value of
+// nbRegisterPlugIn are kept as the host hands them and never read.
 #include <string>
 #include "host/host_abi.h"
 
-extern AddActionProc AddActionCallback;
-extern AddFileProc nbAddFile;
-extern uint32_t HostThirdValue;
-extern SetVariableProc SetVariableCallback;
-extern RunScriptProc RunScriptCallback;
-extern InterfaceAccessProc InterfaceAccessCallback;
-extern int32_t HostValue;
+// nbInitPlugIn's first argument.
+void KeepHostValue(int32_t value);
+// nbRegisterPlugIn's four arguments, stored before anything else runs.
+void TakeRegisterCallbacks(AddActionProc addAction, AddFileProc addFile, uint32_t third, SetVariableProc setVariable);
+void TakeRunScriptCallback(RunScriptProc runScript);
+void TakeInterfaceAccessCallback(InterfaceAccessProc interfaceAccess);
+
+// Whether the host has handed over its add-action callback.
+bool CanAddHostActions();
+// One add-action call exactly as the host takes it; nothing when there is no callback.
+void AddHostAction(int32_t id, const char* name, const char* hint, int32_t count, int32_t highIndex,
+                   const uint8_t* types);
+
+// Puts a set-variable callback in place of the host's and gives back the one it replaced (a test
+// records what the converting setter hands the host).
+SetVariableProc ReplaceSetVariableCallback(SetVariableProc setVariable);
 
 // Shorthands for HostServices(): each converts to the ANSI code page just before the call and
 // does nothing when the host has not handed over that callback.

@@ -1,7 +1,10 @@
 #include "host/host_services.h"
 #include <atomic>
 #include <string>
+#include <utility>
 #include "host/host_callbacks.h"
+#include "host/host_state.h"
+#include "support/process_piece.h"
 #include "support/text.h"
 
 namespace {
@@ -10,9 +13,17 @@ namespace {
 // more than the conversion. The buffer is kept unless it grew beyond this.
 constexpr size_t kKeptValueBuffer = 8u << 20;
 
-// The callback slots the entry points fill.
+// The callbacks the entry points hand over, and the services that call them.
 class TCallbackServices final : public THostServices {
  public:
+  AddActionProc AddActionCallback = nullptr;
+  AddFileProc nbAddFile = nullptr;
+  uint32_t HostThirdValue = 0;
+  SetVariableProc SetVariableCallback = nullptr;
+  RunScriptProc RunScriptCallback = nullptr;
+  InterfaceAccessProc InterfaceAccessCallback = nullptr;
+  int32_t HostValue = 0;
+
   bool SetVariable(const std::wstring& name, std::wstring_view value) override {
     return SetConverted(name, value, &WideToAnsiInto);
   }
@@ -73,9 +84,43 @@ class TCallbackServices final : public THostServices {
   std::atomic<bool> valueBufferBusy_{false};
 };
 
-TCallbackServices callbackServices;
-THostServices* current = &callbackServices;
+struct THostState {
+  TCallbackServices callbacks;
+  THostServices* current = &callbacks;  // another's services while a test put them in place
+};
+TProcessPiece<THostState> hostState;
+
+TCallbackServices& Callbacks() { return hostState.Get().callbacks; }
 }  // namespace
+
+void StartHostState() { hostState.Start(); }
+void EndHostState() { hostState.End(); }
+
+void KeepHostValue(int32_t value) { Callbacks().HostValue = value; }
+
+void TakeRegisterCallbacks(AddActionProc addAction, AddFileProc addFile, uint32_t third, SetVariableProc setVariable) {
+  TCallbackServices& callbacks = Callbacks();
+  callbacks.HostThirdValue = third;
+  callbacks.SetVariableCallback = setVariable;
+  callbacks.AddActionCallback = addAction;
+  callbacks.nbAddFile = addFile;
+}
+
+void TakeRunScriptCallback(RunScriptProc runScript) { Callbacks().RunScriptCallback = runScript; }
+void TakeInterfaceAccessCallback(InterfaceAccessProc interfaceAccess) {
+  Callbacks().InterfaceAccessCallback = interfaceAccess;
+}
+
+bool CanAddHostActions() { return Callbacks().AddActionCallback != nullptr; }
+
+void AddHostAction(int32_t id, const char* name, const char* hint, int32_t count, int32_t highIndex,
+                   const uint8_t* types) {
+  if (AddActionProc add = Callbacks().AddActionCallback) add(id, name, hint, count, highIndex, types);
+}
+
+SetVariableProc ReplaceSetVariableCallback(SetVariableProc setVariable) {
+  return std::exchange(Callbacks().SetVariableCallback, setVariable);
+}
 
 // The JSON text as the host's callbacks would receive it, widened again for the plain setter,
 // which gives back the very same code-page text.
@@ -83,7 +128,10 @@ bool THostServices::SetJsonVariable(const std::wstring& name, std::wstring_view 
   return SetVariable(name, AnsiToWide(JsonToAnsi(json).c_str()));
 }
 
-THostServices& HostServices() { return *current; }
-void ReleaseKeptHostMemory() { callbackServices.ReleaseKeptBuffer(); }
+THostServices& HostServices() { return *hostState.Get().current; }
+void ReleaseKeptHostMemory() { Callbacks().ReleaseKeptBuffer(); }
 
-void UseHostServices(THostServices* services) { current = services ? services : &callbackServices; }
+void UseHostServices(THostServices* services) {
+  THostState& state = hostState.Get();
+  state.current = services ? services : &state.callbacks;
+}

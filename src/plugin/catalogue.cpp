@@ -4,6 +4,5 @@
 
 void RegisterCatalogue() {
   for (const TActionRow& row : ActionTable())
-    AddActionCallback(row.Id, row.Name, row.Hint, row.Count, static_cast<int32_t>(row.Types.size()) - 1,
-                      row.Types.data());
+    AddHostAction(row.Id, row.Name, row.Hint, row.Count, static_cast<int32_t>(row.Types.size()) - 1, row.Types.data());
 }

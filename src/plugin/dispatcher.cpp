@@ -5,6 +5,7 @@
 #include "actions/action_table.h"
 #include "host/report_error.h"
 #include "support/guard.h"
+#include "support/process_piece.h"
 #include "support/text.h"
 
 namespace {
@@ -16,22 +17,25 @@ namespace {
 constexpr int kPooledDepths = 4;
 // Memory beyond this is not kept (a page's HTML may be megabytes).
 constexpr size_t kKeptArgument = 64 * 1024;
-TActionArgs g_pooledArgs[kPooledDepths];
-int g_depth = 0;
-DWORD g_poolThread = 0;
+struct TArgumentPool {
+  TActionArgs args[kPooledDepths];
+  int depth = 0;     // calls running on the pool's thread
+  DWORD thread = 0;  // the first caller's
+};
+TProcessPiece<TArgumentPool> argumentPool;
 
 class TCallArgs {
  public:
-  TCallArgs() {
-    if (!g_poolThread) g_poolThread = GetCurrentThreadId();
-    pooled_ = g_poolThread == GetCurrentThreadId() && g_depth < kPooledDepths;
-    args_ = pooled_ ? &g_pooledArgs[g_depth++] : &own_;
+  TCallArgs() : pool_(argumentPool.Get()) {
+    if (!pool_.thread) pool_.thread = GetCurrentThreadId();
+    pooled_ = pool_.thread == GetCurrentThreadId() && pool_.depth < kPooledDepths;
+    args_ = pooled_ ? &pool_.args[pool_.depth++] : &own_;
   }
   ~TCallArgs() {
     if (!pooled_) return;
     for (std::wstring& arg : *args_)
       if (arg.capacity() > kKeptArgument) std::wstring().swap(arg);
-    --g_depth;
+    --pool_.depth;
   }
   TCallArgs(const TCallArgs&) = delete;
   TCallArgs& operator=(const TCallArgs&) = delete;
@@ -39,6 +43,7 @@ class TCallArgs {
   TActionArgs& args() { return *args_; }
 
  private:
+  TArgumentPool& pool_;
   bool pooled_ = false;
   TActionArgs own_;
   TActionArgs* args_ = nullptr;
@@ -68,11 +73,15 @@ TActionResult RunAction(const TActionRow& action, const char* const* params) {
 }
 }  // namespace
 
+void StartArgumentPool() { argumentPool.Start(); }
+void EndArgumentPool() { argumentPool.End(); }
+
 void ReleaseKeptArguments() {
   // A call may still be running (run mode can end from within an action's script): its depth
   // and those below it stay.
-  for (int depth = g_depth; depth < kPooledDepths; ++depth)
-    for (std::wstring& arg : g_pooledArgs[depth]) std::wstring().swap(arg);
+  TArgumentPool& pool = argumentPool.Get();
+  for (int depth = pool.depth; depth < kPooledDepths; ++depth)
+    for (std::wstring& arg : pool.args[depth]) std::wstring().swap(arg);
 }
 
 int32_t ExecuteAction(int32_t id, const char* const* params) {

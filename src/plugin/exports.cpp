@@ -2,13 +2,12 @@
 // so nothing raised inside the plug-in ever crosses into the host; what the guard catches is
 // logged with the entry point's name.
 #include <windows.h>
-#include "browser/browser_registry.h"
 #include "publishing/loader_registration.h"
 #include "editor/action_editor.h"
 #include "plugin/catalogue.h"
 #include "plugin/dispatcher.h"
+#include "plugin/plugin_state.h"
 #include "host/host_callbacks.h"
-#include "host/host_services.h"
 #include "host/host_string.h"
 #include "support/guard.h"
 #include "support/module.h"
@@ -16,9 +15,17 @@
 void ReleaseRuntimeTlsIndexes();  // runtime_tls.cpp
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
-  if (reason == DLL_PROCESS_ATTACH) PluginInstance = instance;
-  // At process exit (reserved not null) nothing needs giving back.
-  if (reason == DLL_PROCESS_DETACH && !reserved) ReleaseRuntimeTlsIndexes();
+  if (reason == DLL_PROCESS_ATTACH) {
+    PluginInstance = instance;
+    // A piece that cannot be made now is made at its first use.
+    GuardedCall([] { StartProcessState(); });
+  }
+  // At process exit (reserved not null) nothing needs giving back, and another thread may have
+  // ended holding a lock that giving back would wait for.
+  if (reason == DLL_PROCESS_DETACH && !reserved) {
+    EndProcessState();
+    ReleaseRuntimeTlsIndexes();  // last: after the run-time's own TLS callbacks have run
+  }
   return TRUE;
 }
 
@@ -26,7 +33,7 @@ extern "C" {
 
 void HOSTCALL nbInitPlugIn(int32_t hostValue, char** title, char** author, char** description) {
   GuardedCall(L"nbInitPlugIn", [&] {
-    HostValue = hostValue;
+    KeepHostValue(hostValue);
     SetHostString(*title, L"zkTamrelDesk");
     SetHostString(*author, L"tamrelDesk");
     SetHostString(*description, L"WebView2-based HTML, JavaScript and web-component host for Rectangle objects.");
@@ -36,30 +43,23 @@ void HOSTCALL nbInitPlugIn(int32_t hostValue, char** title, char** author, char*
 void HOSTCALL nbRegisterPlugIn(AddActionProc addAction, AddFileProc addFile, uint32_t third,
                                SetVariableProc setVariable) {
   GuardedCall(L"nbRegisterPlugIn", [&] {
-    HostThirdValue = third;
-    SetVariableCallback = setVariable;
-    AddActionCallback = addAction;
-    nbAddFile = addFile;
+    TakeRegisterCallbacks(addAction, addFile, third, setVariable);
     RegisterWebView2LoaderDependency();
-    if (AddActionCallback) RegisterCatalogue();
+    if (CanAddHostActions()) RegisterCatalogue();
   });
 }
 
 void HOSTCALL nbRegisterScriptProcessor(RunScriptProc runScript) {
-  GuardedCall(L"nbRegisterScriptProcessor", [&] { RunScriptCallback = runScript; });
+  GuardedCall(L"nbRegisterScriptProcessor", [&] { TakeRunScriptCallback(runScript); });
 }
 
 void HOSTCALL nbRegisterInterfaceAccess(InterfaceAccessProc interfaceAccess) {
-  GuardedCall(L"nbRegisterInterfaceAccess", [&] { InterfaceAccessCallback = interfaceAccess; });
+  GuardedCall(L"nbRegisterInterfaceAccess", [&] { TakeInterfaceAccessCallback(interfaceAccess); });
 }
 
 void HOSTCALL nbMessage(int32_t code) {
   GuardedCall(L"nbMessage", [&] {
-    if (code != 2) return;
-    DestroyAllBrowserHosts();
-    // What the plug-in keeps between calls goes back with the browsers.
-    ReleaseKeptArguments();
-    ReleaseKeptHostMemory();
+    if (code == 2) EndRunMode();
   });
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include "support/buffer_text.h"
 #include "support/log_line.h"
+#include "support/log_state.h"
 #include "support/log_write_lock.h"
 #include "support/text.h"
 #include "support/unique_resource.h"
@@ -67,24 +68,26 @@ class TLogPath {
   size_t appDataLength_ = 0, folderLength_ = 0;
 };
 
-// Process-wide memory of the log writers, shared by every thread that writes: the LOCALAPPDATA
-// value whose log folder could not be made. Every later line for the very same value is
-// dropped at once instead of walking a hopeless path again.
+// What the log writers remember for the process, shared by every thread that writes (the
+// log's piece of the process state): the LOCALAPPDATA value whose log folder could not be made.
+// Every later line for the very same value is dropped at once instead of walking a hopeless
+// path again. The lock is static: it must exist before and after the piece.
 SRWLOCK g_memoryLock = SRWLOCK_INIT;
-std::wstring* g_unmakeableFor = nullptr;
 
 bool KnownUnmakeable(std::wstring_view appData) {
+  const TLogState& state = LogState();
   AcquireSRWLockShared(&g_memoryLock);
-  const bool known = g_unmakeableFor && std::wstring_view(*g_unmakeableFor) == appData;
+  const bool known = state.unmakeableKnown && std::wstring_view(state.unmakeableFor) == appData;
   ReleaseSRWLockShared(&g_memoryLock);
   return known;
 }
 
 void RememberUnmakeable(std::wstring_view appData) {
+  TLogState& state = LogState();
   AcquireSRWLockExclusive(&g_memoryLock);
   try {
-    if (!g_unmakeableFor) g_unmakeableFor = new std::wstring();  // kept for the process, never freed
-    g_unmakeableFor->assign(appData.data(), appData.size());
+    state.unmakeableFor.assign(appData.data(), appData.size());
+    state.unmakeableKnown = true;
   } catch (...) {
   }
   ReleaseSRWLockExclusive(&g_memoryLock);

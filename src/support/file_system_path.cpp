@@ -1,14 +1,10 @@
 #include "support/file_system_path.h"
 #include <windows.h>
-#include <cwchar>
+#include "support/text.h"
 #include <vector>
 
 namespace {
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
-  return text.compare(0, wcslen(prefix), prefix) == 0;
-}
 
 bool IsUncStep(const std::wstring& rest) {
   return rest.size() >= 4 && (rest[0] == L'U' || rest[0] == L'u') && (rest[1] == L'N' || rest[1] == L'n') &&

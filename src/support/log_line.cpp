@@ -1,33 +1,35 @@
 #include "support/log_line.h"
 #include <windows.h>
 #include "support/ascii_copy.h"
+#include "support/log_state.h"
 
 namespace {
 // The time stamp, the ids or the tag and the line break never take more than this (the
 // locale's time separator has at most three characters).
 constexpr size_t kFixedBytes = 128;
 
-// The locale's time separator as UTF-8, read again when the second of the time stamp changes,
-// so a changed setting shows within a second while a burst of lines asks the locale only once.
+// The locale's time separator as UTF-8 (kept in the log's piece of the process state), read
+// again when the second of the time stamp changes, so a changed setting shows within a second
+// while a burst of lines asks the locale only once. The lock is static: it must exist before
+// and after the piece.
 SRWLOCK g_separatorLock = SRWLOCK_INIT;
-char g_separator[16] = ":";
-DWORD g_separatorSecond = MAXDWORD;
 
 void TimeSeparator(DWORD second, char (&out)[16]) {
+  TLogState& state = LogState();
   AcquireSRWLockExclusive(&g_separatorLock);
-  if (g_separatorSecond != second) {
+  if (state.timeSeparatorSecond != second) {
     wchar_t wide[8];
     char utf8[16];
     int length = 0;
     if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIME, wide, 8) > 1)
       length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr);
     if (length > 1)
-      lstrcpyA(g_separator, utf8);
+      lstrcpyA(state.timeSeparator, utf8);
     else
-      lstrcpyA(g_separator, ":");
-    g_separatorSecond = second;
+      lstrcpyA(state.timeSeparator, ":");
+    state.timeSeparatorSecond = second;
   }
-  lstrcpyA(out, g_separator);
+  lstrcpyA(out, state.timeSeparator);
   ReleaseSRWLockExclusive(&g_separatorLock);
 }
 

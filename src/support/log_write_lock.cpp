@@ -1,29 +1,25 @@
 #include "support/log_write_lock.h"
 #include <windows.h>
-#include "support/unique_resource.h"
+#include "support/log_state.h"
 
 namespace {
 // One word per session, shared by every process that writes the log: the id of the thread
-// that holds the lock, or 0.
-struct TSharedLockMemory {
-  TUniqueFile mapping;
-  TUniqueView view;
-};
-
+// that holds the lock, or 0. Mapped on first use, unmapped with the log's piece of the process
+// state. The lock that keeps two threads from mapping it is static: it must exist before any
+// piece does (a constant initialiser, nothing to tear down).
 SRWLOCK g_openLock = SRWLOCK_INIT;
-TSharedLockMemory g_memory;  // mapped on first use, unmapped when the plug-in unloads
-bool g_opened = false;
 
 volatile LONG* LockWord() {
+  TLogState& state = LogState();
   AcquireSRWLockExclusive(&g_openLock);
-  if (!g_opened) {
-    g_opened = true;  // one attempt per process
-    g_memory.mapping.reset(
+  if (!state.lockOpened) {
+    state.lockOpened = true;  // one attempt per process
+    state.lockMapping.reset(
         CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, L"Local\\tamrelDesk.log.write"));
-    if (g_memory.mapping) g_memory.view.reset(MapViewOfFile(g_memory.mapping.get(), FILE_MAP_WRITE, 0, 0, 64));
+    if (state.lockMapping) state.lockView.reset(MapViewOfFile(state.lockMapping.get(), FILE_MAP_WRITE, 0, 0, 64));
   }
   ReleaseSRWLockExclusive(&g_openLock);
-  return static_cast<volatile LONG*>(g_memory.view.get());
+  return static_cast<volatile LONG*>(state.lockView.get());
 }
 
 // A writer holds the lock for one write; one that has held it this long has died holding it.
@@ -33,6 +29,7 @@ constexpr DWORD kTakeOverAfterMs = 1000;
 TLogWriteLock::TLogWriteLock() {
   volatile LONG* word = LockWord();
   if (!word) return;
+  word_ = word;
   const LONG me = static_cast<LONG>(GetCurrentThreadId());
   const DWORD start = GetTickCount();
   for (unsigned spins = 0;; ++spins) {
@@ -50,7 +47,5 @@ TLogWriteLock::TLogWriteLock() {
 }
 
 TLogWriteLock::~TLogWriteLock() {
-  if (held_)
-    InterlockedCompareExchange(static_cast<volatile LONG*>(g_memory.view.get()), 0,
-                               static_cast<LONG>(GetCurrentThreadId()));
+  if (held_) InterlockedCompareExchange(word_, 0, static_cast<LONG>(GetCurrentThreadId()));
 }

@@ -14,4 +14,5 @@ class TLogWriteLock {
 
  private:
   bool held_ = false;
+  volatile long* word_ = nullptr;  // the shared word, while held
 };

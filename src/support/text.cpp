@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include "support/ascii_copy.h"
 
 namespace {
@@ -255,9 +256,18 @@ int32_t StrToIntDef(const std::wstring& text, int32_t fallback) {
 }
 
 std::wstring HexUpper8(uint32_t value) {
-  std::wstring out(8, L'0');
-  for (int i = 7; i >= 0; --i, value >>= 4) out[static_cast<size_t>(i)] = L"0123456789ABCDEF"[value & 15];
+  std::wstring out;
+  AppendHexDigits(out, value, 8, true);
   return out;
+}
+
+void AppendHexDigits(std::wstring& out, uint64_t value, int digits, bool upperCase) {
+  const wchar_t* const hex = upperCase ? L"0123456789ABCDEF" : L"0123456789abcdef";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex[(value >> shift) & 15];
+}
+
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
+  return text.compare(0, wcslen(prefix), prefix) == 0;
 }
 
 // By hand: the C library's wide formatting would pull its whole formatter into the plug-in.

@@ -31,6 +31,7 @@ std::wstring Trim(const std::wstring& text);
 inline wchar_t UpperAsciiChar(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
 std::wstring UpperAscii(const std::wstring& text);
 bool SameTextAscii(const std::wstring& a, const std::wstring& b);  // compared in place
+bool StartsWith(const std::wstring& text, const wchar_t* prefix);  // exactly, letter case too
 // Equal for texts that SameTextAscii finds equal.
 size_t FoldedAsciiHash(const std::wstring& text);
 
@@ -39,7 +40,9 @@ size_t FoldedAsciiHash(const std::wstring& text);
 bool TryStrToInt(const std::wstring& text, int32_t& value);
 int32_t StrToIntDef(const std::wstring& text, int32_t fallback);
 
-std::wstring HexUpper8(uint32_t value);     // "%.8X"
+std::wstring HexUpper8(uint32_t value);  // "%.8X"
+// The value's lowest `digits` hexadecimal digits, leading zeros kept, appended to out.
+void AppendHexDigits(std::wstring& out, uint64_t value, int digits, bool upperCase);
 std::wstring DecimalText(int64_t value);    // "%lld"
 std::wstring UnsignedText(uint64_t value);  // "%llu"
 std::wstring ReplaceAll(std::wstring text, const std::wstring& what, const std::wstring& with);

@@ -11,30 +11,14 @@
 #include "support/guard.h"
 #include "webview2/webview2.h"
 #include "webview2/com_adopt.h"
+#include "webview2/com_object.h"
 
 template <class Interface, class Callable, class... Args>
-class TComHandler final : public Interface {
+class TComHandler final : public TComObject<Interface, TComHandler<Interface, Callable, Args...>> {
  public:
   // site: what the handler answers, as a failure it catches is logged ("the NavigationStarting
   // event"); a literal, never freed.
   TComHandler(const wchar_t* site, Callable callback) : site_(site), callback_(std::move(callback)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, Interface::Iid())) {
-      *object = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&refs_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
 
   HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
     // The callable may end in code that makes the engine drop its reference to this very
@@ -46,9 +30,9 @@ class TComHandler final : public Interface {
   }
 
  private:
+  friend class TComObject<Interface, TComHandler>;
   ~TComHandler() = default;
 
-  volatile LONG refs_ = 1;
   const wchar_t* site_;
   Callable callback_;  // held in the object itself: one heap block per handler
 };

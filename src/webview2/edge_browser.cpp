@@ -2,6 +2,7 @@
 #include <versionhelpers.h>
 #include <new>
 #include "webview2/com_handler.h"
+#include "webview2/engine_state.h"
 #include "webview2/environment_options.h"
 #include "webview2/webview2_loader.h"
 #include "support/diagnostic_log.h"
@@ -13,64 +14,7 @@
 using Microsoft::WRL::ComPtr;
 
 namespace {
-const wchar_t kWindowClassName[] = L"TamrelDeskBrowserHost";
 const HRESULT kNotCreated = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-
-// The window class of every browser control, registered once per loaded module and removed
-// again when the module is unloaded (a reloaded module must not find a class whose window
-// procedure lies in the code of the unloaded one).
-class TWindowClass {
- public:
-  TWindowClass() = default;
-  ~TWindowClass() {
-    if (!FAtom) return;
-    // Windows of hosts that were never destroyed (unloaded without the run-mode cleanup) keep
-    // receiving messages: hand them to DefWindowProc before this module's code goes away.
-    EnumThreadWindows(GetCurrentThreadId(), &TWindowClass::NeutralizeTree, 0);
-    UnregisterClassW(kWindowClassName, FInstance);
-  }
-  bool Ensure(WNDPROC procedure) {
-    if (FAtom) return true;
-    FInstance = PluginInstance ? PluginInstance : GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = FInstance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kWindowClassName;
-    FAtom = RegisterClassExW(&wc);
-    if (!FAtom && GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
-      // Left behind by an earlier instance of this module: take it over.
-      UnregisterClassW(kWindowClassName, FInstance);
-      FAtom = RegisterClassExW(&wc);
-    }
-    return FAtom != 0;
-  }
-  HINSTANCE Instance() const { return FInstance; }
-
- private:
-  static BOOL CALLBACK Neutralize(HWND window, LPARAM) {
-    wchar_t name[64] = {};
-    if (GetClassNameW(window, name, 64) && lstrcmpW(name, kWindowClassName) == 0) {
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
-    }
-    return TRUE;
-  }
-  static BOOL CALLBACK NeutralizeTree(HWND topLevel, LPARAM) {
-    Neutralize(topLevel, 0);
-    EnumChildWindows(topLevel, &TWindowClass::Neutralize, 0);
-    return TRUE;
-  }
-
-  ATOM FAtom = 0;
-  HINSTANCE FInstance = nullptr;
-};
-
-TWindowClass& WindowClass() {
-  static TWindowClass windowClass;
-  return windowClass;
-}
 
 std::wstring ExpandEnvironment(const std::wstring& text) {
   if (text.empty()) return text;
@@ -133,10 +77,11 @@ void TEdgeBrowser::SetParentWindow(HWND parent) {
     SetParent(FHandle, parent);
     return;
   }
-  if (!WindowClass().Ensure(&TEdgeBrowser::WindowProc))
+  if (!EngineState().windowClass.Ensure(&TEdgeBrowser::WindowProc))
     Fail(L"Could not register the browser window class (error " + DecimalText(GetLastError()) + L").");
-  HWND window = CreateWindowExW(0, kWindowClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0,
-                                0, 0, 0, parent, nullptr, WindowClass().Instance(), nullptr);
+  HWND window =
+      CreateWindowExW(0, kBrowserWindowClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                      0, 0, parent, nullptr, EngineState().windowClass.Instance(), nullptr);
   if (!window) Fail(L"Could not create the browser window (error " + DecimalText(GetLastError()) + L").");
   FHandle = window;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

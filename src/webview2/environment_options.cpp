@@ -45,26 +45,6 @@ Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> TEnvironmentOptions::Mak
   return result;
 }
 
-HRESULT STDMETHODCALLTYPE TEnvironmentOptions::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  // The later option interfaces (Options2 and later) are refused: they keep their defaults.
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, ICoreWebView2EnvironmentOptions::Iid())) {
-    *object = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE TEnvironmentOptions::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
-
-ULONG STDMETHODCALLTYPE TEnvironmentOptions::Release() {
-  const LONG left = InterlockedDecrement(&refs_);
-  if (left == 0) delete this;
-  return static_cast<ULONG>(left);
-}
-
 HRESULT STDMETHODCALLTYPE TEnvironmentOptions::get_AdditionalBrowserArguments(LPWSTR* value) {
   return CopyOut(additionalBrowserArguments_, value);
 }

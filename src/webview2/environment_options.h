@@ -3,20 +3,19 @@
 // through the getters (and may keep it), so it is an ordinary reference-counted COM object.
 #include <wrl/client.h>
 #include <string>
+#include "webview2/com_object.h"
 #include "webview2/webview2.h"
 
 // Runtime version paired with the SDK whose interfaces this plug-in declares.
 extern const wchar_t kTargetCompatibleBrowserVersion[];
 
-class TEnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
+// Its QueryInterface answers the first options interface only: the later ones (Options2 and
+// later) are refused and keep their defaults.
+class TEnvironmentOptions final : public TComObject<ICoreWebView2EnvironmentOptions, TEnvironmentOptions> {
  public:
   static Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> Make(
       const std::wstring& additionalBrowserArguments, const std::wstring& language,
       const std::wstring& targetCompatibleBrowserVersion, bool allowSingleSignOn);
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override;
   HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override;
@@ -28,10 +27,10 @@ class TEnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
   HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL allow) override;
 
  private:
+  friend class TComObject<ICoreWebView2EnvironmentOptions, TEnvironmentOptions>;
   TEnvironmentOptions() = default;
   ~TEnvironmentOptions() = default;
 
-  volatile LONG refs_ = 1;
   std::wstring additionalBrowserArguments_;
   std::wstring language_;
   std::wstring targetCompatibleBrowserVersion_;

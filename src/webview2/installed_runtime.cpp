@@ -4,16 +4,13 @@
 #include "support/file_system.h"
 #include "support/text.h"
 #include "support/unique_resource.h"
+#include "webview2/engine_state.h"
 #include "webview2/environment_options.h"
 #include "webview2/failure_causes.h"
 #include "webview2/library_load.h"
 
 namespace {
-// The engine library's creation entry, __stdcall on x86. The first parameter is a C++ bool in
-// the engine, passed in a full 4-byte stack slot: 20 argument bytes in all.
-typedef HRESULT(STDAPICALLTYPE* CreateInternalProc)(
-    BOOL checkRunningInstance, int runtimeType, LPCWSTR userDataFolder, IUnknown* environmentOptions,
-    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+using CreateInternalProc = TRuntimeLibrary::CreateInternalProc;
 
 // Stack bytes a __stdcall function pops; no match (an incomplete type) for any other convention.
 template <class F>
@@ -35,17 +32,9 @@ const int kInstalledRuntime = 0;  // 1 would be a fixed-version runtime folder
 void CloseKey(HKEY key) { RegCloseKey(key); }
 using TUniqueRegistryKey = TUniqueResource<TNullInvalidTraits<HKEY, &CloseKey>>;
 
-// Goes from "not found" to "loaded" once; the library is never freed, as objects it made may
-// live as long as the process (like the loader library).
-struct RuntimeState {
-  HMODULE module = nullptr;
-  CreateInternalProc create = nullptr;
-  std::wstring version;
-};
-RuntimeState& State() {
-  static RuntimeState state;
-  return state;
-}
+// The library is never freed, as objects it made may live as long as the process (like the
+// loader library).
+TRuntimeLibrary& State() { return EngineState().runtime; }
 
 // Log texts are ASCII literals, widened when written: half their size in the plug-in.
 std::wstring W(const char* text) { return AnsiToWide(text); }
@@ -116,7 +105,7 @@ bool TryRuntimeAt(const std::wstring& folder) {
     WriteDependencyLog(W("Missing CreateWebViewEnvironmentWithOptionsInternal export; error=") + DecimalText(error));
     return false;
   }
-  RuntimeState& state = State();
+  TRuntimeLibrary& state = State();
   state.module = module.release();
   state.create = reinterpret_cast<CreateInternalProc>(reinterpret_cast<void*>(entry));
   state.version = version;
@@ -170,7 +159,7 @@ std::wstring InstalledRuntimeVersion() { return State().version; }
 
 HRESULT CreateEnvironmentThroughRuntime(PCWSTR userDataFolder, IUnknown* environmentOptions,
                                         ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
-  const RuntimeState& state = State();
+  const TRuntimeLibrary& state = State();
   if (!state.create) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
   const HRESULT result =
       state.create(kCheckRunningInstance, kInstalledRuntime, userDataFolder, environmentOptions, handler);

@@ -11,31 +11,19 @@
 #include "support/diagnostic_log.h"
 #include "support/text.h"
 #include "support/unique_resource.h"
+#include "webview2/engine_state.h"
 #include "webview2/failure_causes.h"
 #include "webview2/installed_runtime.h"
 #include "webview2/library_load.h"
 #include "webview2/webview2.h"
 
 namespace {
-typedef HRESULT(STDAPICALLTYPE* CreateEnvironmentProc)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
-                                                       ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
-typedef HRESULT(STDAPICALLTYPE* BrowserVersionProc)(PCWSTR, LPWSTR*);
-
 const wchar_t kLoaderFileName[] = L"WebView2Loader.dll";
 const HRESULT kModuleNotFound = static_cast<HRESULT>(0x8007007EL);  // HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)
 
-// Goes from "not loaded" to "loaded" once; the library is never freed after that, because
-// WebView2 objects created through it may outlive any point where freeing would be safe.
-struct LoaderState {
-  HMODULE module = nullptr;  // non-null exactly when both entries are resolved
-  CreateEnvironmentProc createEnvironment = nullptr;
-  BrowserVersionProc browserVersion = nullptr;
-  std::wstring loadedPath;
-};
-LoaderState& State() {
-  static LoaderState state;
-  return state;
-}
+// The library is never freed once loaded, because WebView2 objects created through it may
+// outlive any point where freeing would be safe.
+TLoaderLibrary& State() { return EngineState().loader; }
 
 // The format's one "%ld" replaced by the value, written by hand to keep the C library's wide
 // formatter out of the plug-in.
@@ -51,7 +39,7 @@ std::wstring Formatted(const wchar_t* format, long value) {
 // the first object goes to the engine the module pins itself, as the loader library is never
 // freed either; one attempt per loaded instance.
 void PinOwnModule() {
-  static bool attempted = false;
+  bool& attempted = EngineState().pinAttempted;
   if (attempted) return;
   attempted = true;
   HMODULE self = nullptr;
@@ -96,10 +84,10 @@ bool TryLoadWebView2Loader(const std::wstring& path) {
     return false;
   }
 
-  LoaderState& state = State();
+  TLoaderLibrary& state = State();
   state.module = module.release();
-  state.createEnvironment = reinterpret_cast<CreateEnvironmentProc>(create);
-  state.browserVersion = reinterpret_cast<BrowserVersionProc>(version);
+  state.createEnvironment = reinterpret_cast<TLoaderLibrary::CreateEnvironmentProc>(create);
+  state.browserVersion = reinterpret_cast<TLoaderLibrary::BrowserVersionProc>(version);
   state.loadedPath = path;
   WriteDependencyLog(L"WebView2Loader loaded and exports resolved: " + path);
   return true;

@@ -24,12 +24,12 @@ void HOSTCALL RecordingSetVariable(const char* name, const char* value) {
 }
 
 struct TCallbackInPlace {
-  SetVariableProc saved = SetVariableCallback;
+  SetVariableProc saved = nullptr;
   TCallbackInPlace() {
     g_seen.clear();
-    SetVariableCallback = &RecordingSetVariable;
+    saved = ReplaceSetVariableCallback(&RecordingSetVariable);
   }
-  ~TCallbackInPlace() { SetVariableCallback = saved; }
+  ~TCallbackInPlace() { ReplaceSetVariableCallback(saved); }
 };
 }  // namespace
 

@@ -228,14 +228,13 @@ void HOSTCALL RecordSetVariable(const char* name, const char* value) {
 TEST(PrepareAssetsDirectory, FailsWithoutThePluginDirectory) {
   testhost::ScopedLocalAppData appData;
   const HINSTANCE savedInstance = PluginInstance;
-  const SetVariableProc savedSetVariable = SetVariableCallback;
   PluginInstance = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x10));  // no module there
-  SetVariableCallback = &RecordSetVariable;
+  const SetVariableProc savedSetVariable = ReplaceSetVariableCallback(&RecordSetVariable);
   g_setVariables.clear();
   const char* params[] = {"ALL", "[Summary]"};
   const int32_t result = ExecuteAction(24, params);
   PluginInstance = savedInstance;
-  SetVariableCallback = savedSetVariable;
+  ReplaceSetVariableCallback(savedSetVariable);
 
   EXPECT_EQ(result, 0);
   EXPECT_EQ(g_setVariables, std::vector<std::string>{"[LastError]=Unable to locate the tamrelDesk plugin directory."});

@@ -159,6 +159,31 @@ TEST(TextRules, NumbersWrittenByHand) {
   EXPECT_EQ(HexUpper8(0xABCDEFu), L"00ABCDEF");
 }
 
+TEST(TextRules, HexDigitsAreAppendedWithTheirLeadingZeros) {
+  const struct {
+    uint64_t value;
+    int digits;
+    bool upperCase;
+    const wchar_t* text;
+  } cases[] = {{0x0F, 2, true, L"pre0F"},
+               {0xE9, 2, false, L"pree9"},
+               {0x1234ABCD, 4, false, L"preabcd"},  // only the lowest digits
+               {0xFEDCBA9876543210ull, 16, false, L"prefedcba9876543210"},
+               {0x5, 0, true, L"pre"}};
+  for (const auto& c : cases) {
+    std::wstring out = L"pre";
+    AppendHexDigits(out, c.value, c.digits, c.upperCase);
+    EXPECT_EQ(out, c.text) << c.digits;
+  }
+}
+
+TEST(TextRules, StartsWithComparesExactly) {
+  EXPECT_TRUE(StartsWith(L"\\\\?\\C:\\x", L"\\\\?\\"));
+  EXPECT_TRUE(StartsWith(L"abc", L""));
+  EXPECT_FALSE(StartsWith(L"ab", L"abc"));
+  EXPECT_FALSE(StartsWith(L"ABC", L"abc"));
+}
+
 TEST(TextRules, FoldedHashAgreesWithTheNameMatch) {
   const struct {
     const wchar_t *a, *b;
