@@ -22,19 +22,26 @@ std::wstring Cut(const std::wstring& kept, size_t length) {
   return kept + L" ... (" + UnsignedText(length) + L" characters, cut at 2000)";
 }
 
-// The fastest of three runs of `work`, in performance-counter ticks: one run's figure is
-// easily spoilt by a busy machine.
-template <class F>
-int64_t FastestOfThree(F work) {
-  int64_t best = INT64_MAX;
-  for (int run = 0; run < 3; ++run) {
+// The fastest of five runs of each of two pieces of work, in performance-counter ticks; the
+// runs alternate, so a busy moment of the machine spoils one run of each, not all runs of one.
+struct TFastest {
+  int64_t first = INT64_MAX, second = INT64_MAX;
+};
+template <class F, class G>
+TFastest FastestOfFive(F first, G second) {
+  TFastest best;
+  auto time = [](auto& work, int64_t& fastest) {
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
     work();
     QueryPerformanceCounter(&end);
-    best = std::min<int64_t>(best, end.QuadPart - start.QuadPart);
+    fastest = std::max<int64_t>(std::min<int64_t>(fastest, end.QuadPart - start.QuadPart), 1);
+  };
+  for (int run = 0; run < 5; ++run) {
+    time(first, best.first);
+    time(second, best.second);
   }
-  return std::max<int64_t>(best, 1);
+  return best;
 }
 }  // namespace
 
@@ -67,20 +74,22 @@ INSTANTIATE_TEST_SUITE_P(
 // (each replacement moving the rest of the text) costs a hundred times as long.
 TEST(PageTextInLogSpeed, ReplacingEveryLineBreakIsLinear) {
   const std::wstring small(100000, L'\n'), large(1000000, L'\n');
-  std::wstring out;
-  const int64_t smallTicks = FastestOfThree([&] { out = ReplaceAll(small, L"\n", L"\\n"); });
-  ASSERT_EQ(out.size(), 200000u);
-  const int64_t largeTicks = FastestOfThree([&] { out = ReplaceAll(large, L"\n", L"\\n"); });
-  ASSERT_EQ(out.size(), 2000000u);
+  std::wstring smallOut, largeOut;
+  const TFastest ticks = FastestOfFive([&] { smallOut = ReplaceAll(small, L"\n", L"\\n"); },
+                                       [&] { largeOut = ReplaceAll(large, L"\n", L"\\n"); });
+  ASSERT_EQ(smallOut.size(), 200000u);
+  ASSERT_EQ(largeOut.size(), 2000000u);
+  const int64_t smallTicks = ticks.first, largeTicks = ticks.second;
   EXPECT_LT(largeTicks, 35 * smallTicks) << "100,000: " << smallTicks << " ticks, 1,000,000: " << largeTicks;
 }
 
 TEST(PageTextInLogSpeed, AMillionLineBreaksCostNoMoreThanTheKeptPart) {
   const std::wstring small(kPageTextLogLimit + 1, L'\n'), large(1000000, L'\n');
-  std::wstring out;
-  const int64_t smallTicks = FastestOfThree([&] { out = PageTextForLog(small); });
-  const int64_t largeTicks = FastestOfThree([&] { out = PageTextForLog(large); });
-  EXPECT_EQ(out.substr(0, 4), L"\\n\\n");
+  std::wstring smallOut, largeOut;
+  const TFastest ticks =
+      FastestOfFive([&] { smallOut = PageTextForLog(small); }, [&] { largeOut = PageTextForLog(large); });
+  EXPECT_EQ(largeOut.substr(0, 4), L"\\n\\n");
+  const int64_t smallTicks = ticks.first, largeTicks = ticks.second;
   EXPECT_LT(largeTicks, 35 * smallTicks) << "2,001: " << smallTicks << " ticks, 1,000,000: " << largeTicks;
 }
 
