@@ -52,13 +52,14 @@ check "the release preset configures the plug-in, the Chromium engine and the ru
     grep -qw ChromiumWebView2Loader <<<"$targets" && ! grep -qw runner_tests <<<"$targets" &&
     [ ! -f "$work/release/CTestTestfile.cmake" ]; echo $?)" "status $status: $(tail -5 "$work/release.log")"
 
-# The tests without the engines or without the tools: configuring stops and says why.
+# The tests without the engines or without the tools: configuring stops and says why (CMake
+# wraps the message's lines).
 for switch in TAMREL_BUILD_ENGINES TAMREL_BUILD_TOOLS; do
   "$cmake" -S "$top" --preset test -B "$work/no-$switch" -DTAMREL_NODE="$node" -D$switch=OFF >"$work/no-$switch.log" 2>&1
   status=$?
   check "the tests with $switch=OFF stop the configuration with a message" \
     "$([ $status -ne 0 ] && grep -q "TAMREL_BUILD_TESTS=ON needs TAMREL_BUILD_ENGINES=ON and TAMREL_BUILD_TOOLS=ON" \
-      "$work/no-$switch.log"; echo $?)" "status $status: $(tail -5 "$work/no-$switch.log")"
+      <<<"$(tr -s '\n ' '  ' <"$work/no-$switch.log")"; echo $?)" "status $status: $(tail -5 "$work/no-$switch.log")"
 done
 
 echo "$passes passed, $failures failed"
