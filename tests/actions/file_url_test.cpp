@@ -4,7 +4,7 @@
 #include <string>
 #include "actions/file_url.h"
 #include "support/file_system.h"
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_abi.h"
-#include "engine/engine_client.h"
-#include "testhost/test_env.h"
+#include "com/engine_abi.h"
+#include "toolhost/engine_client.h"
+#include "toolhost/test_env.h"
 #include "testhost/test_host.h"
 
 using namespace engine_abi;

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 #include "testhost/test_host.h"
 
 namespace chromiumtest {

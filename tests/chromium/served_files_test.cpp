@@ -6,7 +6,7 @@
 #include <string>
 
 #include "served_files.h"
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 #include "testhost/test_links.h"
 
 namespace {

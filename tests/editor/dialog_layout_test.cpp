@@ -9,7 +9,7 @@
 #include <vector>
 #include "actions_catalogue.h"
 #include "editor_driver.h"
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 
 using namespace editortest;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "editor_driver.h"
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 
 using namespace editortest;
 using testhost::Ansi;

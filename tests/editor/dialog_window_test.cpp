@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <cwchar>
 #include "editor_driver.h"
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 
 using namespace editortest;
 

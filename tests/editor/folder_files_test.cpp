@@ -8,7 +8,7 @@
 #include <vector>
 #include "editor_driver.h"
 #include "test_links.h"
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 
 using namespace editortest;
 using testhost::Ansi;

@@ -1,9 +1,6 @@
 # Page-side tests: the JavaScript the plug-in injects or builds, run in headless Chromium.
-# tamrel_script_dump (run under Wine by the node tests) writes the exact texts the plug-in
-# builds, so the browser runs those and no copy of them.
-add_executable(tamrel_script_dump ${CMAKE_SOURCE_DIR}/testing/script_dump/script_dump.cpp)
-target_link_libraries(tamrel_script_dump PRIVATE tamrel_core)
-target_link_options(tamrel_script_dump PRIVATE -municode)
+# tamrel_script_dump (tests/harness/script_dump, run under Wine by the node tests) writes the
+# exact texts the plug-in builds, so the browser runs those and no copy of them.
 
 # The pure script builders, tested in C++ as well (js_tests.exe).
 tamrel_test_folder(js)

@@ -1,16 +1,32 @@
 cmake_minimum_required(VERSION 3.20)
-# Follows the link graph (lines "target|lib;lib;...") from each program of PROGRAMS and fails
-# when one reaches the test instrumentation (testhost) or misses the host simulation
-# (hostsim); the host simulation itself reaches neither the instrumentation nor a plug-in layer.
-# A test program that links the instrumentation must be seen to reach it, or the graph is not read.
+# Follows the link graph (lines "target|type|folder|lib;lib;...") from every target and fails
+# when an arrow between the project's rooms is broken:
+# - nothing under tools/ reaches anything under tests/ (the harness's instruments and fixtures);
+# - nothing under engines/ reaches a plug-in layer (LAYERS), the host simulation, tools/ or tests/;
+# - the host simulation (hostsim/) reaches none of them nor the engines;
+# - every program under tools/ reaches the host simulation (it loads the plug-in untouched), or
+#   reads the action table in its own process (it reaches tamrel_actions).
+# The graph must be seen read: each room has targets, and a test program reaches the test host.
 file(STRINGS ${GRAPH} _lines)
 set(_targets)
 foreach(_line ${_lines})
-  string(FIND "${_line}" "|" _bar)
-  string(SUBSTRING "${_line}" 0 ${_bar} _name)
+  string(REPLACE "|" ";" _fields "${_line}")
+  list(GET _fields 0 _name)
+  list(GET _fields 1 _type)
+  list(GET _fields 2 _folder)
+  string(FIND "${_line}" "|" _bar REVERSE)
   math(EXPR _after "${_bar} + 1")
   string(SUBSTRING "${_line}" ${_after} -1 _libs)
   set(_links_${_name} "${_libs}")
+  set(_type_${_name} ${_type})
+  # The room: the first folder below the top (tests/harness is a room of its own).
+  if(_name IN_LIST LAYERS)
+    set(_room_${_name} src)
+  elseif(_folder MATCHES "^(tests/harness|tests|tools|engines|hostsim)(/|$)")
+    set(_room_${_name} ${CMAKE_MATCH_1})
+  else()
+    set(_room_${_name} other)
+  endif()
   list(APPEND _targets ${_name})
 endforeach()
 
@@ -31,25 +47,35 @@ function(reach start out)
   set(${out} ${_seen} PARENT_SCOPE)
 endfunction()
 
+# What each room may not reach.
+set(_forbidden_tools tests/harness tests)
+set(_forbidden_engines src hostsim tools tests/harness tests)
+set(_forbidden_hostsim src engines tools tests/harness tests)
+
 set(_wrong)
-foreach(_program ${PROGRAMS} hostsim)
-  if(NOT _program IN_LIST _targets)
-    list(APPEND _wrong "${_program}: not in the link graph")
+set(_rooms_seen)
+foreach(_target ${_targets})
+  set(_room ${_room_${_target}})
+  list(APPEND _rooms_seen ${_room})
+  if(NOT DEFINED _forbidden_${_room})
     continue()
   endif()
-  reach(${_program} _reached)
-  message(STATUS "${_program} links: ${_reached}")
-  if(testhost IN_LIST _reached)
-    list(APPEND _wrong "${_program} links the test instrumentation (testhost)")
+  reach(${_target} _reached)
+  message(STATUS "${_room}: ${_target} links: ${_reached}")
+  foreach(_t ${_reached})
+    if(DEFINED _room_${_t} AND _room_${_t} IN_LIST _forbidden_${_room})
+      list(APPEND _wrong "${_target} (${_room}/) links ${_t} (${_room_${_t}}/)")
+    endif()
+  endforeach()
+  if(_room STREQUAL tools AND _type_${_target} STREQUAL EXECUTABLE AND NOT hostsim IN_LIST _reached
+     AND NOT tamrel_actions IN_LIST _reached)
+    list(APPEND _wrong "${_target} (tools/) does not link the host simulation (hostsim)")
   endif()
-  if(_program STREQUAL hostsim)
-    foreach(_t ${_reached})
-      if(_t MATCHES "^tamrel_")
-        list(APPEND _wrong "hostsim links the plug-in's layer ${_t}")
-      endif()
-    endforeach()
-  elseif(NOT hostsim IN_LIST _reached)
-    list(APPEND _wrong "${_program} does not link the host simulation (hostsim)")
+endforeach()
+
+foreach(_room src hostsim engines tools tests/harness tests)
+  if(NOT _room IN_LIST _rooms_seen)
+    list(APPEND _wrong "no target of ${_room}/ in the link graph: the graph is not read right")
   endif()
 endforeach()
 reach(runner_tests _reached)
@@ -58,5 +84,5 @@ if(NOT testhost IN_LIST _reached)
 endif()
 if(_wrong)
   string(REPLACE ";" "\n" _text "${_wrong}")
-  message(FATAL_ERROR "Programs and their links:\n${_text}")
+  message(FATAL_ERROR "Rooms and their links:\n${_text}")
 endif()

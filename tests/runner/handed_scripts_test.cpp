@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "engine/engine_client.h"
+#include "toolhost/engine_client.h"
 #include "plugin_session.h"
 #include "publication.h"
 #include "publication_window.h"
 #include "script_executor.h"
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 #include "testhost/test_host.h"
 
 namespace runner {

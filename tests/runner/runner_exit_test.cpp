@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "runner_process.h"
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 
 namespace runnertest {
 namespace {
@@ -257,6 +258,32 @@ TEST_F(RunnerExit, CheckingRunsNothing) {
   EXPECT_EQ(r.exitCode, 0u) << r.output;
   EXPECT_NE(r.output.find("checked 2 script line(s) in 1 script(s)"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("zkTamrelCreate \"Dash\""), std::string::npos) << r.output;
+}
+
+// The smoke run loads a plug-in file once and prints what the host receives: given the file, or
+// the one in the release folder; a file that is no plug-in ends with 1 and says why.
+TEST_F(RunnerExit, TheSmokeRunPrintsWhatTheHostReceives) {
+  const std::wstring release = DoubleReleaseFolder();
+  const std::wstring notAPlugin = Write("not a plug-in", L"empty.nbp");
+  const struct {
+    std::wstring arguments;
+    DWORD exitCode;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {L"--smoke " + Quote(release + L"zkTamrelDesk.nbp"),
+       0,
+       {"plug-in: ", "registered ", " actions in ", " groups; ", "tamrelPrepareAssets: Registered "}},
+      {L"--release " + Quote(release) + L" --smoke", 0, {"plug-in: ", "tamrelPrepareAssets: Registered "}},
+      {L"--smoke " + Quote(notAPlugin), 1, {"smoke run failed: cannot load the plug-in"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testhost::Utf8(c.arguments));
+    const RunnerResult r = RunRunner(c.arguments);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    for (const std::string& text : c.shown)
+      EXPECT_NE(r.output.find(text), std::string::npos) << text << "\n" << r.output;
+    EXPECT_EQ(r.output.find("usage: tamrel_runner"), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 # The publication runner: its parser and substitution (white-box), scripts handed back by the
 # plug-in (in-process, on the engine double), and the runner program as authors start it.
-tamrel_test_folder(runner tamrel_runner_core)
+tamrel_test_folder(runner tamrel_runner_core runner_process)
 
 # A release folder for runs on the engine double: the plug-in with the double beside it and
 # the WebLibraries of the release.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # CMakePresets.json is the one description of the configuration: cmake, cmake --build and ctest
 # read its presets; "test" (what configure.sh, build.sh and test.sh use) configures the plug-in
-# with the runner, the engines and the tests, "release" the plug-in alone.
+# with the engines, the tools and the tests, "release" what the main command's release and
+# example run need (the plug-in, the Chromium engine and the runner) without the tests. The tests
+# need the engines and the tools: configuring them without either stops with a message.
 #   presets_test.sh <cmake> <ctest> <node> <work folder>
 set -u
 cmake=${1:?cmake} ctest=${2:?ctest} node=${3:?node} work=${4:?work folder}
@@ -45,9 +47,20 @@ check "the test preset configures, in the folder it is given, what build.sh and 
 
 targets=$(configure_preset release "$work/release")
 status=$?
-check "the release preset configures the plug-in alone" \
-  "$([ $status -eq 0 ] && grep -qw zkTamrelDesk <<<"$targets" && ! grep -qw tamrel_runner <<<"$targets" &&
-    ! grep -qw ChromiumWebView2Loader <<<"$targets"; echo $?)" "status $status: $(tail -5 "$work/release.log")"
+check "the release preset configures the plug-in, the Chromium engine and the runner, no test" \
+  "$([ $status -eq 0 ] && grep -qw zkTamrelDesk <<<"$targets" && grep -qw tamrel_runner <<<"$targets" &&
+    grep -qw ChromiumWebView2Loader <<<"$targets" && ! grep -qw runner_tests <<<"$targets" &&
+    [ ! -f "$work/release/CTestTestfile.cmake" ]; echo $?)" "status $status: $(tail -5 "$work/release.log")"
+
+# The tests without the engines or without the tools: configuring stops and says why (CMake
+# wraps the message's lines).
+for switch in TAMREL_BUILD_ENGINES TAMREL_BUILD_TOOLS; do
+  "$cmake" -S "$top" --preset test -B "$work/no-$switch" -DTAMREL_NODE="$node" -D$switch=OFF >"$work/no-$switch.log" 2>&1
+  status=$?
+  check "the tests with $switch=OFF stop the configuration with a message" \
+    "$([ $status -ne 0 ] && grep -q "TAMREL_BUILD_TESTS=ON needs TAMREL_BUILD_ENGINES=ON and TAMREL_BUILD_TOOLS=ON" \
+      <<<"$(tr -s '\n ' '  ' <"$work/no-$switch.log")"; echo $?)" "status $status: $(tail -5 "$work/no-$switch.log")"
+done
 
 echo "$passes passed, $failures failed"
 [ $failures -eq 0 ]

@@ -1,6 +1,6 @@
 #include "runner_process.h"
 #include <vector>
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 
 namespace runnertest {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 #include "message_loop.h"
 #include "tool_host.h"
 

@@ -1,5 +1,6 @@
-// Loads a plug-in file as VisualNEO does (untouched, through the host simulation) and prints
-// what the host receives.
+// The smoke run (tamrel_runner --smoke): loads a plug-in file as VisualNEO does (untouched,
+// through the host simulation) and prints what the host receives.
+#include "smoke_run.h"
 #include <windows.h>
 #include <cstdio>
 #include <map>
@@ -21,19 +22,14 @@ struct SmokeHost : hostsim::HostCallbacks {
   void AddFile(const char*, bool) override { ++files; }
   void SetVariable(const char* name, const char* value) override { variables[name ? name : ""] = value ? value : ""; }
 };
-
-std::wstring PluginBesideThisProgram() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  const std::wstring self(path, n);
-  return self.substr(0, self.find_last_of(L"\\/") + 1) + L"zkTamrelDesk.nbp";
-}
 }  // namespace
 
-int wmain(int argc, wchar_t** argv) {
+namespace runner {
+
+int SmokeRun(const std::wstring& pluginFile) {
   try {
     SmokeHost host;
-    hostsim::PluginHost plugin(argc > 1 ? argv[1] : PluginBesideThisProgram(), host);
+    hostsim::PluginHost plugin(pluginFile, host);
     char *title = nullptr, *author = nullptr, *description = nullptr;
     plugin.Init(0, &title, &author, &description);
     plugin.Register();
@@ -59,3 +55,5 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
 }
+
+}  // namespace runner

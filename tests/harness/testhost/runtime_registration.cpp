@@ -16,7 +16,7 @@ bool KeyExists(HKEY root, const wchar_t* path) {
 }
 }  // namespace
 
-std::wstring StandInRuntimeVersion() { return L"138.0.3351.48"; }  // the folder testing/engine's build makes
+std::wstring StandInRuntimeVersion() { return L"138.0.3351.48"; }  // the folder engines/double's build makes
 std::wstring StandInRuntimeFolder() { return ExeDirectory() + L"runtime\\" + StandInRuntimeVersion(); }
 
 ScopedRuntimeRegistration::ScopedRuntimeRegistration(HKEY root, const std::wstring& folder) : root_(root) {

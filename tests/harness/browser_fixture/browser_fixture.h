@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 #include "actions/action_table.h"
-#include "engine/engine_client.h"
-#include "testhost/test_env.h"
+#include "toolhost/engine_client.h"
+#include "toolhost/test_env.h"
 #include "testhost/test_host.h"
 
 namespace browsertest {

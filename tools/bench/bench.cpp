@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_client.h"
+#include "toolhost/engine_client.h"
 #include "support/diagnostic_log.h"
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 #include "tool_host.h"
 #include "webview2/webview2.h"
 

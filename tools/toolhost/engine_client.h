@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_control.h"
-#include "testhost/test_env.h"
+#include "com/engine_control.h"
+#include "toolhost/test_env.h"
 
 struct EngineCall {
   std::wstring name;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "testhost/test_env.h"
+#include "toolhost/test_env.h"
 #include "host_strings.h"
 #include "tool_host.h"
 

@@ -1,6 +1,7 @@
 // tamrel_runner: runs a publication file against the plug-in of a release folder.
 //   tamrel_runner [--release <folder>] [--pictures <folder>] [--check] [--report-module] <publication file>
 //   tamrel_runner [--release <folder>] --actions
+//   tamrel_runner [--release <folder>] --smoke [<plug-in file>]
 //   tamrel_runner --help
 #include <fcntl.h>
 #include <io.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include "run_publication.h"
+#include "smoke_run.h"
 
 namespace {
 void Usage() {
@@ -17,6 +19,8 @@ void Usage() {
       "  --pictures  folder for the pictures of Screenshot lines (default: the current folder)\n"
       "  --check     check every script line against the plug-in's actions, run nothing\n"
       "  --actions   list the plug-in's actions with their parameter counts\n"
+      "  --smoke     load the plug-in file given (default: the one in --release) once, print what\n"
+      "              VisualNEO receives from it, run nothing; exit code 0 when it registered its actions\n"
       "  --report-module  after the run, say whether the plug-in's import table is as Windows'\n"
       "              loader wrote it and whether the plug-in stays loaded after FreeLibrary (pinned)\n"
       "  --help      show this text\n"
@@ -33,6 +37,7 @@ int wmain(int argc, wchar_t** argv) {
   runner::RunOptions options;
   options.releaseFolder = L"dist\\zkTamrelDesk";
   options.picturesFolder = L".";
+  bool smoke = false;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
@@ -45,6 +50,8 @@ int wmain(int argc, wchar_t** argv) {
       options.checkOnly = true;
     } else if (arg == L"--actions") {
       options.listActions = true;
+    } else if (arg == L"--smoke") {
+      smoke = true;
     } else if (arg == L"--report-module") {
       options.reportModule = true;
     } else if (!arg.empty() && arg[0] != L'-' && options.publicationFile.empty()) {
@@ -53,6 +60,12 @@ int wmain(int argc, wchar_t** argv) {
       Usage();
       return runner::kExitUsage;
     }
+  }
+  if (smoke) {
+    // The smoke run prints as a console program does, in text mode; its file is the plug-in.
+    _setmode(_fileno(stdout), _O_TEXT);
+    return runner::SmokeRun(options.publicationFile.empty() ? options.releaseFolder + L"\\zkTamrelDesk.nbp"
+                                                            : options.publicationFile);
   }
   if (options.publicationFile.empty() && !options.listActions) {
     Usage();
