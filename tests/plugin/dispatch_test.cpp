@@ -14,7 +14,7 @@ TEST(Dispatch, IdsWithoutAnActionReturnZeroAndTouchNothing) {
   host.variables["[LastError]"] = "earlier";
   const size_t before = host.calls.size();
   const std::string logBefore = appData.Log();  // registration logs the loader dependency
-  int32_t pastTheLast = 0;  // the first id after the catalogue's last action
+  int32_t pastTheLast = 0;                      // the first id after the catalogue's last action
   for (const TActionRow& row : ActionTable()) pastTheLast = std::max(pastTheLast, row.Id + 1);
   for (int32_t id : {0, pastTheLast, -1, 1000, INT32_MIN}) {
     const char* params[] = {"Rect1", "x", "y", "z", nullptr};
