@@ -21,6 +21,15 @@ HRESULT __cdecl ChromiumEngine_CapturePng(HWND window, const wchar_t* path) {
   }
 }
 
+HRESULT __cdecl ChromiumEngine_PrintPdf(HWND window, const wchar_t* path) {
+  if (!path) return E_POINTER;
+  try {
+    return chromium::ChromiumCore::Instance().PrintPdfNow(window, path);
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
 int32_t __cdecl ChromiumEngine_PrintDialogRequests(HWND window, int32_t* kinds, int32_t cap) {
   try {
     std::vector<int32_t> made;

@@ -66,6 +66,9 @@ class ChromiumCore final : public engine::EngineBehaviour {
   // The ShowPrintUI requests of the page whose controller's parent is `window` or lies inside
   // it, by kind, in order; false when there is no such page.
   bool PrintDialogRequests(HWND window, std::vector<int32_t>& kinds) const;
+  // The engine's own PDF of that page with WebView2's default settings, made at once (the
+  // benchmark's measure for PrintToPdf through the plug-in).
+  HRESULT PrintPdfNow(HWND window, const std::wstring& path);
 
  private:
   // The navigation WebView2 reports on: one id from NavigationStarting to NavigationCompleted.

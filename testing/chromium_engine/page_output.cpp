@@ -104,6 +104,15 @@ HRESULT ChromiumCore::ShowPrintUI(engine::Page& page, int32_t kind) {
   return S_OK;
 }
 
+HRESULT ChromiumCore::PrintPdfNow(HWND window, const std::wstring& path) {
+  const State s = ByWindow(window);
+  if (!s) return HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+  const Json answer =
+      s->browser->Cdp().Call("Page.printToPDF", PrintParameters(engine::PrintSettingsData()), s->sessionId);
+  const std::string pdf = Has(answer, "result") ? Base64Decode(Text(Member(answer, "result"), "data")) : "";
+  return pdf.empty() ? E_FAIL : WriteWholeFile(path, pdf);
+}
+
 bool ChromiumCore::PrintDialogRequests(HWND window, std::vector<int32_t>& kinds) const {
   const State s = ByWindow(window);
   if (!s) return false;
