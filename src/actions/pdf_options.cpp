@@ -1,5 +1,4 @@
 #include "actions/pdf_options.h"
-#include <cwchar>
 #include <vector>
 #include "support/text.h"
 
@@ -30,14 +29,25 @@ std::vector<std::wstring> Split(const std::wstring& text, const wchar_t* separat
   return pieces;
 }
 
-// A whole decimal number ("12", "12.5"); false for anything else.
+// A decimal number of digits with at most one point ("12", "12.5", ".5"); false for anything
+// else. Read here: the run-time's general reader would add 40 KB to the plug-in.
 bool ReadNumber(const std::wstring& text, double& value) {
-  if (text.empty()) return false;
-  for (wchar_t c : text)
-    if (!(c >= L'0' && c <= L'9') && c != L'.') return false;
-  wchar_t* end = nullptr;
-  value = wcstod(text.c_str(), &end);
-  return end && *end == L'\0';
+  double whole = 0, scale = 1;
+  bool point = false, digits = false;
+  for (wchar_t c : text) {
+    if (c == L'.' && !point) {
+      point = true;
+    } else if (c >= L'0' && c <= L'9') {
+      digits = true;
+      whole = whole * 10 + (c - L'0');
+      if (point) scale *= 10;
+    } else {
+      return false;
+    }
+  }
+  if (!digits || text.size() > 12) return false;  // longer texts are no sizes of a page
+  value = whole / scale;
+  return true;
 }
 
 bool ReadSwitch(const std::wstring& name, const std::wstring& value, bool& on, std::wstring& error) {

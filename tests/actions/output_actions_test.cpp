@@ -110,6 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {L"put_PageWidth 3.93701", L"put_PageHeight 7.87402"},
                     L"orientation=0;scale=1;width=3.93701;height=7.87402;margins=0.4,0.4,0.4,0.4;backgrounds=0;"
                     L"headerFooter=0"},
+        OptionsCase{"DecimalsWithAPoint",
+                    L"scale=.75, margins=2.5",
+                    {L"put_ScaleFactor 0.75", L"put_MarginTop 0.0984252", L"put_MarginBottom 0.0984252",
+                     L"put_MarginLeft 0.0984252", L"put_MarginRight 0.0984252"},
+                    L"orientation=0;scale=0.75;width=8.5;height=11;margins=0.0984252,0.0984252,0.0984252,0.0984252;"
+                    L"backgrounds=0;headerFooter=0"},
         OptionsCase{"NamedPapersIgnoreCase",
                     L"paper=legal, landscape=no, background=off",
                     {L"put_PageWidth 8.5", L"put_PageHeight 14"},
@@ -145,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Unknown PDF option \"colour\". Known options: landscape, background, scale, paper, margins, "
                     "headers."},
         RefusedCase{"ScaleOutOfRange", L"scale=3", "PDF option scale takes a number from 0.1 to 2, not \"3\"."},
+        RefusedCase{"NotADecimalNumber", L"scale=1e0", "PDF option scale takes a number from 0.1 to 2, not \"1e0\"."},
         RefusedCase{"UnknownPaper", L"paper=B5",
                     "Unknown paper \"B5\": use A3, A4, A5, Letter, Legal or width x height in millimetres."},
         RefusedCase{"TwoMargins", L"margins=1 2",
