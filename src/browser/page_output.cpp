@@ -76,11 +76,10 @@ HRESULT WriteStreamToFile(IStream* stream, const std::wstring& path) {
 std::wstring TTamrelEdgeBrowser::SavePdf(const std::wstring& path, const TPdfSettings* settings,
                                          const std::wstring& variable) {
   const std::shared_ptr<TBrowserLink> link = Link();
-  auto refuse = [](std::wstring message) { return message; };
   // The engine prints one page at a time: a second request would only fail later.
   if (*FPdfsRunning > 0)
-    return refuse(L"Another PDF of Rectangle \"" + FRectangleName +
-                  L"\" is still being written; wait for its result before the next one.");
+    return L"Another PDF of Rectangle \"" + FRectangleName +
+           L"\" is still being written; wait for its result before the next one.";
   std::shared_ptr<int> running = FPdfsRunning;
   const std::wstring rectangle = FRectangleName;
   const wchar_t* operation = nullptr;
@@ -98,21 +97,20 @@ std::wstring TTamrelEdgeBrowser::SavePdf(const std::wstring& path, const TPdfSet
         DeliverOutcome(link, variable, outcome, L"PDF");
       },
       operation);
-  if (FAILED(hr)) return refuse(PdfCallFailure(operation, hr, path));
+  if (FAILED(hr)) return PdfCallFailure(operation, hr, path);
   ++*running;
   return std::wstring();
 }
 
 std::wstring TTamrelEdgeBrowser::SavePicture(const std::wstring& path, bool jpeg, const std::wstring& variable) {
   const std::shared_ptr<TBrowserLink> link = Link();
-  auto refuse = [](std::wstring message) { return message; };
   // CapturePreview fails before the first page started loading; said at once, in words.
   if (!FContentLoading)
-    return refuse(L"Nothing to capture yet: the browser of Rectangle \"" + FRectangleName +
-                  L"\" has not started loading a page.");
+    return L"Nothing to capture yet: the browser of Rectangle \"" + FRectangleName +
+           L"\" has not started loading a page.";
   ComPtr<IStream> stream;
   HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, &stream);
-  if (FAILED(hr) || !stream) return refuse(EngineCallFailure(L"CreateStreamOnHGlobal", FAILED(hr) ? hr : E_POINTER));
+  if (FAILED(hr) || !stream) return EngineCallFailure(L"CreateStreamOnHGlobal", FAILED(hr) ? hr : E_POINTER);
   const std::wstring rectangle = FRectangleName;
   hr = CapturePreview(
       jpeg ? COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_JPEG : COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_PNG,
@@ -127,7 +125,7 @@ std::wstring TTamrelEdgeBrowser::SavePicture(const std::wstring& path, bool jpeg
                                        : L"Picture of Rectangle \"" + rectangle + L"\" failed: " + outcome);
         DeliverOutcome(link, variable, outcome, L"Picture");
       });
-  if (FAILED(hr)) return refuse(EngineCallFailure(L"CapturePreview", hr));
+  if (FAILED(hr)) return EngineCallFailure(L"CapturePreview", hr);
   return std::wstring();
 }
 
