@@ -199,6 +199,19 @@ TEST_F(Output, BackgroundsArePrintedOnlyWhenAskedAndAnExistingFileIsReplaced) {
   EXPECT_TRUE(Near(plain, Rgb{255, 255, 255}, 3)) << plain;
 }
 
+TEST_F(Output, HeadersPrintThePagesTitleAboveIt) {
+  Show(L"<html><head><title>Certificate of attendance</title></head><body><p>Awarded to Ada</p></body></html>");
+  const std::wstring file = folder.path() + L"certificate.pdf";
+  ASSERT_EQ(Pdf(file, L"headers"), "True");
+  const std::string with = PopplerText("pdftotext", file);
+  EXPECT_NE(with.find("Certificate of attendance"), std::string::npos) << with;
+  EXPECT_NE(with.find("Awarded to Ada"), std::string::npos) << with;
+  ASSERT_EQ(Pdf(file, L"headers=no"), "True");
+  const std::string without = PopplerText("pdftotext", file);
+  EXPECT_EQ(without.find("Certificate of attendance"), std::string::npos) << without;
+  EXPECT_NE(without.find("Awarded to Ada"), std::string::npos) << without;
+}
+
 TEST_F(Output, ASecondPdfWhileOneIsWrittenFailsAsDocumented) {
   Show(ColouredPage(L"white", L"Two at once"));
   const int id = ActionId("zkTamrelPrintToPDF");
