@@ -21,4 +21,24 @@ HRESULT __cdecl ChromiumEngine_CapturePng(HWND window, const wchar_t* path) {
   }
 }
 
+HRESULT __cdecl ChromiumEngine_PrintPdf(HWND window, const wchar_t* path) {
+  if (!path) return E_POINTER;
+  try {
+    return chromium::ChromiumCore::Instance().PrintPdfNow(window, path);
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+int32_t __cdecl ChromiumEngine_PrintDialogRequests(HWND window, int32_t* kinds, int32_t cap) {
+  try {
+    std::vector<int32_t> made;
+    if (!chromium::ChromiumCore::Instance().PrintDialogRequests(window, made)) return -1;
+    for (int32_t i = 0; kinds && i < cap && i < static_cast<int32_t>(made.size()); ++i) kinds[i] = made[i];
+    return static_cast<int32_t>(made.size());
+  } catch (...) {
+    return -1;
+  }
+}
+
 }  // extern "C"

@@ -15,5 +15,12 @@ int32_t __cdecl ChromiumEngine_BrowserCount(void);
 // Writes a PNG picture of the page whose controller's parent window is `window` or lies
 // inside it. S_OK, or the failure (no such page: HRESULT_FROM_WIN32(ERROR_NOT_FOUND)).
 HRESULT __cdecl ChromiumEngine_CapturePng(HWND window, const wchar_t* path);
+// The print dialog requests (ShowPrintUI) of that page: a headless browser shows no dialog, it
+// only records them. Returns how many were made (-1: no such page) and copies up to cap of
+// their kinds (0 browser, 1 system) into kinds.
+int32_t __cdecl ChromiumEngine_PrintDialogRequests(HWND window, int32_t* kinds, int32_t cap);
+// Writes a PDF of that page with WebView2's default print settings, at once: the engine's own
+// call, without the plug-in (the benchmark compares the two). S_OK or the failure, as above.
+HRESULT __cdecl ChromiumEngine_PrintPdf(HWND window, const wchar_t* path);
 
 }  // extern "C"

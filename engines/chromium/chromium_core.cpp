@@ -399,15 +399,16 @@ void ChromiumCore::RefreshHistory(const State& s) {
   s->page->canGoForward = current + 1 < count ? TRUE : FALSE;
 }
 
-HRESULT ChromiumCore::CapturePng(HWND window, const std::wstring& path) {
-  State found;
+ChromiumCore::State ChromiumCore::ByWindow(HWND window) const {
   for (const auto& entry : pages_) {
     const HWND parent = entry.second->page->parent;
-    if (parent == window || IsChild(window, parent)) {
-      found = entry.second;
-      break;
-    }
+    if (parent == window || IsChild(window, parent)) return entry.second;
   }
+  return nullptr;
+}
+
+HRESULT ChromiumCore::CapturePng(HWND window, const std::wstring& path) {
+  const State found = ByWindow(window);
   if (!found) return HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
   const Json answer = found->browser->Cdp().Call("Page.captureScreenshot", Json{{"format", "png"}}, found->sessionId);
   const std::string png = Base64Decode(Text(Member(answer, "result"), "data"));

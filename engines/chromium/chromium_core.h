@@ -56,6 +56,19 @@ class ChromiumCore final : public engine::EngineBehaviour {
   HRESULT SetVirtualHostMapping(engine::Page& page, const std::wstring& host, const std::wstring& folder,
                                 int32_t accessKind) override;
   HRESULT ClearVirtualHostMapping(engine::Page& page, const std::wstring& host) override;
+  // Printing and pictures (page_output.cpp): Page.printToPDF and Page.captureScreenshot; a
+  // headless browser shows no print dialog, so ShowPrintUI only records the request.
+  bool Offers(engine::LaterInterface) const override { return true; }
+  HRESULT PrintToPdf(engine::Page& page, const std::wstring& path, const engine::PrintSettingsData& settings,
+                     engine::PdfCompletion done) override;
+  HRESULT CapturePicture(engine::Page& page, int32_t format, engine::PictureCompletion done) override;
+  HRESULT ShowPrintUI(engine::Page& page, int32_t kind) override;
+  // The ShowPrintUI requests of the page whose controller's parent is `window` or lies inside
+  // it, by kind, in order; false when there is no such page.
+  bool PrintDialogRequests(HWND window, std::vector<int32_t>& kinds) const;
+  // The engine's own PDF of that page with WebView2's default settings, made at once (the
+  // benchmark's measure for PrintToPdf through the plug-in).
+  HRESULT PrintPdfNow(HWND window, const std::wstring& path);
 
  private:
   // The navigation WebView2 reports on: one id from NavigationStarting to NavigationCompleted.
@@ -98,6 +111,7 @@ class ChromiumCore final : public engine::EngineBehaviour {
 
   ChromiumCore() = default;
   State StateOf(engine::Page& page) const;
+  State ByWindow(HWND window) const;
   State BySession(const BrowserProcess* browser, const std::string& session) const;
 
   // Commands.

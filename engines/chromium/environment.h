@@ -6,11 +6,11 @@
 #include "browser_process.h"
 #include "com_object.h"
 #include "engine_abi.h"
+#include "environment_later.h"
 
 namespace chromium {
 
-class Environment final
-    : public engine::ComObject<engine_abi::ICoreWebView2Environment, engine_abi::IID_ICoreWebView2Environment> {
+class Environment final : public engine::LaterEnvironment {
  public:
   explicit Environment(std::shared_ptr<BrowserProcess> browser) : browser_(std::move(browser)) {}
 

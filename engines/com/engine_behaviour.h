@@ -17,6 +17,26 @@ struct Page;
 using ScriptCompletion = std::function<void(HRESULT hr, const wchar_t* json)>;
 // Completion of one AddScriptToExecuteOnDocumentCreated; id is the script's id.
 using DocumentScriptCompletion = std::function<void(HRESULT hr, const wchar_t* id)>;
+// Completion of one PrintToPdf: isSuccessful as the runtime reports it.
+using PdfCompletion = std::function<void(HRESULT hr, BOOL isSuccessful)>;
+// Completion of one CapturePreview: the picture's bytes (empty on failure).
+using PictureCompletion = std::function<void(HRESULT hr, const std::string& bytes)>;
+
+// What the plug-in set on an ICoreWebView2PrintSettings; the defaults are the runtime's
+// (portrait, scale 1, US Letter 8.5 x 11 inches, margins 1 cm = 0.4 inch, nothing else).
+struct PrintSettingsData {
+  int32_t orientation = 0;
+  double scale = 1.0;
+  double pageWidth = 8.5, pageHeight = 11.0;  // inches
+  double marginTop = 0.4, marginBottom = 0.4, marginLeft = 0.4, marginRight = 0.4;
+  BOOL backgrounds = FALSE;
+  BOOL selectionOnly = FALSE;
+  BOOL headerAndFooter = FALSE;
+  std::wstring headerTitle, footerUri;
+};
+
+// Later interfaces an engine may lack, as an older runtime does.
+enum class LaterInterface { WebView7, WebView16, Environment6 };
 
 class EngineBehaviour {
  public:
@@ -53,6 +73,17 @@ class EngineBehaviour {
   virtual HRESULT SetVirtualHostMapping(Page& page, const std::wstring& host, const std::wstring& folder,
                                         int32_t accessKind) = 0;
   virtual HRESULT ClearVirtualHostMapping(Page& page, const std::wstring& host) = 0;
+
+  // Printing and pictures (ICoreWebView2_7, ICoreWebView2_16, CapturePreview). The webview
+  // object checks the arguments, keeps one print at a time and writes a picture into the
+  // caller's stream; the engine makes the file or the picture and calls `done` later through
+  // the message loop. A failure returned here refuses the call (no completion).
+  virtual bool Offers(LaterInterface which) const = 0;
+  virtual HRESULT PrintToPdf(Page& page, const std::wstring& path, const PrintSettingsData& settings,
+                             PdfCompletion done) = 0;
+  virtual HRESULT CapturePicture(Page& page, int32_t format, PictureCompletion done) = 0;
+  // A headless engine shows no dialog: it records the request.
+  virtual HRESULT ShowPrintUI(Page& page, int32_t kind) = 0;
 
  protected:
   ~EngineBehaviour() = default;

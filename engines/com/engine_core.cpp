@@ -31,6 +31,7 @@ void EngineCore::Reset() {
   scriptJson_ = kNullJson;
   virtualHostOffered_ = true;
   virtualHostResult_ = S_OK;
+  ResetOutputs();
 }
 
 HRESULT EngineCore::SetVirtualHostMapping(Page& page, const std::wstring& host, const std::wstring& folder, int32_t) {

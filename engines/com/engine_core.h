@@ -75,6 +75,12 @@ struct Page {
   // Virtual host mappings in force: host name as given -> folder.
   std::vector<std::pair<std::wstring, std::wstring>> virtualHosts;
   EventSink* sink = nullptr;  // the live webview object, null once it is gone
+  // Set by the first ContentLoading delivered: CapturePreview fails before it.
+  bool contentLoading = false;
+  // A PrintToPdf is running: another one completes at once, unsuccessful.
+  bool printing = false;
+  // ShowPrintUI requests, by dialog kind, in order (no dialog is ever shown).
+  std::vector<int32_t> printDialogs;
 };
 
 struct CallRecord {
@@ -165,7 +171,23 @@ class EngineCore final : public EngineBehaviour {
                                 int32_t accessKind) override;
   HRESULT ClearVirtualHostMapping(Page& page, const std::wstring& host) override;
 
+  // Printing and pictures (output_core.cpp): the later interfaces offered or not; calls refused
+  // at once (EngineOutputCall); completions posted at once, or held for the test.
+  void SetLaterInterfaces(bool webView7, bool webView16, bool environment6);
+  void FailOutputCall(int32_t call, HRESULT hr);
+  HRESULT OutputCallFailure(int32_t call) const;
+  void SetManualOutputs(bool manual) { manualOutputs_ = manual; }
+  int32_t PendingOutputCount() const { return static_cast<int32_t>(pendingOutputs_.size()); }
+  bool CompleteOutput(int32_t index, HRESULT hr, BOOL isSuccessful);
+  bool Offers(LaterInterface which) const override;
+  HRESULT PrintToPdf(Page& page, const std::wstring& path, const PrintSettingsData& settings,
+                     PdfCompletion done) override;
+  HRESULT CapturePicture(Page& page, int32_t format, PictureCompletion done) override;
+  HRESULT ShowPrintUI(Page& page, int32_t kind) override;
+
  private:
+  void ResetOutputs();
+
   EngineCore() { Reset(); }
 
   std::vector<CallRecord> calls_;
@@ -180,6 +202,11 @@ class EngineCore final : public EngineBehaviour {
   std::vector<ScriptCompletion> pendingScripts_;
   bool virtualHostOffered_ = true;
   HRESULT virtualHostResult_ = S_OK;
+  bool laterOffered_[3] = {true, true, true};  // by LaterInterface
+  HRESULT outputFailures_[4] = {};             // by EngineOutputCall
+  bool manualOutputs_ = false;
+  // Held completions: success writes the file or hands out the picture.
+  std::vector<std::function<void(HRESULT, BOOL)>> pendingOutputs_;
 };
 
 // Argument rendering for the call records.

@@ -81,7 +81,10 @@ void WebView::DeliverEvent(int32_t event, const EventData& data) {
   switch (event) {
     case ENGINE_EVENT_NAVIGATION_STARTING: args = Ref<IUnknown>::Adopt(new NavigationStartingArgs(n, data)); break;
     case ENGINE_EVENT_NAVIGATION_COMPLETED: args = Ref<IUnknown>::Adopt(new NavigationCompletedArgs(n, data)); break;
-    case ENGINE_EVENT_CONTENT_LOADING: args = Ref<IUnknown>::Adopt(new ContentLoadingArgs(n, data)); break;
+    case ENGINE_EVENT_CONTENT_LOADING:
+      page_->contentLoading = true;  // from now on there is a page to capture
+      args = Ref<IUnknown>::Adopt(new ContentLoadingArgs(n, data));
+      break;
     case ENGINE_EVENT_SOURCE_CHANGED: args = Ref<IUnknown>::Adopt(new SourceChangedArgs(n, data)); break;
     case ENGINE_EVENT_PROCESS_FAILED: args = Ref<IUnknown>::Adopt(new ProcessFailedArgs(n, data)); break;
     case ENGINE_EVENT_DOCUMENT_TITLE_CHANGED: break;  // carries no arguments object
@@ -257,7 +260,6 @@ HRESULT WebView::ExecuteScript(LPCWSTR javaScript, ICoreWebView2ExecuteScriptCom
   return S_OK;
 }
 
-HRESULT WebView::CapturePreview(INT32, IStream*, IUnknown*) { return Unsupported(L"CapturePreview"); }
 HRESULT WebView::Reload() {
   if (HRESULT hr = Enter(L"Reload"); FAILED(hr)) return hr;
   Behaviour().Reload(*page_);
@@ -378,6 +380,7 @@ HRESULT WebView::remove_WindowCloseRequested(EventRegistrationToken t) {
 // --- ICoreWebView2_2 / ICoreWebView2_3 ----------------------------------------------------------
 
 HRESULT WebView::QueryInterface(REFIID riid, void** object) {
+  if (AnswerLaterInterface(riid, object)) return S_OK;
   if (object && Behaviour().OffersVirtualHostMapping() &&
       (IsEqualGUID(riid, IID_ICoreWebView2_2) || IsEqualGUID(riid, IID_ICoreWebView2_3))) {
     *object = static_cast<ICoreWebView2_3*>(this);

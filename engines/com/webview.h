@@ -7,6 +7,7 @@
 
 #include "com_object.h"
 #include "engine_abi.h"
+#include "engine_abi_later.h"
 #include "engine_core.h"
 
 namespace engine {
@@ -17,8 +18,9 @@ class Settings;
 constexpr int32_t kWebMessageHandlers = 6;
 constexpr int32_t kHandlerKinds = 7;
 
-// Serves ICoreWebView2_3 (and so _2 and the base) when the engine offers the mapping.
-class WebView final : public ComObject<engine_abi::ICoreWebView2_3, engine_abi::IID_ICoreWebView2>, public EventSink {
+// Serves ICoreWebView2_3 (and so _2 and the base) when the engine offers the mapping, _4 to _7
+// and _8 to _16 when it offers printing to PDF and the print dialog (webview_later.cpp).
+class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi::IID_ICoreWebView2>, public EventSink {
  public:
   explicit WebView(std::shared_ptr<Page> page);
 
@@ -112,6 +114,72 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_3, engine_abi::
   HRESULT STDMETHODCALLTYPE SetVirtualHostNameToFolderMapping(LPCWSTR hostName, LPCWSTR folderPath,
                                                               INT32 accessKind) override;
   HRESULT STDMETHODCALLTYPE ClearVirtualHostNameToFolderMapping(LPCWSTR hostName) override;
+  // Later interfaces (webview_later.cpp): PrintToPdf and ShowPrintUI work, the rest is E_NOTIMPL.
+  // ICoreWebView2_4
+  HRESULT STDMETHODCALLTYPE add_FrameCreated(IUnknown* eventHandler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_FrameCreated(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_DownloadStarting(IUnknown* eventHandler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken token) override;
+  // ICoreWebView2_5
+  HRESULT STDMETHODCALLTYPE add_ClientCertificateRequested(IUnknown* eventHandler,
+                                                           EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_ClientCertificateRequested(EventRegistrationToken token) override;
+  // ICoreWebView2_6
+  HRESULT STDMETHODCALLTYPE OpenTaskManagerWindow() override;
+  // ICoreWebView2_7
+  HRESULT STDMETHODCALLTYPE PrintToPdf(LPCWSTR ResultFilePath, engine_abi::ICoreWebView2PrintSettings* printSettings,
+                                       engine_abi::ICoreWebView2PrintToPdfCompletedHandler* handler) override;
+  // ICoreWebView2_8
+  HRESULT STDMETHODCALLTYPE add_IsMutedChanged(IUnknown* eventHandler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_IsMutedChanged(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE get_IsMuted(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE put_IsMuted(BOOL value) override;
+  HRESULT STDMETHODCALLTYPE add_IsDocumentPlayingAudioChanged(IUnknown* eventHandler,
+                                                              EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_IsDocumentPlayingAudioChanged(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE get_IsDocumentPlayingAudio(BOOL* value) override;
+  // ICoreWebView2_9
+  HRESULT STDMETHODCALLTYPE add_IsDefaultDownloadDialogOpenChanged(IUnknown* handler,
+                                                                   EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_IsDefaultDownloadDialogOpenChanged(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE get_IsDefaultDownloadDialogOpen(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE OpenDefaultDownloadDialog() override;
+  HRESULT STDMETHODCALLTYPE CloseDefaultDownloadDialog() override;
+  HRESULT STDMETHODCALLTYPE get_DefaultDownloadDialogCornerAlignment(INT32* value) override;
+  HRESULT STDMETHODCALLTYPE put_DefaultDownloadDialogCornerAlignment(INT32 value) override;
+  HRESULT STDMETHODCALLTYPE get_DefaultDownloadDialogMargin(POINT* value) override;
+  HRESULT STDMETHODCALLTYPE put_DefaultDownloadDialogMargin(POINT value) override;
+  // ICoreWebView2_10
+  HRESULT STDMETHODCALLTYPE add_BasicAuthenticationRequested(IUnknown* eventHandler,
+                                                             EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_BasicAuthenticationRequested(EventRegistrationToken token) override;
+  // ICoreWebView2_11
+  HRESULT STDMETHODCALLTYPE CallDevToolsProtocolMethodForSession(LPCWSTR sessionId, LPCWSTR methodName,
+                                                                 LPCWSTR parametersAsJson, IUnknown* handler) override;
+  HRESULT STDMETHODCALLTYPE add_ContextMenuRequested(IUnknown* eventHandler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_ContextMenuRequested(EventRegistrationToken token) override;
+  // ICoreWebView2_12
+  HRESULT STDMETHODCALLTYPE add_StatusBarTextChanged(IUnknown* eventHandler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_StatusBarTextChanged(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE get_StatusBarText(LPWSTR* value) override;
+  // ICoreWebView2_13
+  HRESULT STDMETHODCALLTYPE get_Profile(IUnknown** value) override;
+  // ICoreWebView2_14
+  HRESULT STDMETHODCALLTYPE add_ServerCertificateErrorDetected(IUnknown* eventHandler,
+                                                               EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_ServerCertificateErrorDetected(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE ClearServerCertificateErrorActions(IUnknown* handler) override;
+  // ICoreWebView2_15
+  HRESULT STDMETHODCALLTYPE add_FaviconChanged(IUnknown* eventHandler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_FaviconChanged(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE get_FaviconUri(LPWSTR* value) override;
+  HRESULT STDMETHODCALLTYPE GetFavicon(INT32 format, IUnknown* completedHandler) override;
+  // ICoreWebView2_16
+  HRESULT STDMETHODCALLTYPE Print(engine_abi::ICoreWebView2PrintSettings* printSettings,
+                                  engine_abi::ICoreWebView2PrintCompletedHandler* handler) override;
+  HRESULT STDMETHODCALLTYPE ShowPrintUI(INT32 printDialogKind) override;
+  HRESULT STDMETHODCALLTYPE PrintToPdfStream(engine_abi::ICoreWebView2PrintSettings* printSettings,
+                                             IUnknown* handler) override;
   // EventSink
   void DeliverEvent(int32_t event, const EventData& data) override;
   void DeliverWebMessage(const std::wstring& source, const std::wstring& text, bool isString) override;
@@ -128,6 +196,8 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_3, engine_abi::
   ~WebView() override;
   HRESULT Enter(const wchar_t* name, const std::wstring& args = std::wstring());
   HRESULT Unsupported(const wchar_t* name, const std::wstring& args = std::wstring());
+  // QueryInterface for the later interfaces the engine offers.
+  bool AnswerLaterInterface(REFIID riid, void** object);
   HRESULT AddHandler(int32_t kind, const wchar_t* name, IUnknown* handler, EventRegistrationToken* token);
   HRESULT RemoveHandler(int32_t kind, const wchar_t* name, EventRegistrationToken token);
   bool IsRegistered(int64_t token) const;

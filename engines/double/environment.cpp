@@ -5,6 +5,7 @@
 #include "delivery_queue.h"
 #include "engine_control.h"
 #include "engine_core.h"
+#include "output_control.h"
 
 namespace engine {
 
@@ -50,6 +51,10 @@ HRESULT Environment::get_BrowserVersionString(LPWSTR* versionInfo) {
 HRESULT Environment::add_NewBrowserVersionAvailable(IUnknown*, EventRegistrationToken*) {
   EngineCore::Instance().Record(L"add_NewBrowserVersionAvailable", L"", 0);
   return E_NOTIMPL;
+}
+
+HRESULT Environment::PrintSettingsFailure() const {
+  return EngineCore::Instance().OutputCallFailure(ENGINE_OUTPUT_CREATE_PRINT_SETTINGS);
 }
 
 HRESULT Environment::remove_NewBrowserVersionAvailable(EventRegistrationToken token) {

@@ -1,13 +1,13 @@
 #pragma once
 // ICoreWebView2Environment of the double: creates controllers, completing through the
-// calling thread's message loop.
+// calling thread's message loop, and print settings (environment_later.h).
 #include "com_object.h"
 #include "engine_abi.h"
+#include "environment_later.h"
 
 namespace engine {
 
-class Environment final
-    : public ComObject<engine_abi::ICoreWebView2Environment, engine_abi::IID_ICoreWebView2Environment> {
+class Environment final : public LaterEnvironment {
  public:
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parentWindow, engine_abi::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
@@ -17,6 +17,9 @@ class Environment final
   HRESULT STDMETHODCALLTYPE add_NewBrowserVersionAvailable(IUnknown* eventHandler,
                                                            EventRegistrationToken* token) override;
   HRESULT STDMETHODCALLTYPE remove_NewBrowserVersionAvailable(EventRegistrationToken token) override;
+
+ protected:
+  HRESULT PrintSettingsFailure() const override;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Run-time handlers of actions 1 to 25, one argument per parameter of the action (the action
+// Run-time handlers of actions 1 to 28, one argument per parameter of the action (the action
 // table checks that). Parameters arrive as UTF-16, untrimmed. Each returns its result to the
 // dispatcher, which reports a failure.
 #include <cstdint>
@@ -47,3 +47,9 @@ TActionResult CreateEChartsChart(const std::wstring& name, const std::wstring& i
 
 // Action 24: registers the web library files beside the plug-in as publication files.
 TActionResult PrepareWebAssets(const std::wstring& components, const std::wstring& resultVariable);
+
+// Actions 26 to 28: what the browser shows leaves it, as a PDF file, a picture or a print.
+TActionResult PrintPageToPDF(const std::wstring& name, const std::wstring& file, const std::wstring& options,
+                             const std::wstring& variable);
+TActionResult CapturePage(const std::wstring& name, const std::wstring& file, const std::wstring& variable);
+TActionResult PrintPage(const std::wstring& name, const std::wstring& dialog);

@@ -20,6 +20,7 @@ constexpr TParamSpec kContainerId = Text(ptText, L"HTML container element ID");
 constexpr TWordList kEvents = Words(kBrowserEventNames);
 constexpr TWordList kInformation = Words(kInformationKinds);
 constexpr TWordList kCommands = Words(kBrowserCommands);
+constexpr TWordList kPrintDialogWords = Words(kPrintDialogs);
 
 std::vector<TActionRow> BuildTable() {
   // Publications depend on these names: they are registered exactly as written here, in this order.
@@ -151,6 +152,27 @@ std::vector<TActionRow> BuildTable() {
        Text(ptText, L"Virtual host name (optional)")});
   serveFolder.RegistersFolderFiles = true;
   rows.push_back(serveFolder);
+  rows.push_back(Header("PDF, Pictures and Printing"));
+  rows.push_back(Action<&PrintPageToPDF>(
+      26, "zkTamrelPrintToPDF",
+      "Write the current page to a PDF file. Options: landscape, background, headers, scale=0.1-2, "
+      "paper=A4|A3|A5|Letter|Legal|W x H (mm), margins=mm or top right bottom left. The variable receives True or "
+      "the failure.",
+      L"Print Page to PDF",
+      {kRectangle, Text(ptPath, L"PDF file path"),
+       Text(ptText, L"Options (e.g. landscape, background, paper=A4, margins=10) - optional"),
+       Text(ptVariable, L"NeoBook variable to receive True or the failure (optional)")}));
+  rows.push_back(Action<&CapturePage>(
+      27, "zkTamrelCapture",
+      "Write a picture of what the browser shows to a PNG or JPEG file (by its extension). The variable receives "
+      "True or the failure.",
+      L"Capture Browser Picture",
+      {kRectangle, Text(ptPath, L"Picture file path (.png, .jpg or .jpeg)"),
+       Text(ptVariable, L"NeoBook variable to receive True or the failure (optional)")}));
+  rows.push_back(Action<&PrintPage>(
+      28, "zkTamrelPrint",
+      "Open the browser's print preview (browser) or the system's print dialog (system) for the current page.",
+      L"Print Page", {kRectangle, Combo(L"Print dialog", kPrintDialogWords)}, kPrintDialogWords));
   return rows;
 }
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The words the information and browser-control actions accept, in the order the editor
+// The words the information, browser-control and print actions accept, in the order the editor
 // offers them.
 inline constexpr wchar_t kInfoURL[] = L"URL";
 inline constexpr wchar_t kInfoTitle[] = L"TITLE";
@@ -14,3 +14,7 @@ inline constexpr wchar_t kCommandForward[] = L"FORWARD";
 inline constexpr wchar_t kCommandRefresh[] = L"REFRESH";
 inline constexpr wchar_t kCommandStop[] = L"STOP";
 inline constexpr const wchar_t* kBrowserCommands[] = {kCommandBack, kCommandForward, kCommandRefresh, kCommandStop};
+
+inline constexpr wchar_t kPrintDialogBrowser[] = L"browser";
+inline constexpr wchar_t kPrintDialogSystem[] = L"system";
+inline constexpr const wchar_t* kPrintDialogs[] = {kPrintDialogBrowser, kPrintDialogSystem};

@@ -96,6 +96,7 @@ void TTamrelEdgeBrowser::HandleNavigationCompleted(ICoreWebView2NavigationComple
 }
 
 void TTamrelEdgeBrowser::HandleContentLoading(ICoreWebView2ContentLoadingEventArgs* args) {
+  FContentLoading = true;
   ForwardBrowserEvent(kContentLoadingEvent, ContentLoadingDetails(args, CurrentURL(WebView())));
 }
 

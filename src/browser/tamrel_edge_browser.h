@@ -76,6 +76,21 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // lets messages through): then nothing, the delivery after that script goes on. Asks again
   // while more remain, so the message loop stays responsive between deliveries.
   void DeliverNext();
+  // ---- printing and pictures (page_output.cpp) -------------------------------------------------
+  // Each starts the engine's work on a ready browser and returns the failure known at once
+  // (empty: started). Once started, the outcome, "True" or the failure in words, reaches
+  // variable (when not empty) through the delivery queue and the log.
+  // path is full; a PDF's folder must exist (checked by the action).
+  std::wstring SavePdf(const std::wstring& path, const TPdfSettings* settings, const std::wstring& variable);
+  // A PNG, or with jpeg a JPEG, of what the browser shows, written to path once taken.
+  std::wstring SavePicture(const std::wstring& path, bool jpeg, const std::wstring& variable);
+  // The engine's print preview or the system's print dialog; without ICoreWebView2_16 the
+  // page's window.print(), with a log line.
+  std::wstring ShowPrintDialog(COREWEBVIEW2_PRINT_DIALOG_KIND kind);
+  // True once a page of this browser started loading (ContentLoading): there is something to
+  // capture.
+  bool HasShownContent() const { return FContentLoading; }
+
   // ---- window message --------------------------------------------------------------------------
   LRESULT WMHostControl(WPARAM wParam, LPARAM lParam);
   // Sizes the window to its parent's client area at (0, 0) without showing a hidden host.
@@ -120,4 +135,8 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   THostDeliveryQueue FDeliveries;
   bool FDelivering = false;  // a delivery of this host is being performed
   TPageLogLimit FPageLog;    // the log lines this browser's page makes the plug-in write
+  bool FContentLoading = false;
+  // PDFs of this browser whose completion has not arrived: the engine runs one at a time. Shared
+  // with the completions, which may arrive after this host is gone.
+  std::shared_ptr<int> FPdfsRunning = std::make_shared<int>(0);
 };

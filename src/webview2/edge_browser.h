@@ -17,6 +17,7 @@
 #include <vector>
 #include "webview2/browser_events.h"
 #include "webview2/event_token.h"
+#include "webview2/pdf_settings.h"
 #include "webview2/string_lines.h"
 #include "webview2/webview2.h"
 
@@ -87,6 +88,18 @@ class TEdgeBrowser {
   // that arrives after the browser was destroyed is logged as dropped, with its context when it
   // has one.
   HRESULT ExecuteScript(const std::wstring& script, const std::wstring& context = std::wstring());
+
+  // ---- printing and pictures (edge_browser_output.cpp) ------------------------------------------
+  // Each completion is handed to done exactly once, whatever became of the browser meanwhile:
+  // done must hold what it needs (never the browser itself). A refused call brings none.
+  // ICoreWebView2_7's PrintToPdf to the absolute path; settings (null: the engine's defaults)
+  // are made through ICoreWebView2Environment6. E_NOINTERFACE when the runtime lacks the one
+  // or the other; a refused setter ends it with its HRESULT and names itself in operation.
+  HRESULT PrintToPdf(const std::wstring& path, const TPdfSettings* settings, TPdfDone done, const wchar_t*& operation);
+  // CapturePreview into stream, which the engine writes before the completion.
+  HRESULT CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format, IStream* stream, TCaptureDone done);
+  // ICoreWebView2_16's ShowPrintUI; E_NOINTERFACE on a runtime without it.
+  HRESULT ShowPrintUI(COREWEBVIEW2_PRINT_DIALOG_KIND kind);
 
  protected:
   // The link the engine's handler objects hold: a derived control that calls out of the plug-in

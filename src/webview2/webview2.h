@@ -45,6 +45,7 @@ struct ICoreWebView2WebMessageReceivedEventHandler;
 struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler;
 struct ICoreWebView2ExecuteScriptCompletedHandler;
 struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler;
+struct ICoreWebView2CapturePreviewCompletedHandler;  // webview2_later.h
 
 // ---- implemented by the plug-in ------------------------------------------------------------
 
@@ -216,10 +217,10 @@ struct ICoreWebView2 : public IUnknown {
   TAMREL_WV2_METHOD(RemoveScriptToExecuteOnDocumentCreated, LPCWSTR id);                                      // 28
   TAMREL_WV2_METHOD(ExecuteScript, LPCWSTR javaScript, ICoreWebView2ExecuteScriptCompletedHandler* handler);  // 29
   TAMREL_WV2_METHOD(CapturePreview, COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT imageFormat, IStream* imageStream,
-                    IUnknown* handler);                                   // 30
-  TAMREL_WV2_METHOD(Reload);                                              // 31
-  TAMREL_WV2_METHOD(PostWebMessageAsJson, LPCWSTR webMessageAsJson);      // 32
-  TAMREL_WV2_METHOD(PostWebMessageAsString, LPCWSTR webMessageAsString);  // 33
+                    ICoreWebView2CapturePreviewCompletedHandler* handler);  // 30
+  TAMREL_WV2_METHOD(Reload);                                                // 31
+  TAMREL_WV2_METHOD(PostWebMessageAsJson, LPCWSTR webMessageAsJson);        // 32
+  TAMREL_WV2_METHOD(PostWebMessageAsString, LPCWSTR webMessageAsString);    // 33
   TAMREL_WV2_METHOD(add_WebMessageReceived, ICoreWebView2WebMessageReceivedEventHandler* handler,
                     EventRegistrationToken* token);                            // 34
   TAMREL_WV2_METHOD(remove_WebMessageReceived, EventRegistrationToken token);  // 35

@@ -5,7 +5,7 @@ file(GLOB _chromium_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 add_executable(chromium_tests ${_chromium_sources} ${CMAKE_SOURCE_DIR}/tests/harness/testhost/test_main.cpp
   ${CMAKE_SOURCE_DIR}/engines/chromium/served_files.cpp)
 target_include_directories(chromium_tests PRIVATE ${CMAKE_SOURCE_DIR}/engines/chromium)
-target_link_libraries(chromium_tests PRIVATE testhost tamrel_core GTest::gtest ws2_32)
+target_link_libraries(chromium_tests PRIVATE testhost tamrel_core GTest::gtest ws2_32 ole32)
 tamrel_test_headers(chromium_tests)
 add_dependencies(chromium_tests zkTamrelDesk ChromiumWebView2Loader plugin_beside_chromium_engine)
 

@@ -1,5 +1,7 @@
 // nbExecAction: ids outside the catalogue, the guard, "[LastError]" and the parameter rules.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include "actions/action_table.h"
 #include "test_env.h"
 #include "test_host.h"
 
@@ -12,7 +14,9 @@ TEST(Dispatch, IdsWithoutAnActionReturnZeroAndTouchNothing) {
   host.variables["[LastError]"] = "earlier";
   const size_t before = host.calls.size();
   const std::string logBefore = appData.Log();  // registration logs the loader dependency
-  for (int32_t id : {0, 26, -1, 1000, INT32_MIN}) {
+  int32_t pastTheLast = 0;                      // the first id after the catalogue's last action
+  for (const TActionRow& row : ActionTable()) pastTheLast = std::max(pastTheLast, row.Id + 1);
+  for (int32_t id : {0, pastTheLast, -1, 1000, INT32_MIN}) {
     const char* params[] = {"Rect1", "x", "y", "z", nullptr};
     EXPECT_EQ(host.ExecRaw(id, params), 0) << id;
   }

@@ -47,8 +47,9 @@ run() {  # run <publication> [runner options...]
   local pub=$1; shift
   local out rc
   # Into a file, not a pipe: a Wine service started by the run could hold a pipe open.
-  wine "$runner" --release "$(win "$release")" --pictures "$(win "$work/pictures")" "$@" "$(win "$pub")" \
-    >"$work/last-run.txt" 2>&1
+  # In the work folder: what a publication writes to a relative file (the dashboard's report) lands there.
+  (cd "$work" && exec wine "$runner" --release "$(win "$release")" --pictures "$(win "$work/pictures")" "$@" \
+    "$(win "$pub")" >"$work/last-run.txt" 2>&1)
   rc=$?
   out=$(cat "$work/last-run.txt")
   # The transcript is the host's alone: the browser's own lines stay in its profile's log.

@@ -122,7 +122,8 @@ TEST_F(RunnerExit, FailuresWhileRunningEndTheRunWithTheirLine) {
       {"Delay \"soon\"\n", 1, "line 4: a time in whole milliseconds"},
       {"SetVar \"[R]\" \"Nope\"\nzkTamrelDestroy \"[R]\"\n", 2, "line 5: unknown Rectangle \"Nope\""},
       {"zkTamrelCreate \"Dash\" \"\"\nDelay \"300\"\nScreenshot \"Dash\" \"shot.png\"\n", 1,
-       "line 6: Screenshot of \"Dash\": the WebView2Loader.dll beside the plug-in cannot take pictures"},
+       "line 6: Screenshot of \"Dash\": Nothing to capture yet: the browser of Rectangle \"Dash\" has not started "
+       "loading a page."},
       {"GoSub \"Loop\"\n:Loop\nGoSub \"Loop\"\n", 1, "scripts call each other more than 40 deep"},
   };
   for (const auto& c : cases) {

@@ -62,7 +62,8 @@ check "every link to a section of the guide lands on its heading" \
   "$(echo "$anchors" | wc -w) links; without a heading: $missing"
 headings=$(grep -c '^### zkTamrel\|^### tamrel' "$top/docs/guide.md")
 actions_html=$(grep -o '<h3 id="[a-z]*">\(zkTamrel\|tamrel\)' "$html" | wc -l)
-check "each action's section is a heading of the HTML" "$([ "$headings" -eq 25 ] && [ "$actions_html" = "$headings" ]; echo $?)" \
+catalogued=$(grep -c '^action ' "$top/docs/actions.txt")
+check "each action's section is a heading of the HTML" "$([ "$headings" -eq "$catalogued" ] && [ "$actions_html" = "$headings" ]; echo $?)" \
   "$headings in the guide, $actions_html in the HTML"
 check "the guide names the version" "$(grep -q "tamrelDesk $version" "$html"; echo $?)" "no 'tamrelDesk $version'"
 

@@ -1,6 +1,7 @@
 // Timing figures of the plug-in on the Chromium engine, through the tools' host (the plug-in
 // untouched) and the plug-in's actions (the tests assert behaviour, never time): start to ready, script and
-// message round trips, a navigation, a picture and create/destroy cycles.
+// message round trips, a navigation, a picture, create/destroy cycles, and the plug-in's PDF and picture
+// against the engine's own calls as ratios.
 //   wine bin/chromium_benchmark.exe   (run from anywhere; finds bin/chromium-engine/)
 #include <windows.h>
 
@@ -62,7 +63,64 @@ bool Script(ToolHost& host, const std::string& name, const std::string& script, 
   return host.Exec(4, {name, script, variable}) == 1 && PumpUntil([&] { return host.HasVar(variable); }, 30000);
 }
 
+// The median of a list of times.
+double Median(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return ms.empty() ? 0 : ms[ms.size() / 2];
+}
+
+// A file the plug-in writes through an action: the time from the call to "True" in its variable.
+bool PluginOutput(ToolHost& host, int32_t action, const std::vector<std::wstring>& params, const std::string& variable,
+                  double& ms) {
+  host.variables.erase(variable);
+  const double t = Now();
+  if (host.ExecW(action, params) != 1) return false;
+  if (!PumpUntil([&] { return host.HasVar(variable); }, 30000)) return false;
+  ms = Now() - t;
+  return host.variables[variable] == "True";
+}
+
 }  // namespace
+
+// The plug-in's PDF and picture against the engine's own calls on the same page with the same
+// settings (WebView2's defaults; a PNG), taken in turns so that both see the same machine; the
+// ratio of the medians is what the plug-in adds.
+int MeasureOutputs(ToolHost& host, testhost::RectangleWindow& window, const std::wstring& folder, int) {
+  using EngineFile = HRESULT(__cdecl*)(HWND, const wchar_t*);
+  HMODULE engine = GetModuleHandleW(L"WebView2Loader.dll");
+  auto enginePdf =
+      reinterpret_cast<EngineFile>(reinterpret_cast<void*>(GetProcAddress(engine, "ChromiumEngine_PrintPdf")));
+  auto enginePng =
+      reinterpret_cast<EngineFile>(reinterpret_cast<void*>(GetProcAddress(engine, "ChromiumEngine_CapturePng")));
+  if (!enginePdf || !enginePng) return Failed("engine's own PDF and picture exports");
+  const int32_t pdfAction = 26, pictureAction = 27;  // zkTamrelPrintToPDF, zkTamrelCapture
+  const std::wstring pluginPdf = folder + L"plugin.pdf", directPdf = folder + L"direct.pdf";
+  const std::wstring pluginPng = folder + L"plugin.png", directPng = folder + L"direct.png";
+  std::vector<double> pdfPlugin, pdfDirect, pngPlugin, pngDirect;
+  for (int i = 0; i < 20; ++i) {
+    double ms = 0;
+    if (!PluginOutput(host, pdfAction, {L"Bench", pluginPdf, L"", L"[benchPdf]"}, "[benchPdf]", ms))
+      return Failed("zkTamrelPrintToPDF");
+    pdfPlugin.push_back(ms);
+    double t = Now();
+    if (enginePdf(window.hwnd(), directPdf.c_str()) != S_OK) return Failed("engine's own PDF");
+    pdfDirect.push_back(Now() - t);
+    if (!PluginOutput(host, pictureAction, {L"Bench", pluginPng, L"[benchPng]"}, "[benchPng]", ms))
+      return Failed("zkTamrelCapture");
+    pngPlugin.push_back(ms);
+    t = Now();
+    if (enginePng(window.hwnd(), directPng.c_str()) != S_OK) return Failed("engine's own picture");
+    pngDirect.push_back(Now() - t);
+  }
+  Report("PDF through zkTamrelPrintToPDF", pdfPlugin);
+  Report("PDF through the engine's own call", pdfDirect);
+  Report("picture through zkTamrelCapture (PNG)", pngPlugin);
+  Report("picture through the engine's own call (PNG)", pngDirect);
+  std::printf("%-44s %8.3f\n", "ratio plug-in / engine, PDF", Median(pdfPlugin) / Median(pdfDirect));
+  std::printf("%-44s %8.3f\n", "ratio plug-in / engine, picture", Median(pngPlugin) / Median(pngDirect));
+  std::fflush(stdout);
+  return 0;
+}
 
 int Measure(ToolHost& host, testhost::RectangleWindow& window, const std::wstring& folder) {
   int n = 0;
@@ -126,7 +184,7 @@ int Measure(ToolHost& host, testhost::RectangleWindow& window, const std::wstrin
     pictures.push_back(Now() - t);
   }
   Report("picture of a 640x400 page (PNG)", pictures);
-  return 0;
+  return MeasureOutputs(host, window, folder, n);
 }
 
 int wmain() {

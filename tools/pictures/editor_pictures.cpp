@@ -43,6 +43,9 @@ const std::vector<Sample> kSamples = {
     {23,
      {"Rectangle1", "chart", "{\"xAxis\":{\"type\":\"category\"},\"series\":[{\"type\":\"bar\"}]}", "[ChartResult]"}},
     {25, {"Rectangle1", "C:\\Publication\\webapp\\dist", "index.html", ""}},
+    {26, {"Rectangle1", "C:\\Reports\\invoice.pdf", "paper=A4, margins=15, background", "[PdfResult]"}},
+    {27, {"Rectangle1", "C:\\Reports\\dashboard.png", "[PictureResult]"}},
+    {28, {"Rectangle1", "browser"}},
 };
 
 struct Capture {

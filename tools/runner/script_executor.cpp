@@ -1,7 +1,6 @@
 #include "script_executor.h"
 #include <cstdlib>
 #include "message_loop.h"
-#include "page_picture.h"
 #include "run_publication.h"
 #include "substitution.h"
 #include "text.h"
@@ -37,6 +36,18 @@ bool IsAbsolute(const std::wstring& path) {
 void MakeFolders(const std::wstring& file) {
   for (size_t i = 3; i < file.size(); ++i)
     if (file[i] == L'\\' || file[i] == L'/') CreateDirectoryW(file.substr(0, i).c_str(), nullptr);
+}
+
+// A Screenshot line is the plug-in's own picture action, so it works on every engine; its
+// outcome arrives in this variable of the runner's.
+constexpr char kScreenshotAction[] = "zkTamrelCapture";
+constexpr char kScreenshotVariable[] = "[RunnerScreenshot]";
+constexpr unsigned long kScreenshotWaitMs = 30000;
+
+unsigned long long FileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 }  // namespace
 
@@ -141,15 +152,33 @@ bool ScriptExecutor::RunBuiltin(const ScriptStep& step, const BuiltinInfo& built
       transcript_.Line(head + "Expect " + step.params[0] + " = " + Transcript::Show(values[1]) + ": holds");
       return true;
     case Builtin::Screenshot: {
-      const HWND rectangle = window_.Rectangle(values[0]);
-      if (!rectangle) return Fail(where, step.line, "unknown Rectangle \"" + values[0] + "\"", kExitPublicationError);
+      if (!window_.Rectangle(values[0]))
+        return Fail(where, step.line, "unknown Rectangle \"" + values[0] + "\"", kExitPublicationError);
+      const ActionInfo* capture = session_.catalogue().Find(kScreenshotAction);
+      if (!capture || capture->types.size() != 3)
+        return Fail(where, step.line,
+                    std::string("Screenshot of \"") + values[0] + "\": the plug-in has no " + kScreenshotAction,
+                    kExitRunFailed);
       std::wstring file = WideFromUtf8(values[1]);
       if (!IsAbsolute(file)) file = picturesFolder_ + file;
       MakeFolders(file);
-      const std::string problem = SavePagePicture(rectangle, file);
-      if (!problem.empty())
-        return Fail(where, step.line, "Screenshot of \"" + values[0] + "\": " + problem, kExitRunFailed);
-      transcript_.Line(head + "Screenshot of \"" + values[0] + "\" written to " + Utf8FromWide(file));
+      transcript_.Line(head + "Screenshot \"" + values[0] + "\" \"" + Utf8FromWide(file) + "\"");
+      transcript_.Enter();
+      variables_.Set(kScreenshotVariable, std::string());
+      const int32_t accepted = session_.Exec(capture->id, {values[0], Utf8FromWide(file), kScreenshotVariable});
+      if (accepted == 1)
+        hostsim::PumpMessagesUntil([this] { return failed_ || !variables_.Value(kScreenshotVariable).empty(); },
+                                   kScreenshotWaitMs);
+      transcript_.Leave();
+      if (failed_) return false;
+      const std::string outcome = variables_.Value(kScreenshotVariable);
+      if (outcome != "True")
+        return Fail(where, step.line,
+                    "Screenshot of \"" + values[0] + "\": " +
+                        (outcome.empty() ? "no picture after " + std::to_string(kScreenshotWaitMs) + " ms" : outcome),
+                    kExitRunFailed);
+      transcript_.Line(head + "Screenshot of \"" + values[0] + "\" written to " + Utf8FromWide(file) + " (" +
+                       std::to_string(FileSize(file)) + " bytes)");
       return true;
     }
     case Builtin::GoSub: {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "com/engine_control.h"
+#include "com/output_control.h"
 #include "toolhost/test_env.h"
 
 struct EngineCall {
@@ -221,6 +222,29 @@ class EngineClient {
   int32_t PendingScriptCount() const { return Fn<decltype(&Engine_PendingScriptCount)>("Engine_PendingScriptCount")(); }
   bool CompleteScript(int32_t index, HRESULT hr, const wchar_t* json) {
     return Fn<decltype(&Engine_CompleteScript)>("Engine_CompleteScript")(index, hr, json) != FALSE;
+  }
+
+  // --- printing and pictures (output_control.h) -----------------------------------------------
+  void SetLaterInterfaces(bool webView7, bool webView16, bool environment6) {
+    Fn<decltype(&Engine_SetLaterInterfaces)>("Engine_SetLaterInterfaces")(webView7, webView16, environment6);
+  }
+  void FailOutputCall(EngineOutputCall call, HRESULT hr) {
+    Fn<decltype(&Engine_FailOutputCall)>("Engine_FailOutputCall")(call, hr);
+  }
+  void SetManualOutputs(bool manual) {
+    Fn<decltype(&Engine_SetManualOutputs)>("Engine_SetManualOutputs")(manual ? TRUE : FALSE);
+  }
+  int32_t PendingOutputCount() const { return Fn<decltype(&Engine_PendingOutputCount)>("Engine_PendingOutputCount")(); }
+  bool CompleteOutput(int32_t index, HRESULT hr, bool isSuccessful) {
+    return Fn<decltype(&Engine_CompleteOutput)>("Engine_CompleteOutput")(index, hr, isSuccessful) != FALSE;
+  }
+  // The kinds of the print dialog requests of webview n, in order.
+  std::vector<int32_t> PrintDialogs(int32_t wv) const {
+    std::vector<int32_t> kinds;
+    const int32_t n = Fn<decltype(&Engine_PrintDialogCount)>("Engine_PrintDialogCount")(wv);
+    for (int32_t i = 0; i < n; ++i)
+      kinds.push_back(Fn<decltype(&Engine_PrintDialogKind)>("Engine_PrintDialogKind")(wv, i));
+    return kinds;
   }
 
  private:
