@@ -1,5 +1,5 @@
 #pragma once
-// Run-time handlers of actions 1 to 25, one argument per parameter of the action (the action
+// Run-time handlers of actions 1 to 27, one argument per parameter of the action (the action
 // table checks that). Parameters arrive as UTF-16, untrimmed. Each returns its result to the
 // dispatcher, which reports a failure.
 #include <cstdint>
@@ -47,3 +47,9 @@ TActionResult CreateEChartsChart(const std::wstring& name, const std::wstring& i
 
 // Action 24: registers the web library files beside the plug-in as publication files.
 TActionResult PrepareWebAssets(const std::wstring& components, const std::wstring& resultVariable);
+
+// Action 26: the key combinations taken from the page while the browser has the focus.
+TActionResult ConfigureShortcuts(const std::wstring& name, const std::wstring& keys, const std::wstring& variable,
+                                 const std::wstring& script);
+// Action 27: recovery after a crash, "on" (the default) or "off".
+TActionResult ConfigureRecovery(const std::wstring& name, const std::wstring& setting);

@@ -14,3 +14,8 @@ inline constexpr wchar_t kCommandForward[] = L"FORWARD";
 inline constexpr wchar_t kCommandRefresh[] = L"REFRESH";
 inline constexpr wchar_t kCommandStop[] = L"STOP";
 inline constexpr const wchar_t* kBrowserCommands[] = {kCommandBack, kCommandForward, kCommandRefresh, kCommandStop};
+
+// zkTamrelRecovery switches the recovery after a crash on or off (letter case ignored).
+inline constexpr wchar_t kRecoveryOn[] = L"on";
+inline constexpr wchar_t kRecoveryOff[] = L"off";
+inline constexpr const wchar_t* kRecoverySettings[] = {kRecoveryOn, kRecoveryOff};

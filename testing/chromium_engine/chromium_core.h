@@ -46,6 +46,8 @@ class ChromiumCore final : public engine::EngineBehaviour {
   HRESULT SetZoom(engine::Page& page, double factor) override;
   void SetParentWindow(engine::Page& page, HWND parent) override { page.parent = parent; }
   HRESULT EnableWebMessages(engine::Page& page, BOOL enabled) override;
+  // Focus emulation on, and GotFocus the first time.
+  void MoveFocus(engine::Page& page, int32_t reason) override;
   void AddDocumentScript(engine::Page& page, const std::wstring& script,
                          engine::DocumentScriptCompletion done) override;
   void RemoveDocumentScript(engine::Page& page, const std::wstring& id) override;

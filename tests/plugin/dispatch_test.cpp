@@ -1,5 +1,6 @@
 // nbExecAction: ids outside the catalogue, the guard, "[LastError]" and the parameter rules.
 #include <gtest/gtest.h>
+#include "actions/action_table.h"
 #include "test_env.h"
 #include "test_host.h"
 
@@ -12,7 +13,10 @@ TEST(Dispatch, IdsWithoutAnActionReturnZeroAndTouchNothing) {
   host.variables["[LastError]"] = "earlier";
   const size_t before = host.calls.size();
   const std::string logBefore = appData.Log();  // registration logs the loader dependency
-  for (int32_t id : {0, 26, -1, 1000, INT32_MIN}) {
+  // The id after the last action's: the first one no action has.
+  int32_t next = 0;
+  for (const TActionRow& row : ActionTable()) next = row.Id >= next ? row.Id + 1 : next;
+  for (int32_t id : {0, next, -1, 1000, INT32_MIN}) {
     const char* params[] = {"Rect1", "x", "y", "z", nullptr};
     EXPECT_EQ(host.ExecRaw(id, params), 0) << id;
   }
