@@ -39,8 +39,8 @@ void TTamrelEdgeBrowser::HandleAcceleratorKeyPressed(ICoreWebView2AcceleratorKey
   COREWEBVIEW2_PHYSICAL_KEY_STATUS status = {};
   const bool haveStatus = SUCCEEDED(args->get_PhysicalKeyStatus(&status));
   UINT modifiers = HeldModifiers();
-  // A system key is one pressed with Alt, whatever the thread's key state says.
-  if (kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN || (haveStatus && status.IsMenuKeyDown)) modifiers |= smAlt;
+  // Alt as the key's own status saw it (F10 is a system key without Alt).
+  if (haveStatus && status.IsMenuKeyDown) modifiers |= smAlt;
   if (TakeShortcut(modifiers, virtualKey, haveStatus && status.WasKeyDown) ||
       PassKeyToHostWindow(modifiers, virtualKey))
     args->put_Handled(TRUE);
