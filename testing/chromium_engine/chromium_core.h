@@ -28,6 +28,8 @@ class ChromiumCore final : public engine::EngineBehaviour {
   std::shared_ptr<engine::Page> OpenPage(const std::shared_ptr<BrowserProcess>& browser, HWND parent, HRESULT* error);
   // Writes a PNG of the page whose controller's parent is `window` or lies inside it.
   HRESULT CapturePng(HWND window, const std::wstring& path);
+  // A key pressed in the page of that window (key_input.cpp, ChromiumEngine_PressKey).
+  HRESULT PressKey(HWND window, UINT virtualKey, UINT modifiers);
   int32_t PageCount() const { return static_cast<int32_t>(pages_.size()); }
 
   // EngineBehaviour
