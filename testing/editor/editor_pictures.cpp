@@ -43,6 +43,8 @@ const std::vector<Sample> kSamples = {
     {23,
      {"Rectangle1", "chart", "{\"xAxis\":{\"type\":\"category\"},\"series\":[{\"type\":\"bar\"}]}", "[ChartResult]"}},
     {25, {"Rectangle1", "C:\\Publication\\webapp\\dist", "index.html", ""}},
+    {26, {"Rectangle1", "Ctrl+S, F5, Escape", "[Key]", "GoSub \"KeyPressed\""}},
+    {27, {"Rectangle1", "on"}},
 };
 
 struct Capture {

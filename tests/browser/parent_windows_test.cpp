@@ -100,7 +100,7 @@ TEST_F(ParentWindows, AHostHiddenByItsOwnMessageStaysHiddenWhenTheWindowIsShown)
   EXPECT_EQ(Told(), Steps{L"put_IsVisible 1"});
 }
 
-TEST_F(ParentWindows, ABrowserCreatedInAHiddenWindowStartsHidden) {
+TEST_F(ParentWindows, ABrowserCreatedInAHiddenWindowFollowsItsNextShowAndHide) {
   ShowWindow(publication.Window(), SW_HIDE);
   host->rectangles["Pub"] = publication.Rectangle();
   ASSERT_EQ(Create(L"Pub"), 1);
