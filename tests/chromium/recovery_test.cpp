@@ -101,5 +101,27 @@ TEST_F(Recovery, AKilledBrowserProcessGivesAWorkingBrowserInTheSameRectangle) {
   EXPECT_GT(ChromiumProcesses(userData), 0);
 }
 
+TEST_F(Recovery, BrowsersComeBackWhileAnotherStillHoldsTheOneThatDied) {
+  const std::wstring userData = Current().UserDataFolder();
+  TempFolder folder;
+  const std::wstring page = FileUrl(folder.Write(L"echo.html", kEchoPage));
+  for (const std::string name : {"Held", "First", "Second"}) {
+    ReadyHost(name);
+    ASSERT_EQ(Exec(ActionId("zkTamrelBridge"), {name, Said(name), ""}), 1);
+    ASSERT_TRUE(NavigateTo(name, page));
+  }
+  // Without recovery this one keeps the objects of the browser that died until it goes.
+  ASSERT_EQ(Exec(ActionId("zkTamrelRecovery"), {"Held", "off"}), 1);
+  const size_t mark = Mark();
+  ASSERT_TRUE(KillBrowserProcess(userData));
+  for (const std::string name : {"First", "Second"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(WaitForEvent(name, "NavigationCompleted", mark));
+    EXPECT_EQ(Echo(name, "back " + name), "echo: back " + name);
+  }
+  EXPECT_EQ(Count("Held", "ProcessFailed", mark), 1);
+  EXPECT_EQ(Count("Held", "NavigationCompleted", mark), 0);
+}
+
 }  // namespace
 }  // namespace chromiumtest
