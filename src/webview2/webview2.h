@@ -209,6 +209,35 @@ struct ICoreWebView2Controller : public IUnknown {
   TAMREL_WV2_METHOD(get_CoreWebView2, ICoreWebView2** coreWebView2);              // 25
 };
 
+// The later controller interfaces, reached with QueryInterface on the controller (runtime
+// 1.0.774.44 and later): the default background colour, and the rasterisation scale and bounds
+// mode. Declared slot by slot for a caller of their members; the plug-in calls none yet.
+typedef int32_t COREWEBVIEW2_BOUNDS_MODE;
+struct COREWEBVIEW2_COLOR {
+  BYTE A;
+  BYTE R;
+  BYTE G;
+  BYTE B;
+};
+
+struct ICoreWebView2Controller2 : public ICoreWebView2Controller {
+  TAMREL_WV2_IID(0xc979903e, 0xd4ca, 0x4228, 0x92, 0xeb, 0x47, 0xee, 0x3f, 0xa9, 0x6e, 0xab)
+  TAMREL_WV2_METHOD(get_DefaultBackgroundColor, COREWEBVIEW2_COLOR* value);  // 26
+  TAMREL_WV2_METHOD(put_DefaultBackgroundColor, COREWEBVIEW2_COLOR value);   // 27
+};
+
+struct ICoreWebView2Controller3 : public ICoreWebView2Controller2 {
+  TAMREL_WV2_IID(0xf9614724, 0x5d2b, 0x41dc, 0xae, 0xf7, 0x73, 0xd6, 0x2b, 0x51, 0x54, 0x3b)
+  TAMREL_WV2_METHOD(get_RasterizationScale, double* scale);                                                 // 28
+  TAMREL_WV2_METHOD(put_RasterizationScale, double scale);                                                  // 29
+  TAMREL_WV2_METHOD(get_ShouldDetectMonitorScaleChanges, BOOL* value);                                      // 30
+  TAMREL_WV2_METHOD(put_ShouldDetectMonitorScaleChanges, BOOL value);                                       // 31
+  TAMREL_WV2_METHOD(add_RasterizationScaleChanged, IUnknown* eventHandler, EventRegistrationToken* token);  // 32
+  TAMREL_WV2_METHOD(remove_RasterizationScaleChanged, EventRegistrationToken token);                        // 33
+  TAMREL_WV2_METHOD(get_BoundsMode, COREWEBVIEW2_BOUNDS_MODE* boundsMode);                                  // 34
+  TAMREL_WV2_METHOD(put_BoundsMode, COREWEBVIEW2_BOUNDS_MODE boundsMode);                                   // 35
+};
+
 struct ICoreWebView2Settings : public IUnknown {
   TAMREL_WV2_IID(0xe562e4f0, 0xd7fa, 0x43ac, 0x8d, 0x71, 0xc0, 0x51, 0x50, 0x49, 0x9f, 0x00)
   TAMREL_WV2_METHOD(get_IsScriptEnabled, BOOL* value);                 // 3
