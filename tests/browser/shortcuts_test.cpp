@@ -140,3 +140,21 @@ TEST_F(Shortcuts, AnUnknownKeyIsRefusedAndKeepsTheEarlierList) {
   ASSERT_EQ(SetShortcuts(L"  "), 1);
   EXPECT_EQ(Press({VK_CONTROL}, 'Q'), 0);
 }
+
+TEST_F(Shortcuts, KeysAndTabbingOutOfABrowserWhoseWindowIsGoneReachNothing) {
+  ReadyInPublication();
+  ASSERT_EQ(SetShortcuts(L"F5"), 1);
+  DestroyWindow(publication.Rectangle());
+  const size_t mark = Mark();
+  EXPECT_EQ(Press({VK_MENU}, VK_F4, kSystemKeyDown), 0);
+  Engine().FireMoveFocusRequested(1, 1);
+  DrainPostedMessages();
+  EXPECT_EQ(Engine().LastHandled(1), 0);
+  EXPECT_TRUE(publication.SysCommands().empty());
+  // A listed key is still kept from the page; with no window to deliver through, nothing reaches
+  // the host and the log says so.
+  EXPECT_EQ(Press({}, VK_F5), 1);
+  EXPECT_TRUE(HostOutput(mark).empty());
+  EXPECT_TRUE(LogHas("1 delivery to Rectangle \"Pub\" dropped: its browser window takes no messages."));
+  EXPECT_EQ(Destroy(L"Pub"), 1);
+}
