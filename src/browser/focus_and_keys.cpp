@@ -41,8 +41,8 @@ void TTamrelEdgeBrowser::HandleAcceleratorKeyPressed(ICoreWebView2AcceleratorKey
   UINT modifiers = HeldModifiers();
   // Alt as the key's own status saw it (F10 is a system key without Alt).
   if (haveStatus && status.IsMenuKeyDown) modifiers |= smAlt;
-  if (TakeShortcut(modifiers, virtualKey, haveStatus && status.WasKeyDown) ||
-      PassKeyToHostWindow(modifiers, virtualKey))
+  const bool repeated = haveStatus && status.WasKeyDown;
+  if (TakeShortcut(modifiers, virtualKey, repeated) || PassKeyToHostWindow(modifiers, virtualKey, repeated))
     args->put_Handled(TRUE);
 }
 
@@ -63,19 +63,22 @@ bool TTamrelEdgeBrowser::TakeShortcut(UINT modifiers, UINT virtualKey, bool repe
   return false;
 }
 
-bool TTamrelEdgeBrowser::PassKeyToHostWindow(UINT modifiers, UINT virtualKey) {
+bool TTamrelEdgeBrowser::PassKeyToHostWindow(UINT modifiers, UINT virtualKey, bool repeated) {
   HWND root = Handle() ? GetAncestor(Handle(), GA_ROOT) : nullptr;
   if (!root || root == Handle()) return false;
   // Posted, as Windows itself posts them: the host's window answers from its own message loop.
-  if (modifiers == smAlt && virtualKey == VK_F4) return PostMessageW(root, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
+  // A held key is kept from the page each time it repeats, and posted once.
+  if (modifiers == smAlt && virtualKey == VK_F4)
+    return repeated || PostMessageW(root, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
   if (!GetMenu(root)) return false;
   // Alt with a letter or digit opens the menu that letter marks; F10 alone opens the menu bar.
   const bool mnemonic =
       modifiers == smAlt && ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'));
   if (mnemonic) {
     const LPARAM character = virtualKey <= '9' ? virtualKey : virtualKey - 'A' + 'a';
-    return PostMessageW(root, WM_SYSCOMMAND, SC_KEYMENU, character) != FALSE;
+    return repeated || PostMessageW(root, WM_SYSCOMMAND, SC_KEYMENU, character) != FALSE;
   }
-  if (modifiers == 0 && virtualKey == VK_F10) return PostMessageW(root, WM_SYSCOMMAND, SC_KEYMENU, 0) != FALSE;
+  if (modifiers == 0 && virtualKey == VK_F10)
+    return repeated || PostMessageW(root, WM_SYSCOMMAND, SC_KEYMENU, 0) != FALSE;
   return false;
 }

@@ -137,7 +137,7 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // A shortcut of the list taken from the page: true when the key was one of them.
   bool TakeShortcut(UINT modifiers, UINT virtualKey, bool repeated);
   // Alt+F4 and the keys of the host window's menu reach that window: true when it was one.
-  bool PassKeyToHostWindow(UINT modifiers, UINT virtualKey);
+  bool PassKeyToHostWindow(UINT modifiers, UINT virtualKey, bool repeated);
 
   // Recovery (crash_recovery.cpp): decides after the failure reached the host, then recovers
   // from WM_HOSTRECOVERY.

@@ -106,6 +106,9 @@ TEST_F(Shortcuts, AltF4ClosesThePublicationUnlessListed) {
   ReadyInPublication();
   EXPECT_EQ(Press({VK_MENU}, VK_F4, kSystemKeyDown), 1);
   EXPECT_EQ(publication.SysCommands(), std::vector<WPARAM>{SC_CLOSE});
+  // Held down, it repeats: kept from the page, the window is asked once.
+  EXPECT_EQ(Press({VK_MENU}, VK_F4, kSystemKeyDown, true), 1);
+  EXPECT_EQ(publication.SysCommands(), std::vector<WPARAM>{SC_CLOSE});
   ASSERT_EQ(SetShortcuts(L"Alt+F4"), 1);
   const size_t mark = Mark();
   EXPECT_EQ(Press({VK_MENU}, VK_F4, kSystemKeyDown), 1);
