@@ -31,7 +31,7 @@ endfunction()
 
 tamrel_layer(support SYSTEM ole32)
 tamrel_layer(host LAYERS support)
-tamrel_layer(webview2 LAYERS support SYSTEM ole32 user32)
+tamrel_layer(webview2 LAYERS support SYSTEM ole32 user32 comctl32)
 tamrel_layer(browser LAYERS webview2 host support SYSTEM user32)
 tamrel_layer(publishing LAYERS host support)
 tamrel_layer(actions LAYERS browser publishing host support)

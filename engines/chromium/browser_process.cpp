@@ -93,7 +93,9 @@ std::shared_ptr<BrowserProcess> BrowserProcess::ForFolder(const std::wstring& us
     return nullptr;
   }
   while (unixFolder.size() > 1 && unixFolder.back() == '/') unixFolder.pop_back();
-  if (auto running = Browsers()[unixFolder].lock()) return running;
+  // A browser that died (its connection closed) is still held by the webviews it took along
+  // until their hosts let go; a new one starts in the same folder meanwhile.
+  if (auto running = Browsers()[unixFolder].lock(); running && !running->connection_->Closed()) return running;
   std::shared_ptr<BrowserProcess> browser(new BrowserProcess());
   browser->userDataDir_ = unixFolder;
   *error = browser->Start(userDataFolder, extraArguments);
@@ -172,14 +174,17 @@ BrowserProcess::~BrowserProcess() {
   auto& browsers = Browsers();
   auto it = browsers.find(userDataDir_);
   if (it != browsers.end() && it->second.expired()) browsers.erase(it);
-  if (connection_) {
+  // A browser that died on its own: a later one may run in the same folder now, and its
+  // processes are not this one's to wait for.
+  const bool died = connection_ && connection_->Closed();
+  if (connection_ && !died) {
     connection_->Call("Browser.close", Json::object(), std::string(), kEndTimeoutMs);
     connection_->WaitClosed(kEndTimeoutMs);
   }
   // The browser's helpers leave shortly after it; nothing of this folder may outlive it.
   const std::string argument = "--user-data-dir=" + userDataDir_;
   const DWORD start = GetTickCount();
-  while (CountProcessesWithArgument(argument) > 0 && GetTickCount() - start < kEndTimeoutMs) Sleep(10);
+  while (!died && CountProcessesWithArgument(argument) > 0 && GetTickCount() - start < kEndTimeoutMs) Sleep(10);
   if (started_) --g_running;
   connection_.reset();
 }

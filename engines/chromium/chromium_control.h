@@ -23,4 +23,11 @@ int32_t __cdecl ChromiumEngine_PrintDialogRequests(HWND window, int32_t* kinds, 
 // call, without the plug-in (the benchmark compares the two). S_OK or the failure, as above.
 HRESULT __cdecl ChromiumEngine_PrintPdf(HWND window, const wchar_t* path);
 
+// Modifiers held with a key of ChromiumEngine_PressKey.
+enum { CHROMIUM_KEY_CTRL = 1, CHROMIUM_KEY_ALT = 2, CHROMIUM_KEY_SHIFT = 4 };
+// Presses and releases a key in the page whose controller's parent is `window` or lies inside
+// it, as WebView2 hands keys on (key_input.cpp): S_OK when the page got it, S_FALSE when the
+// controller's AcceleratorKeyPressed handled it, HRESULT_FROM_WIN32(ERROR_NOT_FOUND) for no page.
+HRESULT __cdecl ChromiumEngine_PressKey(HWND window, UINT virtualKey, UINT modifiers);
+
 }  // extern "C"

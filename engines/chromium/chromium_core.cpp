@@ -116,12 +116,29 @@ void ChromiumCore::ClosePage(engine::Page& page) {
     page.closed = true;
     page.documentScripts.clear();
     if (page.sink) page.sink->DropHandlers();
+    if (page.controllerSink) page.controllerSink->DropControllerHandlers();
     auto it = pages_.find(&page);
     if (it == pages_.end()) return;
     State s = it->second;
     pages_.erase(it);
     s->browser->Cdp().Send("Target.closeTarget", Json{{"targetId", s->targetId}});
     // The last page and environment of a browser end it when they go (BrowserProcess).
+  });
+}
+
+void ChromiumCore::MoveFocus(engine::Page& page, int32_t) {
+  Quietly([&] {
+    State s = StateOf(page);
+    if (!s || page.focused) return;
+    page.focused = true;
+    // Headless pages never own the system's focus: the page is told it has it, so that
+    // document.hasFocus() and focus events behave as in a focused window.
+    s->Send("Emulation.setFocusEmulationEnabled", Json{{"enabled", true}});
+    std::shared_ptr<engine::Page> held = s->page;
+    engine::Post([held] {
+      if (held->controllerSink && !held->closed)
+        held->controllerSink->DeliverControllerEvent(ENGINE_CONTROLLER_GOT_FOCUS, engine::ControllerEventData());
+    });
   });
 }
 

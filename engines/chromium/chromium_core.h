@@ -28,6 +28,8 @@ class ChromiumCore final : public engine::EngineBehaviour {
   std::shared_ptr<engine::Page> OpenPage(const std::shared_ptr<BrowserProcess>& browser, HWND parent, HRESULT* error);
   // Writes a PNG of the page whose controller's parent is `window` or lies inside it.
   HRESULT CapturePng(HWND window, const std::wstring& path);
+  // A key pressed in the page of that window (key_input.cpp, ChromiumEngine_PressKey).
+  HRESULT PressKey(HWND window, UINT virtualKey, UINT modifiers);
   int32_t PageCount() const { return static_cast<int32_t>(pages_.size()); }
 
   // EngineBehaviour
@@ -46,6 +48,8 @@ class ChromiumCore final : public engine::EngineBehaviour {
   HRESULT SetZoom(engine::Page& page, double factor) override;
   void SetParentWindow(engine::Page& page, HWND parent) override { page.parent = parent; }
   HRESULT EnableWebMessages(engine::Page& page, BOOL enabled) override;
+  // Focus emulation on, and GotFocus the first time.
+  void MoveFocus(engine::Page& page, int32_t reason) override;
   void AddDocumentScript(engine::Page& page, const std::wstring& script,
                          engine::DocumentScriptCompletion done) override;
   void RemoveDocumentScript(engine::Page& page, const std::wstring& id) override;

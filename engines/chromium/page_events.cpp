@@ -88,7 +88,8 @@ void ChromiumCore::OnEvent(const BrowserProcess* browser, const std::string& ses
     OnRequestPaused(s, params);
   } else if (method == "Inspector.targetCrashed") {
     engine::EventData data;
-    data.processFailedKind = 1;  // COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED
+    data.processFailedKind = 1;    // COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED
+    data.processFailedReason = 3;  // COREWEBVIEW2_PROCESS_FAILED_REASON_CRASHED; no exit code is told
     Deliver(s, ENGINE_EVENT_PROCESS_FAILED, data);
   }
 }

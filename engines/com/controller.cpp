@@ -1,15 +1,18 @@
 #include "controller.h"
 
 #include "engine_control.h"
+#include "focus_args.h"
 #include "webview.h"
 
 namespace engine {
 
 Controller::Controller(std::shared_ptr<Page> page) : page_(std::move(page)) {
   webview_ = Ref<WebView>::Adopt(new WebView(page_));
+  page_->controllerSink = this;
 }
 
 Controller::~Controller() {
+  if (page_->controllerSink == this) page_->controllerSink = nullptr;
   // The runtime closes the webview when the controller's last reference goes.
   Behaviour().ClosePage(*page_);
 }
@@ -71,26 +74,102 @@ HRESULT Controller::remove_ZoomFactorChanged(EventRegistrationToken token) {
 HRESULT Controller::SetBoundsAndZoomFactor(RECT bounds, double zoomFactor) {
   return Unsupported(L"SetBoundsAndZoomFactor", JoinArgs({ArgRect(bounds), ArgDouble(zoomFactor)}));
 }
-HRESULT Controller::MoveFocus(INT32 reason) { return Unsupported(L"MoveFocus", std::to_wstring(reason)); }
-HRESULT Controller::add_MoveFocusRequested(IUnknown*, EventRegistrationToken*) {
-  return Unsupported(L"add_MoveFocusRequested");
+HRESULT Controller::MoveFocus(INT32 reason) {
+  if (HRESULT hr = Enter(L"MoveFocus", std::to_wstring(reason)); FAILED(hr)) return hr;
+  Behaviour().MoveFocus(*page_, reason);
+  return S_OK;
+}
+
+// --- the controller's event handlers -------------------------------------------------------
+
+HRESULT Controller::AddHandler(int32_t kind, const wchar_t* name, IUnknown* handler, EventRegistrationToken* token) {
+  if (HRESULT hr = Enter(name); FAILED(hr)) return hr;
+  if (!handler || !token) return E_POINTER;
+  token->value = nextToken_++;
+  handlers_.push_back(Registration{kind, token->value, Ref<IUnknown>::Share(handler)});
+  return S_OK;
+}
+
+HRESULT Controller::RemoveHandler(int32_t kind, const wchar_t* name, EventRegistrationToken token) {
+  if (HRESULT hr = Enter(name, std::to_wstring(token.value)); FAILED(hr)) return hr;
+  for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
+    if (it->kind == kind && it->token == token.value) {
+      Registration gone = std::move(*it);  // released after the list is consistent again
+      handlers_.erase(it);
+      return S_OK;
+    }
+  }
+  return S_OK;
+}
+
+bool Controller::IsRegistered(int64_t token) const {
+  for (const Registration& r : handlers_)
+    if (r.token == token) return true;
+  return false;
+}
+
+void Controller::DropControllerHandlers() {
+  std::vector<Registration> gone;
+  gone.swap(handlers_);
+}
+
+BOOL Controller::DeliverControllerEvent(int32_t event, const ControllerEventData& data) {
+  auto self = Ref<Controller>::Share(this);  // a handler may release the last outside reference
+  std::vector<Registration> targets;
+  for (const Registration& r : handlers_)
+    if (r.kind == event) targets.push_back(r);
+  const int32_t n = page_->number;
+  Ref<MoveFocusRequestedArgs> moveArgs;
+  Ref<AcceleratorKeyArgs> keyArgs;
+  if (event == ENGINE_CONTROLLER_MOVE_FOCUS_REQUESTED)
+    moveArgs = Ref<MoveFocusRequestedArgs>::Adopt(new MoveFocusRequestedArgs(n, data));
+  if (event == ENGINE_CONTROLLER_ACCELERATOR_KEY_PRESSED)
+    keyArgs = Ref<AcceleratorKeyArgs>::Adopt(new AcceleratorKeyArgs(n, data));
+  for (const Registration& r : targets) {
+    if (page_->closed || !IsRegistered(r.token)) continue;
+    IUnknown* h = r.handler.get();
+    switch (event) {
+      case ENGINE_CONTROLLER_MOVE_FOCUS_REQUESTED:
+        static_cast<engine_abi::ICoreWebView2MoveFocusRequestedEventHandler*>(h)->Invoke(this, moveArgs.get());
+        break;
+      case ENGINE_CONTROLLER_GOT_FOCUS:
+      case ENGINE_CONTROLLER_LOST_FOCUS:
+        static_cast<engine_abi::ICoreWebView2FocusChangedEventHandler*>(h)->Invoke(this, nullptr);
+        break;
+      case ENGINE_CONTROLLER_ACCELERATOR_KEY_PRESSED:
+        static_cast<engine_abi::ICoreWebView2AcceleratorKeyPressedEventHandler*>(h)->Invoke(this, keyArgs.get());
+        break;
+      default: break;
+    }
+  }
+  if (moveArgs) return moveArgs->Handled();
+  if (keyArgs) return keyArgs->Handled();
+  return FALSE;
+}
+
+HRESULT Controller::add_MoveFocusRequested(IUnknown* handler, EventRegistrationToken* token) {
+  return AddHandler(ENGINE_CONTROLLER_MOVE_FOCUS_REQUESTED, L"add_MoveFocusRequested", handler, token);
 }
 HRESULT Controller::remove_MoveFocusRequested(EventRegistrationToken token) {
-  return Unsupported(L"remove_MoveFocusRequested", std::to_wstring(token.value));
+  return RemoveHandler(ENGINE_CONTROLLER_MOVE_FOCUS_REQUESTED, L"remove_MoveFocusRequested", token);
 }
-HRESULT Controller::add_GotFocus(IUnknown*, EventRegistrationToken*) { return Unsupported(L"add_GotFocus"); }
+HRESULT Controller::add_GotFocus(IUnknown* handler, EventRegistrationToken* token) {
+  return AddHandler(ENGINE_CONTROLLER_GOT_FOCUS, L"add_GotFocus", handler, token);
+}
 HRESULT Controller::remove_GotFocus(EventRegistrationToken token) {
-  return Unsupported(L"remove_GotFocus", std::to_wstring(token.value));
+  return RemoveHandler(ENGINE_CONTROLLER_GOT_FOCUS, L"remove_GotFocus", token);
 }
-HRESULT Controller::add_LostFocus(IUnknown*, EventRegistrationToken*) { return Unsupported(L"add_LostFocus"); }
+HRESULT Controller::add_LostFocus(IUnknown* handler, EventRegistrationToken* token) {
+  return AddHandler(ENGINE_CONTROLLER_LOST_FOCUS, L"add_LostFocus", handler, token);
+}
 HRESULT Controller::remove_LostFocus(EventRegistrationToken token) {
-  return Unsupported(L"remove_LostFocus", std::to_wstring(token.value));
+  return RemoveHandler(ENGINE_CONTROLLER_LOST_FOCUS, L"remove_LostFocus", token);
 }
-HRESULT Controller::add_AcceleratorKeyPressed(IUnknown*, EventRegistrationToken*) {
-  return Unsupported(L"add_AcceleratorKeyPressed");
+HRESULT Controller::add_AcceleratorKeyPressed(IUnknown* handler, EventRegistrationToken* token) {
+  return AddHandler(ENGINE_CONTROLLER_ACCELERATOR_KEY_PRESSED, L"add_AcceleratorKeyPressed", handler, token);
 }
 HRESULT Controller::remove_AcceleratorKeyPressed(EventRegistrationToken token) {
-  return Unsupported(L"remove_AcceleratorKeyPressed", std::to_wstring(token.value));
+  return RemoveHandler(ENGINE_CONTROLLER_ACCELERATOR_KEY_PRESSED, L"remove_AcceleratorKeyPressed", token);
 }
 
 HRESULT Controller::get_ParentWindow(HWND* parentWindow) {

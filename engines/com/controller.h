@@ -2,6 +2,7 @@
 // ICoreWebView2Controller of the double: bounds, visibility, zoom, Close and the webview.
 // Releasing the last reference closes the webview, as the runtime does.
 #include <memory>
+#include <vector>
 
 #include "com_object.h"
 #include "engine_abi.h"
@@ -11,8 +12,8 @@ namespace engine {
 
 class WebView;
 
-class Controller final
-    : public ComObject<engine_abi::ICoreWebView2Controller, engine_abi::IID_ICoreWebView2Controller> {
+class Controller final : public ComObject<engine_abi::ICoreWebView2Controller, engine_abi::IID_ICoreWebView2Controller>,
+                         public ControllerSink {
  public:
   explicit Controller(std::shared_ptr<Page> page);
 
@@ -39,15 +40,29 @@ class Controller final
   HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override;
   HRESULT STDMETHODCALLTYPE Close() override;
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(engine_abi::ICoreWebView2** coreWebView2) override;
+  // ControllerSink: MoveFocusRequested, GotFocus, LostFocus, AcceleratorKeyPressed.
+  BOOL DeliverControllerEvent(int32_t event, const ControllerEventData& data) override;
+  void DropControllerHandlers() override;
 
  private:
+  struct Registration {
+    int32_t kind;
+    int64_t token;
+    Ref<IUnknown> handler;
+  };
+
   ~Controller() override;
+  HRESULT AddHandler(int32_t kind, const wchar_t* name, IUnknown* handler, EventRegistrationToken* token);
+  HRESULT RemoveHandler(int32_t kind, const wchar_t* name, EventRegistrationToken token);
+  bool IsRegistered(int64_t token) const;
   // Records the call; kClosedError once the webview is closed, S_OK otherwise.
   HRESULT Enter(const wchar_t* name, const std::wstring& args = std::wstring());
   HRESULT Unsupported(const wchar_t* name, const std::wstring& args = std::wstring());
 
   std::shared_ptr<Page> page_;
   Ref<WebView> webview_;
+  std::vector<Registration> handlers_;
+  int64_t nextToken_ = 1;
 };
 
 }  // namespace engine

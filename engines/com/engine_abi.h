@@ -380,6 +380,56 @@ ENGINE_ABI_DERIVED_INTERFACE(ICoreWebView2_2, ICoreWebView2, 61, 68,
 ENGINE_ABI_DERIVED_INTERFACE(ICoreWebView2_3, ICoreWebView2_2, 68, 73,
                              {0xa0d6df20, 0x3b92, 0x416d, {0xaa, 0x0c, 0x43, 0x7a, 0x9c, 0x72, 0x78, 0x57}})
 
+// The controller's focus and key events, and the second revision of the failure arguments.
+struct ICoreWebView2MoveFocusRequestedEventArgs;
+struct ICoreWebView2AcceleratorKeyPressedEventArgs;
+
+// COREWEBVIEW2_PHYSICAL_KEY_STATUS: six 32-bit members.
+struct PhysicalKeyStatus {
+  UINT32 repeatCount;
+  UINT32 scanCode;
+  BOOL isExtendedKey;
+  BOOL isMenuKeyDown;
+  BOOL wasKeyDown;
+  BOOL isKeyReleased;
+};
+
+#define ENGINE_ICoreWebView2MoveFocusRequestedEventHandler_SLOTS(X) \
+  X(3, Invoke, (ICoreWebView2Controller * sender, ICoreWebView2MoveFocusRequestedEventArgs * args), 12)
+#define ENGINE_ICoreWebView2FocusChangedEventHandler_SLOTS(X) \
+  X(3, Invoke, (ICoreWebView2Controller * sender, IUnknown * args), 12)
+#define ENGINE_ICoreWebView2AcceleratorKeyPressedEventHandler_SLOTS(X) \
+  X(3, Invoke, (ICoreWebView2Controller * sender, ICoreWebView2AcceleratorKeyPressedEventArgs * args), 12)
+#define ENGINE_ICoreWebView2MoveFocusRequestedEventArgs_SLOTS(X) \
+  X(3, get_Reason, (INT32 * reason), 8)                          \
+  X(4, get_Handled, (BOOL * value), 8)                           \
+  X(5, put_Handled, (BOOL value), 8)
+#define ENGINE_ICoreWebView2AcceleratorKeyPressedEventArgs_SLOTS(X) \
+  X(3, get_KeyEventKind, (INT32 * keyEventKind), 8)                 \
+  X(4, get_VirtualKey, (UINT * virtualKey), 8)                      \
+  X(5, get_KeyEventLParam, (INT * lParam), 8)                       \
+  X(6, get_PhysicalKeyStatus, (PhysicalKeyStatus * status), 8)      \
+  X(7, get_Handled, (BOOL * handled), 8)                            \
+  X(8, put_Handled, (BOOL handled), 8)
+#define ENGINE_ICoreWebView2ProcessFailedEventArgs2_SLOTS(X) \
+  X(4, get_Reason, (INT32 * reason), 8)                      \
+  X(5, get_ExitCode, (int* exitCode), 8)                     \
+  X(6, get_ProcessDescription, (LPWSTR * description), 8)    \
+  X(7, get_FrameInfosForFailedProcess, (IUnknown * *frames), 8)
+
+ENGINE_ABI_INTERFACE(ICoreWebView2MoveFocusRequestedEventHandler, 4,
+                     {0x69035451, 0x6dc7, 0x4cb8, {0x9b, 0xce, 0xb2, 0xbd, 0x70, 0xad, 0x28, 0x9f}})
+ENGINE_ABI_INTERFACE(ICoreWebView2FocusChangedEventHandler, 4,
+                     {0x05ea24bd, 0x6452, 0x4926, {0x90, 0x14, 0x4b, 0x82, 0xb4, 0x98, 0x13, 0x5d}})
+ENGINE_ABI_INTERFACE(ICoreWebView2AcceleratorKeyPressedEventHandler, 4,
+                     {0xb29c7e28, 0xfa79, 0x41a8, {0x8e, 0x44, 0x65, 0x81, 0x1c, 0x76, 0xdc, 0xb2}})
+ENGINE_ABI_INTERFACE(ICoreWebView2MoveFocusRequestedEventArgs, 6,
+                     {0x2d6aa13b, 0x3839, 0x4a15, {0x92, 0xfc, 0xd8, 0x8b, 0x3c, 0x0d, 0x9c, 0x9d}})
+ENGINE_ABI_INTERFACE(ICoreWebView2AcceleratorKeyPressedEventArgs, 9,
+                     {0x9f760f8a, 0xfb79, 0x42be, {0x99, 0x90, 0x7b, 0x56, 0x90, 0x0f, 0xa9, 0xc7}})
+ENGINE_ABI_DERIVED_INTERFACE(ICoreWebView2ProcessFailedEventArgs2, ICoreWebView2ProcessFailedEventArgs, 4, 8,
+                             {0x4dab9422, 0x46fa, 0x4c3e, {0xa5, 0xd2, 0x41, 0xd2, 0x07, 0x1d, 0x36, 0x80}})
+
 // COREWEBVIEW2_PROCESS_FAILED_KIND and COREWEBVIEW2_WEB_ERROR_STATUS are 32-bit enums; the
 // double passes them as INT32 (values in engine_control.h come straight from the test).
 

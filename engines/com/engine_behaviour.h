@@ -59,6 +59,8 @@ class EngineBehaviour {
   virtual HRESULT SetZoom(Page& page, double factor) = 0;
   virtual void SetParentWindow(Page& page, HWND parent) = 0;
   virtual HRESULT EnableWebMessages(Page& page, BOOL enabled) = 0;
+  // MoveFocus(reason): the keyboard focus goes into the page.
+  virtual void MoveFocus(Page& page, int32_t reason) = 0;
 
   // Registers a document-created script; `done` (if set) is called later through the message
   // loop with the script's id.

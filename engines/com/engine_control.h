@@ -50,6 +50,26 @@ struct EngineEventArgs {
   uint64_t navigationId;      // ContentLoading
   BOOL isNewDocument;         // SourceChanged
   int32_t processFailedKind;  // ProcessFailed
+  // ProcessFailed through ICoreWebView2ProcessFailedEventArgs2 (COREWEBVIEW2_PROCESS_FAILED_REASON).
+  int32_t processFailedReason;
+  int32_t exitCode;
+};
+
+// The controller's events (handlers registered on ICoreWebView2Controller).
+enum EngineControllerEvent {
+  ENGINE_CONTROLLER_MOVE_FOCUS_REQUESTED = 0,
+  ENGINE_CONTROLLER_GOT_FOCUS = 1,
+  ENGINE_CONTROLLER_LOST_FOCUS = 2,
+  ENGINE_CONTROLLER_ACCELERATOR_KEY_PRESSED = 3,
+  ENGINE_CONTROLLER_EVENT_COUNT = 4
+};
+
+struct EngineControllerEventArgs {
+  int32_t moveFocusReason;  // MoveFocusRequested: PROGRAMMATIC 0, NEXT 1, PREVIOUS 2
+  int32_t keyEventKind;     // AcceleratorKeyPressed: KEY_DOWN 0, KEY_UP 1, SYSTEM_KEY_DOWN 2, SYSTEM_KEY_UP 3
+  uint32_t virtualKey;
+  BOOL isMenuKeyDown;
+  BOOL wasKeyDown;
 };
 
 // Forgets every record and failure setting; objects still alive stay alive.
@@ -132,6 +152,15 @@ BOOL __cdecl Engine_CompleteScript(int32_t index, HRESULT hr, const wchar_t* jso
 void __cdecl Engine_SetVirtualHostMapping(BOOL offered, HRESULT result);
 // Folder mapped to host on webview n (cap characters incl. NUL); -1 when host is not mapped.
 int32_t __cdecl Engine_VirtualHostFolder(int32_t webview, const wchar_t* host, wchar_t* buf, int32_t cap);
+
+// Posts a controller event to webview n; it arrives while the thread pumps.
+void __cdecl Engine_FireControllerEvent(int32_t webview, int32_t event, const EngineControllerEventArgs* args);
+// Handled as the handlers left it on the last MoveFocusRequested or AcceleratorKeyPressed of
+// webview n: 1 or 0; -1 when none was delivered since the last reset.
+int32_t __cdecl Engine_LastHandled(int32_t webview);
+// The browser process of webview n ends: ProcessFailed (kind BROWSER_PROCESS_EXITED, with
+// reason and exitCode) is delivered, then the webview is closed, as the runtime does.
+void __cdecl Engine_EndBrowserProcess(int32_t webview, int32_t reason, int32_t exitCode);
 
 // Completions, events and messages posted on the calling thread that have not arrived yet.
 int32_t __cdecl Engine_PendingDeliveries(void);

@@ -82,6 +82,7 @@ void EngineCore::ClosePage(Page& page) {
   page.documentScripts.clear();
   page.settledScriptIds.clear();
   if (page.sink) page.sink->DropHandlers();
+  if (page.controllerSink) page.controllerSink->DropControllerHandlers();
 }
 
 namespace {
@@ -159,6 +160,31 @@ void EngineCore::FireEvent(int32_t number, int32_t event, const EventData& data)
   Post([page, event, data] {
     // Handlers registered at delivery time receive it; a closed webview has none.
     if (page->sink && !page->closed) page->sink->DeliverEvent(event, data);
+  });
+}
+
+void EngineCore::FireControllerEvent(int32_t number, int32_t event, const ControllerEventData& data) {
+  std::shared_ptr<Page> page = FindPage(number);
+  if (!page) return;
+  Post([page, event, data] {
+    if (!page->controllerSink || page->closed) return;
+    const BOOL handled = page->controllerSink->DeliverControllerEvent(event, data);
+    if (event == ENGINE_CONTROLLER_MOVE_FOCUS_REQUESTED || event == ENGINE_CONTROLLER_ACCELERATOR_KEY_PRESSED)
+      page->lastHandled = handled ? 1 : 0;
+  });
+}
+
+void EngineCore::EndBrowserProcess(int32_t number, int32_t reason, int32_t exitCode) {
+  std::shared_ptr<Page> page = FindPage(number);
+  if (!page) return;
+  EventData data;
+  data.processFailedKind = 0;  // COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED
+  data.processFailedReason = reason;
+  data.exitCode = exitCode;
+  Post([this, page, data] {
+    if (page->sink && !page->closed) page->sink->DeliverEvent(ENGINE_EVENT_PROCESS_FAILED, data);
+    // Every webview of that browser is closed with it.
+    ClosePage(*page);
   });
 }
 

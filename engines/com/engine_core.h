@@ -39,6 +39,28 @@ struct EventData {
   uint64_t navigationId = 0;
   BOOL isNewDocument = FALSE;
   int32_t processFailedKind = 0;
+  int32_t processFailedReason = 0;
+  int32_t exitCode = 0;
+};
+
+// Arguments of one controller event, copied from the test's EngineControllerEventArgs.
+struct ControllerEventData {
+  int32_t moveFocusReason = 0;
+  int32_t keyEventKind = 0;
+  uint32_t virtualKey = 0;
+  BOOL isMenuKeyDown = FALSE;
+  BOOL wasKeyDown = FALSE;
+};
+
+// Implemented by the controller COM object: it owns the controller's handlers.
+class ControllerSink {
+ public:
+  // Returns the Handled flag the handlers left (FALSE for events without one).
+  virtual BOOL DeliverControllerEvent(int32_t event, const ControllerEventData& data) = 0;
+  virtual void DropControllerHandlers() = 0;
+
+ protected:
+  ~ControllerSink() = default;
 };
 
 // Implemented by the webview COM object: it owns the registered handlers.
@@ -81,6 +103,9 @@ struct Page {
   bool printing = false;
   // ShowPrintUI requests, by dialog kind, in order (no dialog is ever shown).
   std::vector<int32_t> printDialogs;
+  ControllerSink* controllerSink = nullptr;  // the live controller object
+  int32_t lastHandled = -1;                  // see Engine_LastHandled
+  bool focused = false;                      // MoveFocus gave the page the focus (Chromium engine)
 };
 
 struct CallRecord {
@@ -150,6 +175,9 @@ class EngineCore final : public EngineBehaviour {
   // Posted to the thread's message loop; ignored for an unknown webview.
   void FireEvent(int32_t number, int32_t event, const EventData& data);
   void PostWebMessage(int32_t number, const std::wstring& text, bool isString);
+  void FireControllerEvent(int32_t number, int32_t event, const ControllerEventData& data);
+  void EndBrowserProcess(int32_t number, int32_t reason, int32_t exitCode);
+  void MoveFocus(Page&, int32_t) override {}
 
   // ExecuteScript completions.
   void SetManualScripts(bool manual) { manualScripts_ = manual; }

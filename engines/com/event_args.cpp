@@ -61,8 +61,29 @@ HRESULT SourceChangedArgs::get_IsNewDocument(BOOL* v) {
   return Give<BOOL>(webview_, L"get_IsNewDocument", v, data_.isNewDocument);
 }
 
+HRESULT ProcessFailedArgs::QueryInterface(REFIID riid, void** object) {
+  if (object && IsEqualGUID(riid, engine_abi::IID_ICoreWebView2ProcessFailedEventArgs2)) {
+    *object = static_cast<engine_abi::ICoreWebView2ProcessFailedEventArgs2*>(this);
+    AddRef();
+    return S_OK;
+  }
+  return ComObject::QueryInterface(riid, object);
+}
 HRESULT ProcessFailedArgs::get_ProcessFailedKind(INT32* v) {
   return Give<INT32>(webview_, L"get_ProcessFailedKind", v, data_.processFailedKind);
+}
+HRESULT ProcessFailedArgs::get_Reason(INT32* v) {
+  return Give<INT32>(webview_, L"get_Reason", v, data_.processFailedReason);
+}
+HRESULT ProcessFailedArgs::get_ExitCode(int* v) { return Give<int>(webview_, L"get_ExitCode", v, data_.exitCode); }
+HRESULT ProcessFailedArgs::get_ProcessDescription(LPWSTR* description) {
+  Behaviour().Record(L"get_ProcessDescription", L"", webview_);
+  return CopyOutString(L"", description);
+}
+HRESULT ProcessFailedArgs::get_FrameInfosForFailedProcess(IUnknown** frames) {
+  Behaviour().Record(L"get_FrameInfosForFailedProcess", L"", webview_);
+  if (frames) *frames = nullptr;
+  return E_NOTIMPL;
 }
 
 }  // namespace engine

@@ -63,11 +63,17 @@ class SourceChangedArgs final : public ComObject<engine_abi::ICoreWebView2Source
   EventData data_;
 };
 
-class ProcessFailedArgs final : public ComObject<engine_abi::ICoreWebView2ProcessFailedEventArgs,
+// Serves ICoreWebView2ProcessFailedEventArgs2 (reason and exit code) as well.
+class ProcessFailedArgs final : public ComObject<engine_abi::ICoreWebView2ProcessFailedEventArgs2,
                                                  engine_abi::IID_ICoreWebView2ProcessFailedEventArgs> {
  public:
   ProcessFailedArgs(int32_t webview, const EventData& data) : webview_(webview), data_(data) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(INT32* value) override;
+  HRESULT STDMETHODCALLTYPE get_Reason(INT32* reason) override;
+  HRESULT STDMETHODCALLTYPE get_ExitCode(int* exitCode) override;
+  HRESULT STDMETHODCALLTYPE get_ProcessDescription(LPWSTR* description) override;
+  HRESULT STDMETHODCALLTYPE get_FrameInfosForFailedProcess(IUnknown** frames) override;
 
  private:
   int32_t webview_;

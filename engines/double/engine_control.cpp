@@ -168,6 +168,8 @@ void __cdecl Engine_FireEvent(int32_t webview, int32_t event, const EngineEventA
     data.navigationId = args->navigationId;
     data.isNewDocument = args->isNewDocument;
     data.processFailedKind = args->processFailedKind;
+    data.processFailedReason = args->processFailedReason;
+    data.exitCode = args->exitCode;
   }
   EngineCore::Instance().FireEvent(webview, event, data);
 }
@@ -206,6 +208,27 @@ int32_t __cdecl Engine_VirtualHostFolder(int32_t webview, const wchar_t* host, w
 }
 
 int32_t __cdecl Engine_PendingDeliveries(void) { return engine::PendingDeliveries(); }
+
+void __cdecl Engine_FireControllerEvent(int32_t webview, int32_t event, const EngineControllerEventArgs* args) {
+  engine::ControllerEventData data;
+  if (args) {
+    data.moveFocusReason = args->moveFocusReason;
+    data.keyEventKind = args->keyEventKind;
+    data.virtualKey = args->virtualKey;
+    data.isMenuKeyDown = args->isMenuKeyDown;
+    data.wasKeyDown = args->wasKeyDown;
+  }
+  EngineCore::Instance().FireControllerEvent(webview, event, data);
+}
+
+int32_t __cdecl Engine_LastHandled(int32_t webview) {
+  auto page = EngineCore::Instance().FindPage(webview);
+  return page ? page->lastHandled : -1;
+}
+
+void __cdecl Engine_EndBrowserProcess(int32_t webview, int32_t reason, int32_t exitCode) {
+  EngineCore::Instance().EndBrowserProcess(webview, reason, exitCode);
+}
 
 void __cdecl Engine_SetBrowserVersion(HRESULT hr, const wchar_t* version) {
   EngineCore::Instance().SetBrowserVersion(hr, NullableText::Of(version));

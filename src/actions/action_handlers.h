@@ -1,5 +1,5 @@
 #pragma once
-// Run-time handlers of actions 1 to 28, one argument per parameter of the action (the action
+// Run-time handlers of actions 1 to 30, one argument per parameter of the action (the action
 // table checks that). Parameters arrive as UTF-16, untrimmed. Each returns its result to the
 // dispatcher, which reports a failure.
 #include <cstdint>
@@ -53,3 +53,8 @@ TActionResult PrintPageToPDF(const std::wstring& name, const std::wstring& file,
                              const std::wstring& variable);
 TActionResult CapturePage(const std::wstring& name, const std::wstring& file, const std::wstring& variable);
 TActionResult PrintPage(const std::wstring& name, const std::wstring& dialog);
+// Action 29: the key combinations taken from the page while the browser has the focus.
+TActionResult ConfigureShortcuts(const std::wstring& name, const std::wstring& keys, const std::wstring& variable,
+                                 const std::wstring& script);
+// Action 30: recovery after a crash, "on" (the default) or "off".
+TActionResult ConfigureRecovery(const std::wstring& name, const std::wstring& setting);

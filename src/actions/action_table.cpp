@@ -21,6 +21,7 @@ constexpr TWordList kEvents = Words(kBrowserEventNames);
 constexpr TWordList kInformation = Words(kInformationKinds);
 constexpr TWordList kCommands = Words(kBrowserCommands);
 constexpr TWordList kPrintDialogWords = Words(kPrintDialogs);
+constexpr TWordList kRecovery = Words(kRecoverySettings);
 
 std::vector<TActionRow> BuildTable() {
   // Publications depend on these names: they are registered exactly as written here, in this order.
@@ -173,6 +174,20 @@ std::vector<TActionRow> BuildTable() {
       28, "zkTamrelPrint",
       "Open the browser's print preview (browser) or the system's print dialog (system) for the current page.",
       L"Print Page", {kRectangle, Combo(L"Print dialog", kPrintDialogWords)}, kPrintDialogWords));
+  rows.push_back(Header("Keyboard and Recovery"));
+  rows.push_back(Action<&ConfigureShortcuts>(
+      29, "zkTamrelShortcuts",
+      "Take key combinations such as Ctrl+S, F5 or Escape from the page while the browser has the focus: the variable "
+      "receives the combination pressed and the action script runs. An empty list takes none.",
+      L"Browser Shortcut Keys",
+      {kRectangle, Text(ptText, L"Key combinations (e.g. Ctrl+S, F5, Escape)"),
+       Text(ptVariable, L"NeoBook variable to receive the combination pressed"),
+       Memo(L"NeoBook action script to run when one is pressed", 125)}));
+  rows.push_back(Action<&ConfigureRecovery>(
+      30, "zkTamrelRecovery",
+      "Switch the recovery after a crash on or off (on by default): a crashed page is reloaded, a browser whose "
+      "process ended is created again and opens its last page.",
+      L"Crash Recovery", {kRectangle, Combo(L"Recovery (on or off)", kRecovery)}, kRecovery));
   return rows;
 }
 }  // namespace

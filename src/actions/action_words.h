@@ -18,3 +18,7 @@ inline constexpr const wchar_t* kBrowserCommands[] = {kCommandBack, kCommandForw
 inline constexpr wchar_t kPrintDialogBrowser[] = L"browser";
 inline constexpr wchar_t kPrintDialogSystem[] = L"system";
 inline constexpr const wchar_t* kPrintDialogs[] = {kPrintDialogBrowser, kPrintDialogSystem};
+// zkTamrelRecovery switches the recovery after a crash on or off (letter case ignored).
+inline constexpr wchar_t kRecoveryOn[] = L"on";
+inline constexpr wchar_t kRecoveryOff[] = L"off";
+inline constexpr const wchar_t* kRecoverySettings[] = {kRecoveryOn, kRecoveryOff};

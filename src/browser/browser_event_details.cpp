@@ -1,4 +1,5 @@
 #include "browser/browser_event_details.h"
+#include <wrl/client.h>
 #include "webview2/engine_string.h"
 #include "support/text.h"
 
@@ -51,5 +52,16 @@ std::wstring SourceChangedDetails(ICoreWebView2SourceChangedEventArgs* args, con
 std::wstring ProcessFailedDetails(ICoreWebView2ProcessFailedEventArgs* args, const std::wstring& url) {
   COREWEBVIEW2_PROCESS_FAILED_KIND kind = 0;
   if (args && FAILED(args->get_ProcessFailedKind(&kind))) kind = 0;
-  return L"ProcessFailedKind=" + DecimalText(kind) + L"; URL=" + url;
+  std::wstring details = L"ProcessFailedKind=" + DecimalText(kind) + L"; URL=" + url;
+  Microsoft::WRL::ComPtr<ICoreWebView2ProcessFailedEventArgs2> args2;
+  if (!args ||
+      FAILED(args->QueryInterface(ICoreWebView2ProcessFailedEventArgs2::Iid(),
+                                  reinterpret_cast<void**>(args2.GetAddressOf()))) ||
+      !args2)
+    return details;
+  COREWEBVIEW2_PROCESS_FAILED_REASON reason = 0;
+  int exitCode = 0;
+  if (FAILED(args2->get_Reason(&reason))) reason = 0;
+  if (FAILED(args2->get_ExitCode(&exitCode))) exitCode = 0;
+  return details + L"; Reason=" + DecimalText(reason) + L"; ExitCode=" + DecimalText(exitCode);
 }

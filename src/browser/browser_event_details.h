@@ -17,5 +17,6 @@ std::wstring ContentLoadingDetails(ICoreWebView2ContentLoadingEventArgs* args, c
 std::wstring DocumentTitleDetails(ICoreWebView2* webView);
 // "IsNewDocument=<flag>; URL=<url>"
 std::wstring SourceChangedDetails(ICoreWebView2SourceChangedEventArgs* args, const std::wstring& url);
-// "ProcessFailedKind=<n>; URL=<url>"
+// "ProcessFailedKind=<n>; URL=<url>", then "; Reason=<n>; ExitCode=<n>" from a runtime that
+// tells them (ICoreWebView2ProcessFailedEventArgs2).
 std::wstring ProcessFailedDetails(ICoreWebView2ProcessFailedEventArgs* args, const std::wstring& url);

@@ -92,6 +92,7 @@ void TTamrelEdgeBrowser::HandleNavigationStarting(ICoreWebView2NavigationStartin
 }
 
 void TTamrelEdgeBrowser::HandleNavigationCompleted(ICoreWebView2NavigationCompletedEventArgs* args) {
+  RememberPage();
   ForwardBrowserEvent(kNavigationCompletedEvent, NavigationCompletedDetails(args, CurrentURL(WebView())));
 }
 
@@ -105,11 +106,16 @@ void TTamrelEdgeBrowser::HandleDocumentTitleChanged(IUnknown*) {
 }
 
 void TTamrelEdgeBrowser::HandleSourceChanged(ICoreWebView2SourceChangedEventArgs* args) {
+  RememberPage();
   ForwardBrowserEvent(kSourceChangedEvent, SourceChangedDetails(args, CurrentURL(WebView())));
 }
 
 void TTamrelEdgeBrowser::HandleProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) {
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind = -1;
+  if (!args || FAILED(args->get_ProcessFailedKind(&kind))) kind = -1;
+  // The host hears of the failure first; the recovery is queued behind it.
   ForwardBrowserEvent(kProcessFailedEvent, ProcessFailedDetails(args, CurrentURL(WebView())));
+  PlanRecovery(kind);
 }
 
 // ---- web messages ----------------------------------------------------------------------------------

@@ -103,6 +103,7 @@ void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
   // Emptied before the request goes out, so nothing is pending whatever the engine does.
   const TPendingNavigation pending = std::exchange(FPendingNavigation, TPendingNavigation());
   if (const auto* html = std::get_if<TPendingHTML>(&pending)) {
+    ShowingHTML(html->html);
     LogRefusedDelivery(NavigateToString(html->html), L"NavigateToString");
   } else if (const auto* served = std::get_if<TPendingServedFolder>(&pending)) {
     if (!served->hostName.empty()) {
@@ -113,9 +114,13 @@ void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
         WriteLog(L"Pending served folder not applied: " + ServedFolderFailure(served->hostName, hr));
         return;
       }
+      FServedHost = served->hostName;
+      FServedFolder = served->folder;
     }
+    FLastHTML.clear();
     LogRefusedDelivery(Navigate(served->url), L"Navigate");
   } else if (const auto* url = std::get_if<TPendingURL>(&pending)) {
+    FLastHTML.clear();
     LogRefusedDelivery(Navigate(url->url), L"Navigate");
   }
 }
@@ -125,6 +130,7 @@ void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
 void TTamrelEdgeBrowser::QueueNavigate(const std::wstring& url) {
   if (AcceptsNavigation()) {
     RequireEngineCall(Navigate(url), L"Navigate");
+    FLastHTML.clear();
     return;
   }
   FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingURL{url};
@@ -135,7 +141,10 @@ HRESULT TTamrelEdgeBrowser::QueueServedFolder(const std::wstring& hostName, cons
   if (AcceptsNavigation()) {
     const HRESULT hr = SetVirtualHostNameToFolderMapping(hostName, folder, COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY);
     if (FAILED(hr)) return hr;
+    FServedHost = hostName;
+    FServedFolder = folder;
     RequireEngineCall(Navigate(url), L"Navigate");
+    FLastHTML.clear();
     return S_OK;
   }
   FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingServedFolder{hostName, folder, url};
@@ -147,6 +156,7 @@ void TTamrelEdgeBrowser::QueueHTML(const std::wstring& html) {
   RequireHTMLWithinLimit(html);
   if (AcceptsNavigation()) {
     RequireEngineCall(NavigateToString(html), L"NavigateToString");
+    ShowingHTML(html);
     return;
   }
   FPendingNavigation = html.empty() ? TPendingNavigation() : TPendingHTML{html};
@@ -156,6 +166,11 @@ bool TTamrelEdgeBrowser::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
   if (message == WM_HOSTDELIVERY) {
     result = 0;
     DeliverNext();
+    return true;
+  }
+  if (message == WM_HOSTRECOVERY) {
+    result = 0;
+    Recover();
     return true;
   }
   if (message != WM_HOSTCONTROL) return false;

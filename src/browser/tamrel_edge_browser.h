@@ -7,9 +7,11 @@
 #include <windows.h>
 #include <memory>
 #include <string>
+#include <vector>
 #include "browser/host_delivery_queue.h"
 #include "browser/page_log_limit.h"
 #include "browser/pending_navigation.h"
+#include "browser/shortcut_keys.h"
 #include "webview2/browser_events.h"
 #include "webview2/edge_browser.h"
 
@@ -19,6 +21,9 @@ constexpr UINT WM_HOSTCONTROL = WM_USER + 250;  // 0x4FA
 // Private window message a host posts to its own window: hand the next queued delivery to the
 // host (host_delivery_queue.h).
 constexpr UINT WM_HOSTDELIVERY = WM_USER + 251;  // 0x4FB
+// Private window message a host posts to its own window after a process failure was handed on:
+// recover the browser (crash_recovery.cpp) outside the engine's event handler.
+constexpr UINT WM_HOSTRECOVERY = WM_USER + 252;  // 0x4FC
 
 // The message for a virtual host mapping the engine refused (hr from QueueServedFolder).
 std::wstring ServedFolderFailure(const std::wstring& hostName, HRESULT hr);
@@ -65,7 +70,20 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   void SetDebugVariable(const std::wstring& value) { FDebugVariable = value; }
   void SetDebugActionScript(const std::wstring& value) { FDebugActionScript = value; }
 
-  // The step the six browser events share: log, host variables, the configured action script.
+  // The key combinations taken from the page while the browser has the focus
+  // (zkTamrelShortcuts): the variable receives the combination, then the script runs.
+  void SetShortcuts(std::vector<TShortcut> keys, const std::wstring& variable, const std::wstring& script) {
+    FShortcuts = std::move(keys);
+    FShortcutVariable = variable;
+    FShortcutActionScript = script;
+  }
+  const std::vector<TShortcut>& Shortcuts() const { return FShortcuts; }
+  // Recovery after a process failure (zkTamrelRecovery, on by default). Switching it on also
+  // starts it again after it stopped at a second failure within a minute.
+  bool RecoveryEnabled() const { return FRecovery; }
+  void SetRecoveryEnabled(bool enabled);
+
+  // The step the browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);
 
   // ---- deliveries to the host ------------------------------------------------------------------
@@ -119,6 +137,27 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   void HandleDocumentTitleChanged(IUnknown* args) override;
   void HandleSourceChanged(ICoreWebView2SourceChangedEventArgs* args) override;
   void HandleProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) override;
+  // Focus and keys (focus_and_keys.cpp).
+  void HandleMoveFocusRequested(ICoreWebView2MoveFocusRequestedEventArgs* args) override;
+  void HandleGotFocus() override;
+  void HandleLostFocus() override;
+  void HandleAcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) override;
+  // A shortcut of the list taken from the page: true when the key was one of them.
+  bool TakeShortcut(UINT modifiers, UINT virtualKey, bool repeated);
+  // Alt+F4 and the keys of the host window's menu reach that window: true when it was one.
+  bool PassKeyToHostWindow(UINT modifiers, UINT virtualKey, bool repeated);
+
+  // Recovery (crash_recovery.cpp): decides after the failure reached the host, then recovers
+  // from WM_HOSTRECOVERY.
+  void PlanRecovery(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+  void Recover();
+  // What the page showed last, for the browser made again.
+  void RememberPage();
+  TPendingNavigation LastPage() const;
+  void ShowingHTML(const std::wstring& html) {
+    FLastHTML = html;
+    FLastURL.clear();
+  }
 
   void RequestDelivery();
   bool AcceptsNavigation() const { return BrowserControlState() == TBrowserControlState::Ready; }
@@ -132,6 +171,18 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   std::wstring FEventActionScript;
   std::wstring FDebugVariable;
   std::wstring FDebugActionScript;
+  std::vector<TShortcut> FShortcuts;
+  std::wstring FShortcutVariable;
+  std::wstring FShortcutActionScript;
+  bool FRecovery = true;
+  bool FRecoveryStopped = false;   // a second failure came within a minute
+  ULONGLONG FLastFailureTick = 0;  // GetTickCount64 of the last failure that was recovered
+  bool FFailedBefore = false;
+  int FPendingRecovery = -1;  // the failure kind WM_HOSTRECOVERY will answer; -1 none
+  std::wstring FLastURL;      // the page's URL as the last navigation event reported it
+  std::wstring FLastHTML;     // the HTML text shown last, while no URL replaced it
+  std::wstring FServedHost;   // the served folder's mapping, made again with the browser
+  std::wstring FServedFolder;
   THostDeliveryQueue FDeliveries;
   bool FDelivering = false;  // a delivery of this host is being performed
   TPageLogLimit FPageLog;    // the log lines this browser's page makes the plug-in write

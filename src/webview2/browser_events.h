@@ -25,6 +25,13 @@ class IBrowserEvents {
   virtual void HandleDocumentTitleChanged(IUnknown* args) = 0;
   virtual void HandleSourceChanged(ICoreWebView2SourceChangedEventArgs* args) = 0;
   virtual void HandleProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) = 0;
+  // The controller's events: the user tabs out of the page (the host may move the focus on
+  // and set Handled), the WebView got or lost the keyboard focus, a key with Ctrl or Alt, a
+  // function key or the like is about to reach the page (Handled keeps it from the page).
+  virtual void HandleMoveFocusRequested(ICoreWebView2MoveFocusRequestedEventArgs* args) = 0;
+  virtual void HandleGotFocus() = 0;
+  virtual void HandleLostFocus() = 0;
+  virtual void HandleAcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) = 0;
 
  protected:
   // Never destroyed through this interface: the browser only calls it.

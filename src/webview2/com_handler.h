@@ -69,3 +69,9 @@ using TProcessFailedHandler =
     TComHandlerOf<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>;
 using TWebMessageReceivedHandler = TComHandlerOf<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
                                                  ICoreWebView2WebMessageReceivedEventArgs*>;
+using TMoveFocusRequestedHandler = TComHandlerOf<ICoreWebView2MoveFocusRequestedEventHandler, ICoreWebView2Controller*,
+                                                 ICoreWebView2MoveFocusRequestedEventArgs*>;
+using TFocusChangedHandler = TComHandlerOf<ICoreWebView2FocusChangedEventHandler, ICoreWebView2Controller*, IUnknown*>;
+using TAcceleratorKeyPressedHandler =
+    TComHandlerOf<ICoreWebView2AcceleratorKeyPressedEventHandler, ICoreWebView2Controller*,
+                  ICoreWebView2AcceleratorKeyPressedEventArgs*>;

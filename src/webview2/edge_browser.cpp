@@ -41,6 +41,25 @@ auto MakeEventHandler(const wchar_t* site, const std::shared_ptr<TBrowserLink>& 
     if (IBrowserEvents* events = link->events) (events->*handle)(args);
   });
 }
+
+// The same for the controller's events.
+template <class Handler, class Args>
+auto MakeControllerHandler(const wchar_t* site, const std::shared_ptr<TBrowserLink>& link,
+                           void (IBrowserEvents::*handle)(Args*)) {
+  return Handler::Make(site, [link, handle](ICoreWebView2Controller*, Args* args) {
+    if (IBrowserEvents* events = link->events) (events->*handle)(args);
+  });
+}
+auto MakeFocusHandler(const wchar_t* site, const std::shared_ptr<TBrowserLink>& link,
+                      void (IBrowserEvents::*handle)()) {
+  return TFocusChangedHandler::Make(site, [link, handle](ICoreWebView2Controller*, IUnknown*) {
+    if (IBrowserEvents* events = link->events) (events->*handle)();
+  });
+}
+
+bool HiddenOrMinimised(HWND window) {
+  return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) == 0 || IsIconic(window);
+}
 }  // namespace
 
 TEdgeBrowser::TEdgeBrowser(IBrowserEvents& events) : FEvents(events), FLink(std::make_shared<TBrowserLink>()) {
@@ -53,6 +72,7 @@ TEdgeBrowser::~TEdgeBrowser() {
   // delivers synchronously while the controller is closed or the window destroyed.
   FLink->browser = nullptr;
   FLink->events = nullptr;
+  FParentWatch.Stop();
   if (FWebView) {
     UnsubscribeEvents();
     if (!FInitScriptId.empty()) FWebView->RemoveScriptToExecuteOnDocumentCreated(FInitScriptId.c_str());
@@ -75,6 +95,7 @@ TEdgeBrowser::~TEdgeBrowser() {
 void TEdgeBrowser::SetParentWindow(HWND parent) {
   if (FHandle) {
     SetParent(FHandle, parent);
+    WatchParents();
     return;
   }
   if (!EngineState().windowClass.Ensure(&TEdgeBrowser::WindowProc))
@@ -85,13 +106,70 @@ void TEdgeBrowser::SetParentWindow(HWND parent) {
   if (!window) Fail(L"Could not create the browser window (error " + DecimalText(GetLastError()) + L").");
   FHandle = window;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  WatchParents();
+}
+
+void TEdgeBrowser::WatchParents() {
+  FParentWatch.Watch(FHandle, [this](HWND window, bool parent, UINT message, WPARAM, LPARAM lParam) {
+    ParentWindowMessage(window, parent, message, lParam);
+  });
+  // Only what the windows above say from now on counts: a window that is never shown (a host
+  // that keeps its Rectangles off screen) leaves the browser as its own window is.
+  FParentsHidden = false;
+  FParentsMinimised = ParentsMinimised();
+}
+
+bool TEdgeBrowser::ParentsMinimised() const {
+  for (HWND window : FParentWatch.Windows())
+    if (IsIconic(window)) return true;
+  return false;
+}
+
+bool TEdgeBrowser::ParentsHidden() const {
+  for (HWND window : FParentWatch.Windows())
+    if (HiddenOrMinimised(window)) return true;
+  return false;
+}
+
+// Windows tells a child window nothing when a window above it is shown, hidden, minimised or
+// moved, or when its parent (the Rectangle) receives the focus: the watch hears the
+// WM_WINDOWPOSCHANGED and WM_SETFOCUS those windows receive.
+void TEdgeBrowser::ParentWindowMessage(HWND, bool parent, UINT message, LPARAM lParam) {
+  if (!FHandle) return;
+  if (message == WM_SETFOCUS) {
+    if (parent) TakeFocus();
+    return;
+  }
+  if (message != WM_WINDOWPOSCHANGED) return;
+  const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+  // Show, hide, minimise and restore all pass here (a move or resize alone says nothing about
+  // visibility); the controller hears only a change.
+  const bool iconic = ParentsMinimised();
+  const bool showOrHide = position && (position->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+  if (showOrHide || iconic != FParentsMinimised) {
+    FParentsMinimised = iconic;
+    const bool wasShown = Visible() && !FParentsHidden;
+    FParentsHidden = ParentsHidden();
+    const bool shown = Visible() && !FParentsHidden;
+    if (FController && shown != wasShown) FController->put_IsVisible(shown ? TRUE : FALSE);
+  }
+  // A window above this one moved: the WebView's place on the screen changed with it.
+  if (FController && position && !(position->flags & SWP_NOMOVE)) FController->NotifyParentWindowPositionChanged();
 }
 
 bool TEdgeBrowser::Visible() const { return FHandle && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 void TEdgeBrowser::SetVisible(bool visible) {
   if (FHandle) ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
-  if (FController) FController->put_IsVisible(visible ? TRUE : FALSE);
+  if (FController) FController->put_IsVisible(visible && !FParentsHidden ? TRUE : FALSE);
+}
+
+void TEdgeBrowser::TakeFocus() {
+  if (!FController) return;
+  COREWEBVIEW2_MOVE_FOCUS_REASON reason = COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC;
+  if (GetKeyState(VK_TAB) < 0)
+    reason = GetKeyState(VK_SHIFT) < 0 ? COREWEBVIEW2_MOVE_FOCUS_REASON_PREVIOUS : COREWEBVIEW2_MOVE_FOCUS_REASON_NEXT;
+  FController->MoveFocus(reason);
 }
 
 LRESULT CALLBACK TEdgeBrowser::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -108,8 +186,11 @@ LRESULT TEdgeBrowser::OwnWindowMessage(UINT message, WPARAM wParam, LPARAM lPara
   if (HandleWindowMessage(message, wParam, lParam, result)) return result;
   switch (message) {
     case WM_SIZE: UpdateBounds(); break;
+    case WM_SETFOCUS: TakeFocus(); break;
     case WM_NCDESTROY:
-      // Destroyed with its parent: forget the handle; the WebView objects stay until destruction.
+      // Destroyed with its parent: forget the handle and the windows above; the WebView objects
+      // stay until destruction.
+      FParentWatch.Stop();
       SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
       result = DefWindowProcW(FHandle, message, wParam, lParam);
       FHandle = nullptr;
@@ -127,7 +208,7 @@ void TEdgeBrowser::UpdateBounds() {
 
 void TEdgeBrowser::MatchControllerVisibility() {
   // A controller starts visible; a window hidden while the WebView was being created stays so.
-  if (FController && !Visible()) FController->put_IsVisible(FALSE);
+  if (FController && (!Visible() || FParentsHidden)) FController->put_IsVisible(FALSE);
 }
 
 // ---- creation ----------------------------------------------------------------------------------
@@ -155,6 +236,23 @@ void TEdgeBrowser::CreateWebView() {
     FBrowserControlState = TBrowserControlState::Failed;
     NotifyCreateWebViewCompleted(hr);
   }
+}
+
+void TEdgeBrowser::RecreateWebView() {
+  ReleaseWebView();
+  CreateWebView();
+}
+
+void TEdgeBrowser::ReleaseWebView() {
+  // The engine's objects of a browser process that ended: nothing to remove from them.
+  UnsubscribeEvents();
+  FInitScriptId.clear();
+  if (FController) FController->Close();
+  FSettings.Reset();
+  FWebView.Reset();
+  FController.Reset();
+  FEnvironment.Reset();
+  FBrowserControlState = TBrowserControlState::None;
 }
 
 void TEdgeBrowser::EnvironmentCompleted(HRESULT result, ICoreWebView2Environment* environment) {
@@ -260,12 +358,34 @@ void TEdgeBrowser::SubscribeEvents() {
                              MakeEventHandler<TWebMessageReceivedHandler>(L"the WebMessageReceived event", FLink,
                                                                           &IBrowserEvents::HandleWebMessageReceived)
                                  .Get()));
+  if (!FController) return;
+  ICoreWebView2Controller* controller = FController.Get();
+  auto& c = FControllerSubscriptions;
+  c.push_back(SubscribeEvent(controller, &ICoreWebView2Controller::add_MoveFocusRequested,
+                             &ICoreWebView2Controller::remove_MoveFocusRequested,
+                             MakeControllerHandler<TMoveFocusRequestedHandler>(
+                                 L"the MoveFocusRequested event", FLink, &IBrowserEvents::HandleMoveFocusRequested)
+                                 .Get()));
+  c.push_back(SubscribeEvent(controller, &ICoreWebView2Controller::add_GotFocus,
+                             &ICoreWebView2Controller::remove_GotFocus,
+                             MakeFocusHandler(L"the GotFocus event", FLink, &IBrowserEvents::HandleGotFocus).Get()));
+  c.push_back(SubscribeEvent(controller, &ICoreWebView2Controller::add_LostFocus,
+                             &ICoreWebView2Controller::remove_LostFocus,
+                             MakeFocusHandler(L"the LostFocus event", FLink, &IBrowserEvents::HandleLostFocus).Get()));
+  c.push_back(
+      SubscribeEvent(controller, &ICoreWebView2Controller::add_AcceleratorKeyPressed,
+                     &ICoreWebView2Controller::remove_AcceleratorKeyPressed,
+                     MakeControllerHandler<TAcceleratorKeyPressedHandler>(L"the AcceleratorKeyPressed event", FLink,
+                                                                          &IBrowserEvents::HandleAcceleratorKeyPressed)
+                         .Get()));
 }
 
 void TEdgeBrowser::UnsubscribeEvents() {
   // In the order of subscription, while the WebView is still held.
   for (auto& subscription : FSubscriptions) subscription.reset();
   FSubscriptions.clear();
+  for (auto& subscription : FControllerSubscriptions) subscription.reset();
+  FControllerSubscriptions.clear();
 }
 
 bool TEdgeBrowser::RegisterInitScript(HRESULT& result) {

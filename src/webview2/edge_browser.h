@@ -18,6 +18,7 @@
 #include "webview2/browser_events.h"
 #include "webview2/event_token.h"
 #include "webview2/pdf_settings.h"
+#include "webview2/parent_window_watch.h"
 #include "webview2/string_lines.h"
 #include "webview2/webview2.h"
 
@@ -50,8 +51,13 @@ class TEdgeBrowser {
   // Null before SetParentWindow and after the window was destroyed with its parent.
   HWND Handle() const { return FHandle; }
   bool Visible() const;
-  // Shows or hides the window and sets the controller's IsVisible to match.
+  // Shows or hides the window and sets the controller's IsVisible to match (hidden while a
+  // window above it is hidden or minimised).
   void SetVisible(bool visible);
+  // Gives the keyboard focus to the WebView (MoveFocus): NEXT or PREVIOUS while Tab or
+  // Shift+Tab is held, as when the host's Tab order brings the focus, PROGRAMMATIC otherwise.
+  // Called when the Rectangle's window or the control's own window receives the focus.
+  void TakeFocus();
 
   // ---- creation --------------------------------------------------------------------------------
   std::wstring BrowserExecutableFolder;  // empty: the installed runtime
@@ -61,6 +67,9 @@ class TEdgeBrowser {
   // Starts the asynchronous creation (only on Windows 7 or later, when no WebView exists and
   // none is being created). Every outcome arrives in HandleCreateWebViewCompleted.
   void CreateWebView();
+  // Lets go of the WebView and its objects (after its browser process ended) and starts the
+  // creation anew, as CreateWebView does; the window, InitScript and the folders stay.
+  void RecreateWebView();
   TBrowserControlState BrowserControlState() const { return FBrowserControlState; }
   // True exactly when environment, controller, WebView and settings are all held (they are held
   // together from the state Created on).
@@ -123,6 +132,13 @@ class TEdgeBrowser {
   void InitScriptCompleted(HRESULT result, LPCWSTR id);
   void UpdateBounds();
   void MatchControllerVisibility();
+  // What the watch of the windows above this one hears (parent_window_watch.h).
+  void WatchParents();
+  void ParentWindowMessage(HWND window, bool parent, UINT message, LPARAM lParam);
+  // True while a window above this one is hidden or minimised.
+  bool ParentsHidden() const;
+  bool ParentsMinimised() const;
+  void ReleaseWebView();
 
   IBrowserEvents& FEvents;
   std::shared_ptr<TBrowserLink> FLink;
@@ -133,6 +149,10 @@ class TEdgeBrowser {
   Microsoft::WRL::ComPtr<ICoreWebView2> FWebView;
   Microsoft::WRL::ComPtr<ICoreWebView2Settings> FSettings;
   std::vector<TEventToken<ICoreWebView2>> FSubscriptions;  // removed in subscription order
+  std::vector<TEventToken<ICoreWebView2Controller>> FControllerSubscriptions;
+  TParentWindowWatch FParentWatch;
+  bool FParentsHidden = false;     // as the last message from a window above this one left it
+  bool FParentsMinimised = false;  // the same for a minimised window above this one
   // The id of the registered document script, for its removal.
   std::wstring FInitScriptId;
 };

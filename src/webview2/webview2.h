@@ -22,6 +22,8 @@
 typedef int32_t COREWEBVIEW2_WEB_ERROR_STATUS;
 typedef int32_t COREWEBVIEW2_PROCESS_FAILED_KIND;
 typedef int32_t COREWEBVIEW2_MOVE_FOCUS_REASON;
+typedef int32_t COREWEBVIEW2_PROCESS_FAILED_REASON;
+typedef int32_t COREWEBVIEW2_KEY_EVENT_KIND;
 typedef int32_t COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT;
 typedef int32_t COREWEBVIEW2_WEB_RESOURCE_CONTEXT;
 
@@ -46,6 +48,36 @@ struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler;
 struct ICoreWebView2ExecuteScriptCompletedHandler;
 struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler;
 struct ICoreWebView2CapturePreviewCompletedHandler;  // webview2_later.h
+struct ICoreWebView2MoveFocusRequestedEventArgs;
+struct ICoreWebView2AcceleratorKeyPressedEventArgs;
+struct ICoreWebView2MoveFocusRequestedEventHandler;
+struct ICoreWebView2FocusChangedEventHandler;
+struct ICoreWebView2AcceleratorKeyPressedEventHandler;
+
+// How focus enters the WebView (MoveFocus) or asks to leave it (MoveFocusRequested).
+constexpr COREWEBVIEW2_MOVE_FOCUS_REASON COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC = 0;
+constexpr COREWEBVIEW2_MOVE_FOCUS_REASON COREWEBVIEW2_MOVE_FOCUS_REASON_NEXT = 1;
+constexpr COREWEBVIEW2_MOVE_FOCUS_REASON COREWEBVIEW2_MOVE_FOCUS_REASON_PREVIOUS = 2;
+
+// The kinds of process failure the plug-in answers (the others need nothing of it).
+constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED = 0;
+constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED = 1;
+constexpr COREWEBVIEW2_PROCESS_FAILED_KIND COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE = 2;
+
+constexpr COREWEBVIEW2_KEY_EVENT_KIND COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN = 0;
+constexpr COREWEBVIEW2_KEY_EVENT_KIND COREWEBVIEW2_KEY_EVENT_KIND_KEY_UP = 1;
+constexpr COREWEBVIEW2_KEY_EVENT_KIND COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN = 2;
+constexpr COREWEBVIEW2_KEY_EVENT_KIND COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_UP = 3;
+
+// Read through get_PhysicalKeyStatus: six 32-bit members in this order.
+struct COREWEBVIEW2_PHYSICAL_KEY_STATUS {
+  UINT32 RepeatCount;
+  UINT32 ScanCode;
+  BOOL IsExtendedKey;
+  BOOL IsMenuKeyDown;
+  BOOL WasKeyDown;
+  BOOL IsKeyReleased;
+};
 
 // ---- implemented by the plug-in ------------------------------------------------------------
 
@@ -117,6 +149,23 @@ struct ICoreWebView2WebMessageReceivedEventHandler : public IUnknown {
   TAMREL_WV2_METHOD(Invoke, ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args);  // 3
 };
 
+// The controller's focus and key events: the sender is the controller.
+struct ICoreWebView2MoveFocusRequestedEventHandler : public IUnknown {
+  TAMREL_WV2_IID(0x69035451, 0x6dc7, 0x4cb8, 0x9b, 0xce, 0xb2, 0xbd, 0x70, 0xad, 0x28, 0x9f)
+  TAMREL_WV2_METHOD(Invoke, ICoreWebView2Controller* sender, ICoreWebView2MoveFocusRequestedEventArgs* args);  // 3
+};
+
+// GotFocus and LostFocus share this handler; their arguments object is null.
+struct ICoreWebView2FocusChangedEventHandler : public IUnknown {
+  TAMREL_WV2_IID(0x05ea24bd, 0x6452, 0x4926, 0x90, 0x14, 0x4b, 0x82, 0xb4, 0x98, 0x13, 0x5d)
+  TAMREL_WV2_METHOD(Invoke, ICoreWebView2Controller* sender, IUnknown* args);  // 3
+};
+
+struct ICoreWebView2AcceleratorKeyPressedEventHandler : public IUnknown {
+  TAMREL_WV2_IID(0xb29c7e28, 0xfa79, 0x41a8, 0x8e, 0x44, 0x65, 0x81, 0x1c, 0x76, 0xdc, 0xb2)
+  TAMREL_WV2_METHOD(Invoke, ICoreWebView2Controller* sender, ICoreWebView2AcceleratorKeyPressedEventArgs* args);  // 3
+};
+
 // ---- called by the plug-in -------------------------------------------------------------------
 
 struct ICoreWebView2Environment : public IUnknown {
@@ -132,29 +181,62 @@ struct ICoreWebView2Environment : public IUnknown {
 
 struct ICoreWebView2Controller : public IUnknown {
   TAMREL_WV2_IID(0x4d00c0d1, 0x9434, 0x4eb6, 0x80, 0x78, 0x86, 0x97, 0xa5, 0x60, 0x33, 0x4f)
-  TAMREL_WV2_METHOD(get_IsVisible, BOOL* isVisible);                                                    // 3
-  TAMREL_WV2_METHOD(put_IsVisible, BOOL isVisible);                                                     // 4
-  TAMREL_WV2_METHOD(get_Bounds, RECT* bounds);                                                          // 5
-  TAMREL_WV2_METHOD(put_Bounds, RECT bounds);                                                           // 6
-  TAMREL_WV2_METHOD(get_ZoomFactor, double* zoomFactor);                                                // 7
-  TAMREL_WV2_METHOD(put_ZoomFactor, double zoomFactor);                                                 // 8
-  TAMREL_WV2_METHOD(add_ZoomFactorChanged, IUnknown* eventHandler, EventRegistrationToken* token);      // 9
-  TAMREL_WV2_METHOD(remove_ZoomFactorChanged, EventRegistrationToken token);                            // 10
-  TAMREL_WV2_METHOD(SetBoundsAndZoomFactor, RECT bounds, double zoomFactor);                            // 11
-  TAMREL_WV2_METHOD(MoveFocus, COREWEBVIEW2_MOVE_FOCUS_REASON reason);                                  // 12
-  TAMREL_WV2_METHOD(add_MoveFocusRequested, IUnknown* eventHandler, EventRegistrationToken* token);     // 13
-  TAMREL_WV2_METHOD(remove_MoveFocusRequested, EventRegistrationToken token);                           // 14
-  TAMREL_WV2_METHOD(add_GotFocus, IUnknown* eventHandler, EventRegistrationToken* token);               // 15
-  TAMREL_WV2_METHOD(remove_GotFocus, EventRegistrationToken token);                                     // 16
-  TAMREL_WV2_METHOD(add_LostFocus, IUnknown* eventHandler, EventRegistrationToken* token);              // 17
-  TAMREL_WV2_METHOD(remove_LostFocus, EventRegistrationToken token);                                    // 18
-  TAMREL_WV2_METHOD(add_AcceleratorKeyPressed, IUnknown* eventHandler, EventRegistrationToken* token);  // 19
-  TAMREL_WV2_METHOD(remove_AcceleratorKeyPressed, EventRegistrationToken token);                        // 20
-  TAMREL_WV2_METHOD(get_ParentWindow, HWND* parentWindow);                                              // 21
-  TAMREL_WV2_METHOD(put_ParentWindow, HWND parentWindow);                                               // 22
-  TAMREL_WV2_METHOD(NotifyParentWindowPositionChanged);                                                 // 23
-  TAMREL_WV2_METHOD(Close);                                                                             // 24
-  TAMREL_WV2_METHOD(get_CoreWebView2, ICoreWebView2** coreWebView2);                                    // 25
+  TAMREL_WV2_METHOD(get_IsVisible, BOOL* isVisible);                                                // 3
+  TAMREL_WV2_METHOD(put_IsVisible, BOOL isVisible);                                                 // 4
+  TAMREL_WV2_METHOD(get_Bounds, RECT* bounds);                                                      // 5
+  TAMREL_WV2_METHOD(put_Bounds, RECT bounds);                                                       // 6
+  TAMREL_WV2_METHOD(get_ZoomFactor, double* zoomFactor);                                            // 7
+  TAMREL_WV2_METHOD(put_ZoomFactor, double zoomFactor);                                             // 8
+  TAMREL_WV2_METHOD(add_ZoomFactorChanged, IUnknown* eventHandler, EventRegistrationToken* token);  // 9
+  TAMREL_WV2_METHOD(remove_ZoomFactorChanged, EventRegistrationToken token);                        // 10
+  TAMREL_WV2_METHOD(SetBoundsAndZoomFactor, RECT bounds, double zoomFactor);                        // 11
+  TAMREL_WV2_METHOD(MoveFocus, COREWEBVIEW2_MOVE_FOCUS_REASON reason);                              // 12
+  TAMREL_WV2_METHOD(add_MoveFocusRequested, ICoreWebView2MoveFocusRequestedEventHandler* eventHandler,
+                    EventRegistrationToken* token);                            // 13
+  TAMREL_WV2_METHOD(remove_MoveFocusRequested, EventRegistrationToken token);  // 14
+  TAMREL_WV2_METHOD(add_GotFocus, ICoreWebView2FocusChangedEventHandler* eventHandler,
+                    EventRegistrationToken* token);                  // 15
+  TAMREL_WV2_METHOD(remove_GotFocus, EventRegistrationToken token);  // 16
+  TAMREL_WV2_METHOD(add_LostFocus, ICoreWebView2FocusChangedEventHandler* eventHandler,
+                    EventRegistrationToken* token);                   // 17
+  TAMREL_WV2_METHOD(remove_LostFocus, EventRegistrationToken token);  // 18
+  TAMREL_WV2_METHOD(add_AcceleratorKeyPressed, ICoreWebView2AcceleratorKeyPressedEventHandler* eventHandler,
+                    EventRegistrationToken* token);                               // 19
+  TAMREL_WV2_METHOD(remove_AcceleratorKeyPressed, EventRegistrationToken token);  // 20
+  TAMREL_WV2_METHOD(get_ParentWindow, HWND* parentWindow);                        // 21
+  TAMREL_WV2_METHOD(put_ParentWindow, HWND parentWindow);                         // 22
+  TAMREL_WV2_METHOD(NotifyParentWindowPositionChanged);                           // 23
+  TAMREL_WV2_METHOD(Close);                                                       // 24
+  TAMREL_WV2_METHOD(get_CoreWebView2, ICoreWebView2** coreWebView2);              // 25
+};
+
+// The later controller interfaces, reached with QueryInterface on the controller (runtime
+// 1.0.774.44 and later): the default background colour, and the rasterisation scale and bounds
+// mode. Declared slot by slot for a caller of their members; the plug-in calls none yet.
+typedef int32_t COREWEBVIEW2_BOUNDS_MODE;
+struct COREWEBVIEW2_COLOR {
+  BYTE A;
+  BYTE R;
+  BYTE G;
+  BYTE B;
+};
+
+struct ICoreWebView2Controller2 : public ICoreWebView2Controller {
+  TAMREL_WV2_IID(0xc979903e, 0xd4ca, 0x4228, 0x92, 0xeb, 0x47, 0xee, 0x3f, 0xa9, 0x6e, 0xab)
+  TAMREL_WV2_METHOD(get_DefaultBackgroundColor, COREWEBVIEW2_COLOR* value);  // 26
+  TAMREL_WV2_METHOD(put_DefaultBackgroundColor, COREWEBVIEW2_COLOR value);   // 27
+};
+
+struct ICoreWebView2Controller3 : public ICoreWebView2Controller2 {
+  TAMREL_WV2_IID(0xf9614724, 0x5d2b, 0x41dc, 0xae, 0xf7, 0x73, 0xd6, 0x2b, 0x51, 0x54, 0x3b)
+  TAMREL_WV2_METHOD(get_RasterizationScale, double* scale);                                                 // 28
+  TAMREL_WV2_METHOD(put_RasterizationScale, double scale);                                                  // 29
+  TAMREL_WV2_METHOD(get_ShouldDetectMonitorScaleChanges, BOOL* value);                                      // 30
+  TAMREL_WV2_METHOD(put_ShouldDetectMonitorScaleChanges, BOOL value);                                       // 31
+  TAMREL_WV2_METHOD(add_RasterizationScaleChanged, IUnknown* eventHandler, EventRegistrationToken* token);  // 32
+  TAMREL_WV2_METHOD(remove_RasterizationScaleChanged, EventRegistrationToken token);                        // 33
+  TAMREL_WV2_METHOD(get_BoundsMode, COREWEBVIEW2_BOUNDS_MODE* boundsMode);                                  // 34
+  TAMREL_WV2_METHOD(put_BoundsMode, COREWEBVIEW2_BOUNDS_MODE boundsMode);                                   // 35
 };
 
 struct ICoreWebView2Settings : public IUnknown {
@@ -321,6 +403,33 @@ struct ICoreWebView2SourceChangedEventArgs : public IUnknown {
 struct ICoreWebView2ProcessFailedEventArgs : public IUnknown {
   TAMREL_WV2_IID(0x8155a9a4, 0x1474, 0x4a86, 0x8c, 0xae, 0x15, 0x1b, 0x0f, 0xa6, 0xb8, 0xca)
   TAMREL_WV2_METHOD(get_ProcessFailedKind, COREWEBVIEW2_PROCESS_FAILED_KIND* value);  // 3
+};
+
+// The reason and exit code of a failure (runtime 1.0.818.41 and later; older ones answer
+// E_NOINTERFACE).
+struct ICoreWebView2ProcessFailedEventArgs2 : public ICoreWebView2ProcessFailedEventArgs {
+  TAMREL_WV2_IID(0x4dab9422, 0x46fa, 0x4c3e, 0xa5, 0xd2, 0x41, 0xd2, 0x07, 0x1d, 0x36, 0x80)
+  TAMREL_WV2_METHOD(get_Reason, COREWEBVIEW2_PROCESS_FAILED_REASON* reason);  // 4
+  TAMREL_WV2_METHOD(get_ExitCode, int* exitCode);                             // 5
+  TAMREL_WV2_METHOD(get_ProcessDescription, LPWSTR* processDescription);      // 6
+  TAMREL_WV2_METHOD(get_FrameInfosForFailedProcess, IUnknown** frames);       // 7
+};
+
+struct ICoreWebView2MoveFocusRequestedEventArgs : public IUnknown {
+  TAMREL_WV2_IID(0x2d6aa13b, 0x3839, 0x4a15, 0x92, 0xfc, 0xd8, 0x8b, 0x3c, 0x0d, 0x9c, 0x9d)
+  TAMREL_WV2_METHOD(get_Reason, COREWEBVIEW2_MOVE_FOCUS_REASON* reason);  // 3
+  TAMREL_WV2_METHOD(get_Handled, BOOL* value);                            // 4
+  TAMREL_WV2_METHOD(put_Handled, BOOL value);                             // 5
+};
+
+struct ICoreWebView2AcceleratorKeyPressedEventArgs : public IUnknown {
+  TAMREL_WV2_IID(0x9f760f8a, 0xfb79, 0x42be, 0x99, 0x90, 0x7b, 0x56, 0x90, 0x0f, 0xa9, 0xc7)
+  TAMREL_WV2_METHOD(get_KeyEventKind, COREWEBVIEW2_KEY_EVENT_KIND* keyEventKind);                 // 3
+  TAMREL_WV2_METHOD(get_VirtualKey, UINT* virtualKey);                                            // 4
+  TAMREL_WV2_METHOD(get_KeyEventLParam, INT* lParam);                                             // 5
+  TAMREL_WV2_METHOD(get_PhysicalKeyStatus, COREWEBVIEW2_PHYSICAL_KEY_STATUS* physicalKeyStatus);  // 6
+  TAMREL_WV2_METHOD(get_Handled, BOOL* handled);                                                  // 7
+  TAMREL_WV2_METHOD(put_Handled, BOOL handled);                                                   // 8
 };
 
 struct ICoreWebView2WebMessageReceivedEventArgs : public IUnknown {

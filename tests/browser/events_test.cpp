@@ -22,6 +22,10 @@ const wchar_t kLongUrl[] = L"https://done.example/path?q=1&r=two#frag";
 TEST_P(BrowserEvent, IsLoggedAndWrittenToItsVariables) {
   const EventCase& c = GetParam();
   ReadyHost();
+  // What the browser does after a failure is the recovery's matter (recovery_test.cpp).
+  if (c.name == "ProcessFailed") {
+    ASSERT_EQ(Exec("zkTamrelRecovery", {L"Rect1", L"off"}), 1);
+  }
   // Configured for another event: the variable still receives every event, the script does not run.
   const std::string other = c.name == "ProcessFailed" ? "SourceChanged" : "ProcessFailed";
   ASSERT_EQ(OnEvent(L"Rect1", testhost::Widen(other), L"  [EventDetails]\t", L"OtherScript"), 1);
@@ -94,7 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
                     e.SetSource(1, L"about:blank#not-blank");
                     e.FireProcessFailed(1, 2);
                   },
-                  "ProcessFailed", "ProcessFailedKind=2; URL=about:blank#not-blank"}),
+                  "ProcessFailed", "ProcessFailedKind=2; URL=about:blank#not-blank; Reason=0; ExitCode=0"},
+        EventCase{"ProcessFailedWithReasonAndExitCode",
+                  [](EngineClient& e) {
+                    e.SetSource(1, L"https://crash.example/");
+                    e.FireProcessFailed(1, 1, 3, -1073741819);
+                  },
+                  "ProcessFailed", "ProcessFailedKind=1; URL=https://crash.example/; Reason=3; ExitCode=-1073741819"},
+        EventCase{"GotFocus", [](EngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_GOT_FOCUS); }, "GotFocus",
+                  ""},
+        EventCase{"LostFocus", [](EngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_LOST_FOCUS); }, "LostFocus",
+                  ""}),
     [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.label); });
 
 TEST_F(HostOutputTest, EventsOfAnUnconfiguredHostStillReachTheHost) {

@@ -37,6 +37,10 @@ HRESULT CapturePng(HWND window, const std::wstring& path) {
   auto f = EngineExport<HRESULT(__cdecl*)(HWND, const wchar_t*)>("ChromiumEngine_CapturePng");
   return f ? f(window, path.c_str()) : E_NOINTERFACE;
 }
+HRESULT PressKey(HWND window, UINT virtualKey, UINT modifiers) {
+  auto f = EngineExport<HRESULT(__cdecl*)(HWND, UINT, UINT)>("ChromiumEngine_PressKey");
+  return f ? f(window, virtualKey, modifiers) : E_NOINTERFACE;
+}
 }  // namespace engine
 
 namespace {

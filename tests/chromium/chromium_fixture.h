@@ -25,6 +25,9 @@ int LiveObjects();
 int PageCount();
 int BrowserCount();
 HRESULT CapturePng(HWND window, const std::wstring& path);
+// A key pressed in the page of that window, as WebView2 hands it on (chromium_control.h):
+// S_OK when the page got it, S_FALSE when the plug-in took it.
+HRESULT PressKey(HWND window, UINT virtualKey, UINT modifiers);
 }  // namespace engine
 
 // Unix processes whose command line carries --user-data-dir=<this folder>, read from /proc.

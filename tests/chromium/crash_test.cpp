@@ -1,4 +1,5 @@
 // A renderer that crashes for real reaches the host as ProcessFailed.
+#include "actions/action_table.h"
 #include "chromium_fixture.h"
 
 namespace chromiumtest {
@@ -8,6 +9,8 @@ class Crash : public ChromiumTest {};
 
 TEST_F(Crash, RendererCrashRaisesProcessFailed) {
   ReadyHost("Crash");
+  // The publication's own reload here; the plug-in's recovery is recovery_test.cpp's.
+  ASSERT_EQ(Exec(ActionId("zkTamrelRecovery"), {"Crash", "off"}), 1);
   TempFolder folder;
   const std::wstring page = FileUrl(folder.Write(L"before.html", "<!doctype html><body>before</body>"));
   ASSERT_TRUE(NavigateTo("Crash", page));
@@ -17,7 +20,8 @@ TEST_F(Crash, RendererCrashRaisesProcessFailed) {
   ASSERT_EQ(Exec(2, {"Crash", "chrome://crash"}), 1);
   ASSERT_TRUE(WaitForEvent("Crash", "ProcessFailed", mark));
   EXPECT_EQ(EventsSince("Crash", mark),
-            (std::vector<Event>{Event{"ProcessFailed", "ProcessFailedKind=1; URL=" + testhost::Ansi(page)}}));
+            (std::vector<Event>{Event{"ProcessFailed",
+                                      "ProcessFailedKind=1; URL=" + testhost::Ansi(page) + "; Reason=3; ExitCode=0"}}));
   EXPECT_EQ(ScriptRunsSince(mark), std::vector<std::string>{"On failure"});
   // Reload recovers, as WebView2 documents for a renderer that exited.
   ASSERT_TRUE(Navigated("Crash", [&] { ASSERT_EQ(Exec(12, {"Crash"}), 1); }));

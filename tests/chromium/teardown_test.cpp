@@ -1,6 +1,7 @@
 // Nothing of the engine outlives the browser hosts: no COM object, no page, no Chromium.
 #include <algorithm>
 
+#include "actions/action_table.h"
 #include "chromium_fixture.h"
 
 namespace chromiumtest {
@@ -43,13 +44,16 @@ TEST_F(Teardown, BrowserCrashReachesEveryHost) {
   ReadyHost("B");
   ASSERT_EQ(Exec(8, {"A", "ProcessFailed", EventVariable("A"), "On A"}), 1);
   ASSERT_EQ(Exec(8, {"B", "ProcessFailed", EventVariable("B"), "On B"}), 1);
+  // What the crash leaves, without the recovery (recovery_test.cpp makes the browsers again).
+  for (const char* name : {"A", "B"}) ASSERT_EQ(Exec(ActionId("zkTamrelRecovery"), {name, "off"}), 1);
   const size_t mark = Mark();
   // The browser process dies from outside, as a crash would end it.
   ASSERT_TRUE(KillBrowserProcess(folder));
   ASSERT_TRUE(WaitForEvent("A", "ProcessFailed", mark));
   ASSERT_TRUE(WaitForEvent("B", "ProcessFailed", mark));
-  EXPECT_EQ(EventsSince("A", mark), (std::vector<Event>{{"ProcessFailed", "ProcessFailedKind=0; URL="}}));
-  EXPECT_EQ(EventsSince("B", mark), (std::vector<Event>{{"ProcessFailed", "ProcessFailedKind=0; URL="}}));
+  const Event failed{"ProcessFailed", "ProcessFailedKind=0; URL=; Reason=0; ExitCode=0"};
+  EXPECT_EQ(EventsSince("A", mark), std::vector<Event>{failed});
+  EXPECT_EQ(EventsSince("B", mark), std::vector<Event>{failed});
   std::vector<std::string> runs = ScriptRunsSince(mark);
   std::sort(runs.begin(), runs.end());
   EXPECT_EQ(runs, (std::vector<std::string>{"On A", "On B"}));

@@ -34,6 +34,12 @@ class TTestEvents final : public IBrowserEvents {
   void HandleDocumentTitleChanged(IUnknown*) override { Seen("DocumentTitleChanged"); }
   void HandleSourceChanged(ICoreWebView2SourceChangedEventArgs*) override { Seen("SourceChanged"); }
   void HandleProcessFailed(ICoreWebView2ProcessFailedEventArgs*) override { Seen("ProcessFailed"); }
+  void HandleMoveFocusRequested(ICoreWebView2MoveFocusRequestedEventArgs*) override { Seen("MoveFocusRequested"); }
+  void HandleGotFocus() override { Seen("GotFocus"); }
+  void HandleLostFocus() override { Seen("LostFocus"); }
+  void HandleAcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventArgs*) override {
+    Seen("AcceleratorKeyPressed");
+  }
 
  private:
   void Seen(const std::string& name) {

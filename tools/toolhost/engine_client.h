@@ -205,6 +205,36 @@ class EngineClient {
     a.processFailedKind = kind;
     Fire(wv, ENGINE_EVENT_PROCESS_FAILED, a);
   }
+  void FireProcessFailed(int32_t wv, int32_t kind, int32_t reason, int32_t exitCode) {
+    EngineEventArgs a{};
+    a.processFailedKind = kind;
+    a.processFailedReason = reason;
+    a.exitCode = exitCode;
+    Fire(wv, ENGINE_EVENT_PROCESS_FAILED, a);
+  }
+  void EndBrowserProcess(int32_t wv, int32_t reason, int32_t exitCode) {
+    Fn<decltype(&Engine_EndBrowserProcess)>("Engine_EndBrowserProcess")(wv, reason, exitCode);
+  }
+  // The controller's events.
+  void FireController(int32_t wv, EngineControllerEvent event, const EngineControllerEventArgs& args = {}) {
+    Fn<decltype(&Engine_FireControllerEvent)>("Engine_FireControllerEvent")(wv, event, &args);
+  }
+  void FireMoveFocusRequested(int32_t wv, int32_t reason) {
+    EngineControllerEventArgs a{};
+    a.moveFocusReason = reason;
+    FireController(wv, ENGINE_CONTROLLER_MOVE_FOCUS_REQUESTED, a);
+  }
+  void FireKey(int32_t wv, int32_t kind, uint32_t virtualKey, bool menuKeyDown = false, bool repeated = false) {
+    EngineControllerEventArgs a{};
+    a.keyEventKind = kind;
+    a.virtualKey = virtualKey;
+    a.isMenuKeyDown = menuKeyDown ? TRUE : FALSE;
+    a.wasKeyDown = repeated ? TRUE : FALSE;
+    FireController(wv, ENGINE_CONTROLLER_ACCELERATOR_KEY_PRESSED, a);
+  }
+  // Handled as the plug-in left it on the last MoveFocusRequested or key; -1 none.
+  int32_t LastHandled(int32_t wv) const { return Fn<decltype(&Engine_LastHandled)>("Engine_LastHandled")(wv); }
+
   void PostWebMessage(int32_t wv, const std::wstring& text, bool isString = true) {
     // The whole text, NULs included.
     Fn<decltype(&Engine_PostWebMessageOfLength)>("Engine_PostWebMessageOfLength")(

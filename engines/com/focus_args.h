@@ -1,0 +1,46 @@
+#pragma once
+// Event-argument objects of the controller's MoveFocusRequested and AcceleratorKeyPressed:
+// made for one delivery from the test's data; they record the getters the plug-in calls and
+// keep the Handled flag it sets.
+#include <cstdint>
+
+#include "com_object.h"
+#include "engine_abi.h"
+#include "engine_core.h"
+
+namespace engine {
+
+class MoveFocusRequestedArgs final : public ComObject<engine_abi::ICoreWebView2MoveFocusRequestedEventArgs,
+                                                      engine_abi::IID_ICoreWebView2MoveFocusRequestedEventArgs> {
+ public:
+  MoveFocusRequestedArgs(int32_t webview, const ControllerEventData& data) : webview_(webview), data_(data) {}
+  HRESULT STDMETHODCALLTYPE get_Reason(INT32* reason) override;
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override;
+  BOOL Handled() const { return handled_; }
+
+ private:
+  int32_t webview_;
+  ControllerEventData data_;
+  BOOL handled_ = FALSE;
+};
+
+class AcceleratorKeyArgs final : public ComObject<engine_abi::ICoreWebView2AcceleratorKeyPressedEventArgs,
+                                                  engine_abi::IID_ICoreWebView2AcceleratorKeyPressedEventArgs> {
+ public:
+  AcceleratorKeyArgs(int32_t webview, const ControllerEventData& data) : webview_(webview), data_(data) {}
+  HRESULT STDMETHODCALLTYPE get_KeyEventKind(INT32* kind) override;
+  HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* virtualKey) override;
+  HRESULT STDMETHODCALLTYPE get_KeyEventLParam(INT* lParam) override;
+  HRESULT STDMETHODCALLTYPE get_PhysicalKeyStatus(engine_abi::PhysicalKeyStatus* status) override;
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override;
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override;
+  BOOL Handled() const { return handled_; }
+
+ private:
+  int32_t webview_;
+  ControllerEventData data_;
+  BOOL handled_ = FALSE;
+};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+// The browser follows the windows above it: hiding or showing the Rectangle or the publication
+// window, minimising and restoring it, sets the controller's IsVisible; moving them tells the
+// controller its place on the screen changed. Each at the window message that says so, in
+// order, and nothing once the windows or the browser are gone.
+#include <algorithm>
+#include "browser_fixture.h"
+#include "publication_window.h"
+
+using namespace browsertest;
+
+namespace {
+class ParentWindows : public BrowserTest {
+ protected:
+  void ReadyInPublication() {
+    host->rectangles["Pub"] = publication.Rectangle();
+    ASSERT_EQ(Create(L"Pub"), 1) << LastError();
+    ASSERT_TRUE(WaitReady(1));
+    from = engine::CallCount();
+  }
+  // The visibility and position calls since the last look, as "put_IsVisible 0" or "Notify".
+  std::vector<std::wstring> Told() {
+    std::vector<std::wstring> out;
+    const std::vector<EngineCall> calls = engine::Calls();
+    for (size_t i = static_cast<size_t>(from); i < calls.size(); ++i) {
+      if (calls[i].name == L"put_IsVisible") out.push_back(L"put_IsVisible " + calls[i].args);
+      if (calls[i].name == L"NotifyParentWindowPositionChanged") out.push_back(L"Notify");
+    }
+    from = static_cast<int>(calls.size());
+    return out;
+  }
+  void MoveBy(HWND window, int dx, int dy) {
+    RECT r;
+    GetWindowRect(window, &r);
+    POINT p = {r.left, r.top};
+    if (HWND parent = GetParent(window)) ScreenToClient(parent, &p);
+    SetWindowPos(window, nullptr, p.x + dx, p.y + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  PublicationWindow publication;
+  int from = 0;
+};
+using Steps = std::vector<std::wstring>;
+}  // namespace
+
+TEST_F(ParentWindows, HidingAndShowingTheRectangleOrTheWindowSetsIsVisible) {
+  ReadyInPublication();
+  ShowWindow(publication.Rectangle(), SW_HIDE);
+  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
+  EXPECT_FALSE(engine::IsVisible(1));
+  ShowWindow(publication.Rectangle(), SW_SHOW);
+  EXPECT_EQ(Told(), Steps{L"put_IsVisible 1"});
+  ShowWindow(publication.Window(), SW_HIDE);
+  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
+  // Hidden twice over: showing one of the two leaves the browser hidden.
+  ShowWindow(publication.Rectangle(), SW_HIDE);
+  ShowWindow(publication.Window(), SW_SHOW);
+  EXPECT_EQ(Told(), Steps{});
+  ShowWindow(publication.Rectangle(), SW_SHOW);
+  EXPECT_EQ(Told(), Steps{L"put_IsVisible 1"});
+  EXPECT_TRUE(engine::IsVisible(1));
+}
+
+TEST_F(ParentWindows, MinimisingAndRestoringTheWindowSetsIsVisible) {
+  ReadyInPublication();
+  ShowWindow(publication.Window(), SW_MINIMIZE);
+  Steps told = Told();
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.front(), L"put_IsVisible 0");
+  EXPECT_EQ(std::count(told.begin(), told.end(), L"put_IsVisible 0"), 1);
+  ShowWindow(publication.Window(), SW_RESTORE);
+  told = Told();
+  EXPECT_EQ(std::count(told.begin(), told.end(), L"put_IsVisible 1"), 1);
+  EXPECT_TRUE(engine::IsVisible(1));
+}
+
+TEST_F(ParentWindows, MovingTheWindowOrTheRectangleNotifiesThePositionOncePerMove) {
+  ReadyInPublication();
+  MoveBy(publication.Window(), 25, 10);
+  EXPECT_EQ(Told(), Steps{L"Notify"});
+  MoveBy(publication.Rectangle(), 5, 5);
+  EXPECT_EQ(Told(), Steps{L"Notify"});
+  // A resize that keeps the place, and a window of no concern, say nothing.
+  SetWindowPos(publication.Window(), nullptr, 0, 0, 650, 450, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  MoveBy(publication.After(), 3, 3);
+  EXPECT_EQ(Told(), Steps{});
+}
+
+TEST_F(ParentWindows, AHostHiddenByItsOwnMessageStaysHiddenWhenTheWindowIsShown) {
+  ReadyInPublication();
+  EXPECT_EQ(SendMessageW(HostWindow(1), 0x4FA, 0, 1), 0);
+  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
+  ShowWindow(publication.Window(), SW_HIDE);
+  ShowWindow(publication.Window(), SW_SHOW);
+  EXPECT_EQ(Told(), Steps{});
+  // Shown again while the window is hidden: the controller stays hidden until the window shows.
+  ShowWindow(publication.Window(), SW_HIDE);
+  EXPECT_EQ(SendMessageW(HostWindow(1), 0x4FA, 0, 2), 0);
+  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
+  ShowWindow(publication.Window(), SW_SHOW);
+  EXPECT_EQ(Told(), Steps{L"put_IsVisible 1"});
+}
+
+TEST_F(ParentWindows, ABrowserCreatedInAHiddenWindowFollowsItsNextShowAndHide) {
+  ShowWindow(publication.Window(), SW_HIDE);
+  host->rectangles["Pub"] = publication.Rectangle();
+  ASSERT_EQ(Create(L"Pub"), 1);
+  ASSERT_TRUE(WaitReady(1));
+  // The creation sees nothing of the window above; its next show or hide counts.
+  ShowWindow(publication.Window(), SW_SHOW);
+  from = engine::CallCount();
+  ShowWindow(publication.Window(), SW_HIDE);
+  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
+}
+
+TEST_F(ParentWindows, NothingReachesABrowserWhoseWindowsAreGone) {
+  ReadyInPublication();
+  // The Rectangle goes, and the browser's window with it; the host stays registered.
+  DestroyWindow(publication.Rectangle());
+  // Hidden as it goes: the last the browser hears.
+  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
+  MoveBy(publication.Window(), 10, 10);
+  ShowWindow(publication.Window(), SW_HIDE);
+  EXPECT_EQ(Told(), Steps{});
+  EXPECT_EQ(Destroy(L"Pub"), 1);
+}
+
+TEST_F(ParentWindows, NothingReachesADestroyedBrowserWhenItsWindowMoves) {
+  ReadyInPublication();
+  ASSERT_EQ(Destroy(L"Pub"), 1);
+  from = engine::CallCount();
+  MoveBy(publication.Window(), 10, 10);
+  ShowWindow(publication.Window(), SW_HIDE);
+  SetFocus(publication.Rectangle());
+  EXPECT_EQ(Told(), Steps{});
+  EXPECT_EQ(CountCalls(engine::Calls(), L"MoveFocus"), 0);
+}
+
+TEST_F(ParentWindows, TheWholeWindowDestroyedBeforeTheHostLeavesNothingBehind) {
+  ReadyInPublication();
+  DestroyWindow(publication.Window());
+  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
+  EXPECT_EQ(Destroy(L"Pub"), 1);
+  EXPECT_EQ(Told(), Steps{});
+}
+
+TEST_F(ParentWindows, TwoBrowsersInOneWindowAreEachTold) {
+  HWND second = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 420, 30, 200, 200, publication.Window(),
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  host->rectangles["Pub"] = publication.Rectangle();
+  host->rectangles["Second"] = second;
+  ASSERT_EQ(Create(L"Pub"), 1);
+  ASSERT_TRUE(WaitReady(1));
+  ASSERT_EQ(Create(L"Second"), 1);
+  ASSERT_TRUE(WaitReady(2));
+  const int mark = engine::CallCount();
+  MoveBy(publication.Window(), 7, 7);
+  int notified[3] = {0, 0, 0};
+  const std::vector<EngineCall> calls = engine::Calls();
+  for (size_t i = static_cast<size_t>(mark); i < calls.size(); ++i)
+    if (calls[i].name == L"NotifyParentWindowPositionChanged" && calls[i].webview <= 2) ++notified[calls[i].webview];
+  EXPECT_EQ(notified[1], 1);
+  EXPECT_EQ(notified[2], 1);
+  // The first browser gone, the second still hears its window.
+  ASSERT_EQ(Destroy(L"Pub"), 1);
+  from = engine::CallCount();
+  MoveBy(publication.Window(), 7, 7);
+  EXPECT_EQ(Told(), Steps{L"Notify"});
+  EXPECT_EQ(engine::CallsOf(2).back().name, L"NotifyParentWindowPositionChanged");
+}
