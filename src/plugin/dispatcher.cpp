@@ -16,22 +16,22 @@ namespace {
 constexpr int kPooledDepths = 4;
 // Memory beyond this is not kept (a page's HTML may be megabytes).
 constexpr size_t kKeptArgument = 64 * 1024;
-TActionArgs g_pooledArgs[kPooledDepths];
-int g_depth = 0;
-DWORD g_poolThread = 0;
+TActionArgs PooledArgs[kPooledDepths];
+int Depth = 0;
+DWORD PoolThread = 0;
 
 class TCallArgs {
  public:
   TCallArgs() {
-    if (!g_poolThread) g_poolThread = GetCurrentThreadId();
-    pooled_ = g_poolThread == GetCurrentThreadId() && g_depth < kPooledDepths;
-    args_ = pooled_ ? &g_pooledArgs[g_depth++] : &own_;
+    if (!PoolThread) PoolThread = GetCurrentThreadId();
+    pooled_ = PoolThread == GetCurrentThreadId() && Depth < kPooledDepths;
+    args_ = pooled_ ? &PooledArgs[Depth++] : &own_;
   }
   ~TCallArgs() {
     if (!pooled_) return;
     for (std::wstring& arg : *args_)
       if (arg.capacity() > kKeptArgument) std::wstring().swap(arg);
-    --g_depth;
+    --Depth;
   }
   TCallArgs(const TCallArgs&) = delete;
   TCallArgs& operator=(const TCallArgs&) = delete;
@@ -71,8 +71,8 @@ TActionResult RunAction(const TActionRow& action, const char* const* params) {
 void ReleaseKeptArguments() {
   // A call may still be running (run mode can end from within an action's script): its depth
   // and those below it stay.
-  for (int depth = g_depth; depth < kPooledDepths; ++depth)
-    for (std::wstring& arg : g_pooledArgs[depth]) std::wstring().swap(arg);
+  for (int depth = Depth; depth < kPooledDepths; ++depth)
+    for (std::wstring& arg : PooledArgs[depth]) std::wstring().swap(arg);
 }
 
 int32_t ExecuteAction(int32_t id, const char* const* params) {

@@ -70,24 +70,24 @@ class TLogPath {
 // Process-wide memory of the log writers, shared by every thread that writes: the LOCALAPPDATA
 // value whose log folder could not be made. Every later line for the very same value is
 // dropped at once instead of walking a hopeless path again.
-SRWLOCK g_memoryLock = SRWLOCK_INIT;
-std::wstring* g_unmakeableFor = nullptr;
+SRWLOCK MemoryLock = SRWLOCK_INIT;
+std::wstring* UnmakeableFor = nullptr;
 
 bool KnownUnmakeable(std::wstring_view appData) {
-  AcquireSRWLockShared(&g_memoryLock);
-  const bool known = g_unmakeableFor && std::wstring_view(*g_unmakeableFor) == appData;
-  ReleaseSRWLockShared(&g_memoryLock);
+  AcquireSRWLockShared(&MemoryLock);
+  const bool known = UnmakeableFor && std::wstring_view(*UnmakeableFor) == appData;
+  ReleaseSRWLockShared(&MemoryLock);
   return known;
 }
 
 void RememberUnmakeable(std::wstring_view appData) {
-  AcquireSRWLockExclusive(&g_memoryLock);
+  AcquireSRWLockExclusive(&MemoryLock);
   try {
-    if (!g_unmakeableFor) g_unmakeableFor = new std::wstring();  // kept for the process, never freed
-    g_unmakeableFor->assign(appData.data(), appData.size());
+    if (!UnmakeableFor) UnmakeableFor = new std::wstring();  // kept for the process, never freed
+    UnmakeableFor->assign(appData.data(), appData.size());
   } catch (...) {
   }
-  ReleaseSRWLockExclusive(&g_memoryLock);
+  ReleaseSRWLockExclusive(&MemoryLock);
 }
 
 // Opens the log for appending only, with full sharing: delete sharing lets another process

@@ -9,26 +9,26 @@ constexpr size_t kFixedBytes = 128;
 
 // The locale's time separator as UTF-8, read again when the second of the time stamp changes,
 // so a changed setting shows within a second while a burst of lines asks the locale only once.
-SRWLOCK g_separatorLock = SRWLOCK_INIT;
-char g_separator[16] = ":";
-DWORD g_separatorSecond = MAXDWORD;
+SRWLOCK SeparatorLock = SRWLOCK_INIT;
+char Separator[16] = ":";
+DWORD SeparatorSecond = MAXDWORD;
 
 void TimeSeparator(DWORD second, char (&out)[16]) {
-  AcquireSRWLockExclusive(&g_separatorLock);
-  if (g_separatorSecond != second) {
+  AcquireSRWLockExclusive(&SeparatorLock);
+  if (SeparatorSecond != second) {
     wchar_t wide[8];
     char utf8[16];
     int length = 0;
     if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIME, wide, 8) > 1)
       length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr);
     if (length > 1)
-      lstrcpyA(g_separator, utf8);
+      lstrcpyA(Separator, utf8);
     else
-      lstrcpyA(g_separator, ":");
-    g_separatorSecond = second;
+      lstrcpyA(Separator, ":");
+    SeparatorSecond = second;
   }
-  lstrcpyA(out, g_separator);
-  ReleaseSRWLockExclusive(&g_separatorLock);
+  lstrcpyA(out, Separator);
+  ReleaseSRWLockExclusive(&SeparatorLock);
 }
 
 char* Put(char* at, const char* text) {

@@ -10,20 +10,20 @@ struct TSharedLockMemory {
   TUniqueView view;
 };
 
-SRWLOCK g_openLock = SRWLOCK_INIT;
-TSharedLockMemory g_memory;  // mapped on first use, unmapped when the plug-in unloads
-bool g_opened = false;
+SRWLOCK OpenLock = SRWLOCK_INIT;
+TSharedLockMemory Memory;  // mapped on first use, unmapped when the plug-in unloads
+bool Opened = false;
 
 volatile LONG* LockWord() {
-  AcquireSRWLockExclusive(&g_openLock);
-  if (!g_opened) {
-    g_opened = true;  // one attempt per process
-    g_memory.mapping.reset(
+  AcquireSRWLockExclusive(&OpenLock);
+  if (!Opened) {
+    Opened = true;  // one attempt per process
+    Memory.mapping.reset(
         CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, L"Local\\tamrelDesk.log.write"));
-    if (g_memory.mapping) g_memory.view.reset(MapViewOfFile(g_memory.mapping.get(), FILE_MAP_WRITE, 0, 0, 64));
+    if (Memory.mapping) Memory.view.reset(MapViewOfFile(Memory.mapping.get(), FILE_MAP_WRITE, 0, 0, 64));
   }
-  ReleaseSRWLockExclusive(&g_openLock);
-  return static_cast<volatile LONG*>(g_memory.view.get());
+  ReleaseSRWLockExclusive(&OpenLock);
+  return static_cast<volatile LONG*>(Memory.view.get());
 }
 
 // A writer holds the lock for one write; one that has held it this long has died holding it.
@@ -51,6 +51,6 @@ TLogWriteLock::TLogWriteLock() {
 
 TLogWriteLock::~TLogWriteLock() {
   if (held_)
-    InterlockedCompareExchange(static_cast<volatile LONG*>(g_memory.view.get()), 0,
+    InterlockedCompareExchange(static_cast<volatile LONG*>(Memory.view.get()), 0,
                                static_cast<LONG>(GetCurrentThreadId()));
 }
