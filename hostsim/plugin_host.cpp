@@ -13,7 +13,7 @@ void tamrel_thunk_interface_access();
 
 namespace hostsim {
 namespace {
-PluginHost* g_current = nullptr;
+PluginHost* CurrentHost = nullptr;
 const char* const kExportNames[7] = {
     "nbInitPlugIn", "nbRegisterPlugIn", "nbRegisterScriptProcessor", "nbRegisterInterfaceAccess", "nbMessage",
     "nbEditAction", "nbExecAction"};
@@ -23,7 +23,7 @@ uint32_t U(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintpt
 uint32_t Thunk(void (*thunk)(), bool present) { return present ? U(reinterpret_cast<void*>(thunk)) : 0u; }
 }  // namespace
 
-PluginHost* PluginHost::Current() { return g_current; }
+PluginHost* PluginHost::Current() { return CurrentHost; }
 
 PluginHost::PluginHost(const std::wstring& path, HostCallbacks& callbacks) : callbacks_(callbacks) {
   module_ = LoadLibraryW(path.c_str());
@@ -36,11 +36,11 @@ PluginHost::PluginHost(const std::wstring& path, HostCallbacks& callbacks) : cal
       throw std::runtime_error(std::string("missing export ") + kExportNames[i]);
     }
   }
-  g_current = this;
+  CurrentHost = this;
 }
 
 PluginHost::~PluginHost() {
-  if (g_current == this) g_current = nullptr;
+  if (CurrentHost == this) CurrentHost = nullptr;
   FreeLibrary(module_);
 }
 
