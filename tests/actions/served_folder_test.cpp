@@ -12,7 +12,7 @@ namespace {
 // A child of the host name test below: a copy of this program started with the variable set
 // writes the default host name of Rectangle "Rect1" into the file it names and ends before any
 // test runs.
-const bool g_isHostNameChild = [] {
+const bool IsHostNameChild = [] {
   wchar_t file[MAX_PATH];
   const DWORD length = GetEnvironmentVariableW(L"TAMREL_HOST_NAME_CHILD", file, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return false;

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 using LoadLibraryExWFn = HMODULE(WINAPI*)(LPCWSTR, HANDLE, DWORD);
-LoadLibraryExWFn g_realLoadLibrary = nullptr;
+LoadLibraryExWFn RealLoadLibrary = nullptr;
 
 bool EndsWithLoaderName(LPCWSTR name) {
   static const wchar_t kName[] = L"\\WebView2Loader.dll";
@@ -80,7 +80,7 @@ HMODULE WINAPI LoadLibraryOfOtherBitness(LPCWSTR name, HANDLE file, DWORD flags)
     SetLastError(ERROR_BAD_EXE_FORMAT);
     return nullptr;
   }
-  return g_realLoadLibrary(name, file, flags);
+  return RealLoadLibrary(name, file, flags);
 }
 }  // namespace
 
@@ -90,13 +90,13 @@ TEST_F(BrowserTest, LoaderOfTheWrongBitnessIsNamedAndNoEngineMeansModuleNotFound
   ASSERT_TRUE(testhost::WriteFileBytes(folder.path() + L"WebView2Loader.dll", "MZ"));
   ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), (folder.path() + L"zkTamrelDesk.nbp").c_str(), FALSE));
   UsePlugin(folder.path() + L"zkTamrelDesk.nbp");
-  g_realLoadLibrary = reinterpret_cast<LoadLibraryExWFn>(
+  RealLoadLibrary = reinterpret_cast<LoadLibraryExWFn>(
       testhost::PatchImport(host->module(), "LoadLibraryExW", reinterpret_cast<void*>(&LoadLibraryOfOtherBitness)));
-  ASSERT_NE(g_realLoadLibrary, nullptr);
+  ASSERT_NE(RealLoadLibrary, nullptr);
 
   AddRectangle("Rect1");
   const int32_t created = Create(L"Rect1");
-  testhost::PatchImport(host->module(), "LoadLibraryExW", reinterpret_cast<void*>(g_realLoadLibrary));
+  testhost::PatchImport(host->module(), "LoadLibraryExW", reinterpret_cast<void*>(RealLoadLibrary));
   ASSERT_EQ(created, 1);
 
   const auto texts = LogTexts();

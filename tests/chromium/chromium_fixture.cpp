@@ -212,7 +212,7 @@ class SessionEnvironment : public ::testing::Environment {
   void SetUp() override { ChromiumTest::StartSession(); }
   void TearDown() override { ChromiumTest::EndSession(); }
 };
-[[maybe_unused]] ::testing::Environment* const g_session =
+[[maybe_unused]] ::testing::Environment* const Session =
     ::testing::AddGlobalTestEnvironment(new SessionEnvironment());
 }  // namespace
 

@@ -11,7 +11,7 @@ struct DriveState {
   HWND dialog = nullptr;
   int idleTicks = 0;
 };
-DriveState* g_drive = nullptr;
+DriveState* Drive = nullptr;
 
 BOOL CALLBACK FindEditorWindow(HWND window, LPARAM found) {
   if (ClassOf(window) == L"#32770" && TextOf(window).rfind(L"tamrelDesk - ", 0) == 0 && IsWindowVisible(window)) {
@@ -23,7 +23,7 @@ BOOL CALLBACK FindEditorWindow(HWND window, LPARAM found) {
 
 // Fires inside the dialog's modal loop on the test thread.
 void CALLBACK DriveTick(HWND, UINT, UINT_PTR, DWORD) {
-  DriveState& s = *g_drive;
+  DriveState& s = *Drive;
   if (!s.scripted) {
     HWND dialog = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindEditorWindow, reinterpret_cast<LPARAM>(&dialog));
@@ -40,11 +40,11 @@ void CALLBACK DriveTick(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-int g_created = 0;
-HHOOK g_hook = nullptr;
+int Created = 0;
+HHOOK Hook = nullptr;
 LRESULT CALLBACK CountCreation(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND) ++g_created;
-  return CallNextHookEx(g_hook, code, wParam, lParam);
+  if (code == HCBT_CREATEWND) ++Created;
+  return CallNextHookEx(Hook, code, wParam, lParam);
 }
 
 }  // namespace
@@ -154,11 +154,11 @@ bool EditWithDialog(testhost::TestHost& host, int32_t id, char** params, int32_t
                     const std::function<void(HWND)>& script, bool* shown) {
   DriveState state;
   state.script = script;
-  g_drive = &state;
+  Drive = &state;
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, DriveTick);
   const bool result = host.Edit(id, params, highIndex);
   KillTimer(nullptr, timer);
-  g_drive = nullptr;
+  Drive = nullptr;
   MSG msg;  // drop a tick that was already queued
   while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
   }
@@ -167,14 +167,14 @@ bool EditWithDialog(testhost::TestHost& host, int32_t id, char** params, int32_t
 }
 
 WindowCreationCounter::WindowCreationCounter() {
-  g_created = 0;
-  hook_ = g_hook = SetWindowsHookExW(WH_CBT, CountCreation, nullptr, GetCurrentThreadId());
+  Created = 0;
+  hook_ = Hook = SetWindowsHookExW(WH_CBT, CountCreation, nullptr, GetCurrentThreadId());
 }
 WindowCreationCounter::~WindowCreationCounter() {
   if (hook_) UnhookWindowsHookEx(hook_);
-  g_hook = nullptr;
+  Hook = nullptr;
 }
-int WindowCreationCounter::count() const { return g_created; }
+int WindowCreationCounter::count() const { return Created; }
 
 ParamArray::ParamArray(testhost::TestHost& host, const std::vector<const char*>& values) : host_(host) {
   for (const char* v : values) entries_.push_back(v ? testhost::TestHost::HostBuffer(v) : nullptr);

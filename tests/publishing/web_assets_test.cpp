@@ -218,9 +218,9 @@ TEST(PrepareAssetsCallbacks, WithoutSetVariableCallbackOnlyTheLogReports) {
 }
 
 namespace {
-std::vector<std::string> g_setVariables;
+std::vector<std::string> SetVariables;
 void HOSTCALL RecordSetVariable(const char* name, const char* value) {
-  g_setVariables.push_back(std::string(name) + "=" + value);
+  SetVariables.push_back(std::string(name) + "=" + value);
 }
 }  // namespace
 
@@ -231,14 +231,14 @@ TEST(PrepareAssetsDirectory, FailsWithoutThePluginDirectory) {
   const SetVariableProc savedSetVariable = SetVariableCallback;
   PluginInstance = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x10));  // no module there
   SetVariableCallback = &RecordSetVariable;
-  g_setVariables.clear();
+  SetVariables.clear();
   const char* params[] = {"ALL", "[Summary]"};
   const int32_t result = ExecuteAction(24, params);
   PluginInstance = savedInstance;
   SetVariableCallback = savedSetVariable;
 
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(g_setVariables, std::vector<std::string>{"[LastError]=Unable to locate the tamrelDesk plugin directory."});
+  EXPECT_EQ(SetVariables, std::vector<std::string>{"[LastError]=Unable to locate the tamrelDesk plugin directory."});
   EXPECT_EQ(appData.Log().find("WebAssets"), std::string::npos);
 }
 

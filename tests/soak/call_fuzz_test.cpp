@@ -32,14 +32,14 @@ struct TRunPosition {
   int32_t id = 0;
   const char* step = "setting up";
 };
-TRunPosition g_position;
+TRunPosition Position;
 
 LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
   std::fprintf(stderr,
                "\nCRASH: exception 0x%08lX at %p while %s (action id %ld) at call %llu of the run with seed %lu\n",
-               info->ExceptionRecord->ExceptionCode, info->ExceptionRecord->ExceptionAddress, g_position.step,
-               static_cast<long>(g_position.id), static_cast<unsigned long long>(g_position.call),
-               static_cast<unsigned long>(g_position.seed));
+               info->ExceptionRecord->ExceptionCode, info->ExceptionRecord->ExceptionAddress, Position.step,
+               static_cast<long>(Position.id), static_cast<unsigned long long>(Position.call),
+               static_cast<unsigned long>(Position.seed));
   std::fflush(stderr);
   return EXCEPTION_EXECUTE_HANDLER;
 }
@@ -109,8 +109,8 @@ class CallFuzz : public BrowserTest {
   }
 
   std::string At() const {
-    return "at call " + std::to_string(g_position.call) + " (" + g_position.step + ", action id " +
-           std::to_string(g_position.id) + ") of the run with seed " + std::to_string(g_position.seed);
+    return "at call " + std::to_string(Position.call) + " (" + Position.step + ", action id " +
+           std::to_string(Position.id) + ") of the run with seed " + std::to_string(Position.seed);
   }
 
   const TRegisteredAction* Named(const char* name) const {
@@ -167,8 +167,8 @@ class CallFuzz : public BrowserTest {
       for (uint8_t type : action.types) texts.push_back(Parameter(action, type));
       for (const auto& t : texts) entries.push_back(random->Percent(3) ? nullptr : t.c_str());
     }
-    g_position.step = step;
-    g_position.id = id;
+    Position.step = step;
+    Position.id = id;
     // A call from an action script runs while the outer call's handler holds its own array.
     TGuardedArray& array = arrays[nesting];
     const char* const* params = unknown && random->Percent(50) ? nullptr : array.Fill(entries);
@@ -185,8 +185,8 @@ class CallFuzz : public BrowserTest {
   int32_t RandomWebView() { return 1 + static_cast<int32_t>(random->Below(engine::WebViewCount() + 1)); }
 
   void Deliver() {
-    g_position.step = "delivering";
-    g_position.id = 0;
+    Position.step = "delivering";
+    Position.id = 0;
     EngineClient& engineClient = engine::Client();
     switch (random->Below(6)) {
       case 0: {
@@ -237,8 +237,8 @@ class CallFuzz : public BrowserTest {
 
   // Run mode ends: every browser goes. With none left the engine's records start over.
   void EndRunMode() {
-    g_position.step = "ending run mode";
-    g_position.id = 0;
+    Position.step = "ending run mode";
+    Position.id = 0;
     host->Message(2);
     DrainPostedMessages();
     engine::Reset();
@@ -297,7 +297,7 @@ TEST_F(CallFuzz, RandomActionCallsKeepTheHostContract) {
               static_cast<unsigned long>(seed), static_cast<unsigned long long>(calls),
               static_cast<unsigned long>(seed));
   std::fflush(stdout);
-  g_position.seed = seed;
+  Position.seed = seed;
   random.reset(new soak::TFuzzRandom(seed));
   ASSERT_TRUE(arrays[0].ok() && arrays[1].ok());
   ASSERT_GE(actions.size(), 1u) << "the plug-in registered no action";
@@ -327,14 +327,14 @@ TEST_F(CallFuzz, RandomActionCallsKeepTheHostContract) {
   const TRegisteredAction* destroy = Named("zkTamrelDestroy");
   uint64_t nextLogCheck = 4000;
   for (uint64_t step = 0; execCalls < calls; ++step) {
-    g_position.call = execCalls + 1;
+    Position.call = execCalls + 1;
     const uint32_t op = random->Below(1000);
     if (op < 700) {
       ASSERT_NO_FATAL_FAILURE(ExecCall("a random call"));
     } else if (op < 760 && create && destroy) {
       const bool creating = op < 735;
-      g_position.step = creating ? "creating" : "destroying";
-      g_position.id = creating ? create->id : destroy->id;
+      Position.step = creating ? "creating" : "destroying";
+      Position.id = creating ? create->id : destroy->id;
       const int32_t result = creating ? host->Exec(create->id, {kPool[random->Below(4)], soak::RandomText(*random)})
                                       : host->Exec(destroy->id, {kPool[random->Below(4)]});
       ++execCalls;
@@ -366,7 +366,7 @@ TEST_F(CallFuzz, RandomActionCallsKeepTheHostContract) {
   }
   host->onRunScript = nullptr;
 
-  g_position.step = "finishing";
+  Position.step = "finishing";
   while (engine::Client().PendingScriptCount() > 0) engine::Client().CompleteScript(0, S_OK, L"null");
   DrainPostedMessages();
   EndRunMode();
