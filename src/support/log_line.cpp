@@ -80,11 +80,11 @@ char* PutUtf8(char* at, const std::wstring& text, size_t room) {
 
 TLogLine::TLogLine(TLogLineForm form, const std::wstring& text) {
   const size_t room = 3 * text.size();
-  if (kFixedBytes + room > sizeof stack_) {
-    heap_.resize(kFixedBytes + room);
-    data_ = &heap_[0];
+  if (kFixedBytes + room > sizeof FStack) {
+    FHeap.resize(kFixedBytes + room);
+    FData = &FHeap[0];
   }
-  char* at = PutTimestamp(data_);
+  char* at = PutTimestamp(FData);
   if (form == TLogLineForm::AssetTag) {
     at = Put(at, " | WebAssets | ");
   } else {
@@ -98,5 +98,5 @@ TLogLine::TLogLine(TLogLineForm form, const std::wstring& text) {
   at = PutUtf8(at, text, room);
   *at++ = '\r';
   *at++ = '\n';
-  size_ = static_cast<size_t>(at - data_);
+  FSize = static_cast<size_t>(at - FData);
 }

@@ -6,8 +6,8 @@ namespace {
 // One word per session, shared by every process that writes the log: the id of the thread
 // that holds the lock, or 0.
 struct TSharedLockMemory {
-  TUniqueFile mapping;
-  TUniqueView view;
+  TUniqueFile Mapping;
+  TUniqueView View;
 };
 
 SRWLOCK OpenLock = SRWLOCK_INIT;
@@ -18,12 +18,12 @@ volatile LONG* LockWord() {
   AcquireSRWLockExclusive(&OpenLock);
   if (!Opened) {
     Opened = true;  // one attempt per process
-    Memory.mapping.reset(
+    Memory.Mapping.Reset(
         CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, L"Local\\tamrelDesk.log.write"));
-    if (Memory.mapping) Memory.view.reset(MapViewOfFile(Memory.mapping.get(), FILE_MAP_WRITE, 0, 0, 64));
+    if (Memory.Mapping) Memory.View.Reset(MapViewOfFile(Memory.Mapping.Get(), FILE_MAP_WRITE, 0, 0, 64));
   }
   ReleaseSRWLockExclusive(&OpenLock);
-  return static_cast<volatile LONG*>(Memory.view.get());
+  return static_cast<volatile LONG*>(Memory.View.Get());
 }
 
 // A writer holds the lock for one write; one that has held it this long has died holding it.
@@ -39,7 +39,7 @@ TLogWriteLock::TLogWriteLock() {
     const LONG holder = InterlockedCompareExchange(word, me, 0);
     if (holder == 0 ||
         (GetTickCount() - start > kTakeOverAfterMs && InterlockedCompareExchange(word, me, holder) == holder)) {
-      held_ = true;
+      FHeld = true;
       return;
     }
     if (spins < 64)
@@ -50,7 +50,7 @@ TLogWriteLock::TLogWriteLock() {
 }
 
 TLogWriteLock::~TLogWriteLock() {
-  if (held_)
-    InterlockedCompareExchange(static_cast<volatile LONG*>(Memory.view.get()), 0,
+  if (FHeld)
+    InterlockedCompareExchange(static_cast<volatile LONG*>(Memory.View.Get()), 0,
                                static_cast<LONG>(GetCurrentThreadId()));
 }

@@ -10,8 +10,8 @@ class TLogWriteLock {
   ~TLogWriteLock();  // gives it back
   TLogWriteLock(const TLogWriteLock&) = delete;
   TLogWriteLock& operator=(const TLogWriteLock&) = delete;
-  bool held() const { return held_; }
+  bool Held() const { return FHeld; }
 
  private:
-  bool held_ = false;
+  bool FHeld = false;
 };
