@@ -1,12 +1,12 @@
 #include "host/host_callbacks.h"
 #include "host/host_services.h"
 
-AddActionProc AddActionCallback = nullptr;
-AddFileProc nbAddFile = nullptr;
+TAddActionProc AddActionCallback = nullptr;
+TAddFileProc nbAddFile = nullptr;
 uint32_t HostThirdValue = 0;
-SetVariableProc SetVariableCallback = nullptr;
-RunScriptProc RunScriptCallback = nullptr;
-InterfaceAccessProc InterfaceAccessCallback = nullptr;
+TSetVariableProc SetVariableCallback = nullptr;
+TRunScriptProc RunScriptCallback = nullptr;
+TInterfaceAccessProc InterfaceAccessCallback = nullptr;
 int32_t HostValue = 0;
 
 bool SetHostVariable(const std::wstring& name, std::wstring_view value) {

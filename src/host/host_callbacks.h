@@ -6,12 +6,12 @@
 #include <string>
 #include "host/host_abi.h"
 
-extern AddActionProc AddActionCallback;
-extern AddFileProc nbAddFile;
+extern TAddActionProc AddActionCallback;
+extern TAddFileProc nbAddFile;
 extern uint32_t HostThirdValue;
-extern SetVariableProc SetVariableCallback;
-extern RunScriptProc RunScriptCallback;
-extern InterfaceAccessProc InterfaceAccessCallback;
+extern TSetVariableProc SetVariableCallback;
+extern TRunScriptProc RunScriptCallback;
+extern TInterfaceAccessProc InterfaceAccessCallback;
 extern int32_t HostValue;
 
 // Shorthands for HostServices(): each converts to the ANSI code page just before the call and

@@ -39,9 +39,9 @@ class TCallbackServices final : public THostServices {
   bool HasInterfaceAccess() const override { return InterfaceAccessCallback != nullptr; }
 
   void ReleaseKeptBuffer() {
-    if (valueBufferBusy_.exchange(true)) return;  // the host is reading it right now
-    std::string().swap(valueBuffer_);
-    valueBufferBusy_ = false;
+    if (FValueBufferBusy.exchange(true)) return;  // the host is reading it right now
+    std::string().swap(FValueBuffer);
+    FValueBufferBusy = false;
   }
 
  private:
@@ -51,30 +51,30 @@ class TCallbackServices final : public THostServices {
     const std::string n = WideToAnsi(name);
     // A value set while the host still reads the kept buffer (from within its callback) gets
     // a buffer of its own.
-    if (valueBufferBusy_.exchange(true)) {
+    if (FValueBufferBusy.exchange(true)) {
       std::string v;
       convert(value, v);
       SetVariableCallback(n.c_str(), v.c_str());
       return true;
     }
     struct TRelease {
-      TCallbackServices& self;
+      TCallbackServices& Self;
       ~TRelease() {
-        if (self.valueBuffer_.capacity() > kKeptValueBuffer) std::string().swap(self.valueBuffer_);
-        self.valueBufferBusy_ = false;
+        if (Self.FValueBuffer.capacity() > kKeptValueBuffer) std::string().swap(Self.FValueBuffer);
+        Self.FValueBufferBusy = false;
       }
     } release{*this};
-    convert(value, valueBuffer_);
-    SetVariableCallback(n.c_str(), valueBuffer_.c_str());
+    convert(value, FValueBuffer);
+    SetVariableCallback(n.c_str(), FValueBuffer.c_str());
     return true;
   }
 
-  std::string valueBuffer_;
-  std::atomic<bool> valueBufferBusy_{false};
+  std::string FValueBuffer;
+  std::atomic<bool> FValueBufferBusy{false};
 };
 
-TCallbackServices callbackServices;
-THostServices* current = &callbackServices;
+TCallbackServices CallbackServices;
+THostServices* Current = &CallbackServices;
 }  // namespace
 
 // The JSON text as the host's callbacks would receive it, widened again for the plain setter,
@@ -83,7 +83,7 @@ bool THostServices::SetJsonVariable(const std::wstring& name, std::wstring_view 
   return SetVariable(name, AnsiToWide(JsonToAnsi(json).c_str()));
 }
 
-THostServices& HostServices() { return *current; }
-void ReleaseKeptHostMemory() { callbackServices.ReleaseKeptBuffer(); }
+THostServices& HostServices() { return *Current; }
+void ReleaseKeptHostMemory() { CallbackServices.ReleaseKeptBuffer(); }
 
-void UseHostServices(THostServices* services) { current = services ? services : &callbackServices; }
+void UseHostServices(THostServices* services) { Current = services ? services : &CallbackServices; }
