@@ -17,7 +17,7 @@ class TComHandler final : public Interface {
  public:
   // site: what the handler answers, as a failure it catches is logged ("the NavigationStarting
   // event"); a literal, never freed.
-  TComHandler(const wchar_t* site, Callable callback) : site_(site), callback_(std::move(callback)) {}
+  TComHandler(const wchar_t* site, Callable callback) : FSite(site), FCallback(std::move(callback)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
     if (!object) return E_POINTER;
@@ -29,9 +29,9 @@ class TComHandler final : public Interface {
     *object = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&FRefs)); }
   ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&refs_);
+    const LONG left = InterlockedDecrement(&FRefs);
     if (left == 0) delete this;
     return static_cast<ULONG>(left);
   }
@@ -41,16 +41,16 @@ class TComHandler final : public Interface {
     // object (a host script destroying the browser); stay alive until Invoke returns.
     Microsoft::WRL::ComPtr<TComHandler> keepAlive(this);
     // Nothing may unwind into the engine; what is caught is logged with the handler's site.
-    GuardedCall(site_, [&] { callback_(args...); });
+    GuardedCall(FSite, [&] { FCallback(args...); });
     return S_OK;
   }
 
  private:
   ~TComHandler() = default;
 
-  volatile LONG refs_ = 1;
-  const wchar_t* site_;
-  Callable callback_;  // held in the object itself: one heap block per handler
+  volatile LONG FRefs = 1;
+  const wchar_t* FSite;
+  Callable FCallback;  // held in the object itself: one heap block per handler
 };
 
 // The handler kind of one interface: Make wraps a callable taking the interface's arguments;

@@ -30,8 +30,8 @@ class TEdgeBrowser;
 // Shared between a browser and the handler objects it hands to the engine; both are null once
 // the browser's destruction has begun.
 struct TBrowserLink {
-  TEdgeBrowser* browser = nullptr;
-  IBrowserEvents* events = nullptr;
+  TEdgeBrowser* Browser = nullptr;
+  IBrowserEvents* Events = nullptr;
 };
 
 class TEdgeBrowser {

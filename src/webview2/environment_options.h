@@ -31,9 +31,9 @@ class TEnvironmentOptions final : public ICoreWebView2EnvironmentOptions {
   TEnvironmentOptions() = default;
   ~TEnvironmentOptions() = default;
 
-  volatile LONG refs_ = 1;
-  std::wstring additionalBrowserArguments_;
-  std::wstring language_;
-  std::wstring targetCompatibleBrowserVersion_;
-  BOOL allowSingleSignOn_ = FALSE;
+  volatile LONG FRefs = 1;
+  std::wstring FAdditionalBrowserArguments;
+  std::wstring FLanguage;
+  std::wstring FTargetCompatibleBrowserVersion;
+  BOOL FAllowSingleSignOn = FALSE;
 };

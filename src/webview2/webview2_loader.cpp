@@ -17,23 +17,23 @@
 #include "webview2/webview2.h"
 
 namespace {
-typedef HRESULT(STDAPICALLTYPE* CreateEnvironmentProc)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
-                                                       ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
-typedef HRESULT(STDAPICALLTYPE* BrowserVersionProc)(PCWSTR, LPWSTR*);
+typedef HRESULT(STDAPICALLTYPE* TCreateEnvironmentProc)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
+                                                        ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+typedef HRESULT(STDAPICALLTYPE* TBrowserVersionProc)(PCWSTR, LPWSTR*);
 
 const wchar_t kLoaderFileName[] = L"WebView2Loader.dll";
 const HRESULT kModuleNotFound = static_cast<HRESULT>(0x8007007EL);  // HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)
 
 // Goes from "not loaded" to "loaded" once; the library is never freed after that, because
 // WebView2 objects created through it may outlive any point where freeing would be safe.
-struct LoaderState {
-  HMODULE module = nullptr;  // non-null exactly when both entries are resolved
-  CreateEnvironmentProc createEnvironment = nullptr;
-  BrowserVersionProc browserVersion = nullptr;
-  std::wstring loadedPath;
+struct TLoaderState {
+  HMODULE Module = nullptr;  // non-null exactly when both entries are resolved
+  TCreateEnvironmentProc CreateEnvironment = nullptr;
+  TBrowserVersionProc BrowserVersion = nullptr;
+  std::wstring LoadedPath;
 };
-LoaderState& State() {
-  static LoaderState state;
+TLoaderState& State() {
+  static TLoaderState state;
   return state;
 }
 
@@ -81,14 +81,14 @@ bool TryLoadWebView2Loader(const std::wstring& path) {
     if (!cause.empty()) WriteDependencyLog(cause);
     return false;
   }
-  const FARPROC create = GetProcAddress(module.get(), "CreateCoreWebView2EnvironmentWithOptions");
+  const FARPROC create = GetProcAddress(module.Get(), "CreateCoreWebView2EnvironmentWithOptions");
   if (!create) {
     const DWORD error = GetLastError();
     WriteDependencyLog(
         Formatted(L"Missing CreateCoreWebView2EnvironmentWithOptions export; error=%ld", static_cast<long>(error)));
     return false;
   }
-  const FARPROC version = GetProcAddress(module.get(), "GetAvailableCoreWebView2BrowserVersionString");
+  const FARPROC version = GetProcAddress(module.Get(), "GetAvailableCoreWebView2BrowserVersionString");
   if (!version) {
     const DWORD error = GetLastError();
     WriteDependencyLog(
@@ -96,17 +96,17 @@ bool TryLoadWebView2Loader(const std::wstring& path) {
     return false;
   }
 
-  LoaderState& state = State();
-  state.module = module.release();
-  state.createEnvironment = reinterpret_cast<CreateEnvironmentProc>(create);
-  state.browserVersion = reinterpret_cast<BrowserVersionProc>(version);
-  state.loadedPath = path;
+  TLoaderState& state = State();
+  state.Module = module.Release();
+  state.CreateEnvironment = reinterpret_cast<TCreateEnvironmentProc>(create);
+  state.BrowserVersion = reinterpret_cast<TBrowserVersionProc>(version);
+  state.LoadedPath = path;
   WriteDependencyLog(L"WebView2Loader loaded and exports resolved: " + path);
   return true;
 }
 
 bool EnsureWebView2Loader() {
-  if (State().module) return true;
+  if (State().Module) return true;
 
   // A DLL left in the folder a publication runs from is no loader to trust: the current
   // directory is never a candidate (nor is a bare file name, which would be looked up there).
@@ -127,7 +127,7 @@ namespace {
 // The loader when one is usable, else the installed runtime itself; each keeps answering once found.
 enum class TEngineRoute { None, Loader, Runtime };
 TEngineRoute EnsureEngineRoute() {
-  if (State().module) return TEngineRoute::Loader;
+  if (State().Module) return TEngineRoute::Loader;
   if (!InstalledRuntimeVersion().empty()) return TEngineRoute::Runtime;
   if (EnsureWebView2Loader()) return TEngineRoute::Loader;
   if (EnsureInstalledRuntime()) return TEngineRoute::Runtime;
@@ -145,7 +145,7 @@ HRESULT CreateEnvironmentThroughLoader(PCWSTR browserExecutableFolder, PCWSTR us
   if (route == TEngineRoute::Runtime)
     return CreateEnvironmentThroughRuntime(userDataFolder, environmentOptions, handler);
   const HRESULT result =
-      State().createEnvironment(browserExecutableFolder, userDataFolder, environmentOptions, handler);
+      State().CreateEnvironment(browserExecutableFolder, userDataFolder, environmentOptions, handler);
   WriteDependencyLog(L"CreateCoreWebView2EnvironmentWithOptions returned 0x" +
                      HexUpper8(static_cast<uint32_t>(result)));
   return result;
@@ -167,7 +167,7 @@ HRESULT GetBrowserVersionThroughLoader(PCWSTR browserExecutableFolder, LPWSTR* v
                        version);
     return S_OK;
   }
-  const HRESULT result = State().browserVersion(browserExecutableFolder, versionInfo);
+  const HRESULT result = State().BrowserVersion(browserExecutableFolder, versionInfo);
   WriteDependencyLog(L"GetAvailableCoreWebView2BrowserVersionString returned 0x" +
                      HexUpper8(static_cast<uint32_t>(result)));
   return result;
