@@ -103,34 +103,34 @@ void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
   // Emptied before the request goes out, so nothing is pending whatever the engine does.
   const TPendingNavigation pending = std::exchange(FPendingNavigation, TPendingNavigation());
   if (const auto* html = std::get_if<TPendingHTML>(&pending)) {
-    LogRefusedDelivery(NavigateToString(html->html), L"NavigateToString");
+    LogRefusedDelivery(NavigateToString(html->Html), L"NavigateToString");
   } else if (const auto* served = std::get_if<TPendingServedFolder>(&pending)) {
-    if (!served->hostName.empty()) {
-      const HRESULT hr = SetVirtualHostNameToFolderMapping(served->hostName, served->folder,
+    if (!served->HostName.empty()) {
+      const HRESULT hr = SetVirtualHostNameToFolderMapping(served->HostName, served->Folder,
                                                            COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY);
       if (FAILED(hr)) {
         // No action is running to report it; without the mapping the URL would reach nothing.
-        WriteLog(L"Pending served folder not applied: " + ServedFolderFailure(served->hostName, hr));
+        WriteLog(L"Pending served folder not applied: " + ServedFolderFailure(served->HostName, hr));
         return;
       }
     }
-    LogRefusedDelivery(Navigate(served->url), L"Navigate");
+    LogRefusedDelivery(Navigate(served->Url), L"Navigate");
   } else if (const auto* url = std::get_if<TPendingURL>(&pending)) {
-    LogRefusedDelivery(Navigate(url->url), L"Navigate");
+    LogRefusedDelivery(Navigate(url->Url), L"Navigate");
   }
 }
 
 const std::wstring& TTamrelEdgeBrowser::PendingURL() const {
-  static const std::wstring none;
-  if (const auto* url = std::get_if<TPendingURL>(&FPendingNavigation)) return url->url;
-  if (const auto* served = std::get_if<TPendingServedFolder>(&FPendingNavigation)) return served->url;
-  return none;
+  static const std::wstring kNone;
+  if (const auto* url = std::get_if<TPendingURL>(&FPendingNavigation)) return url->Url;
+  if (const auto* served = std::get_if<TPendingServedFolder>(&FPendingNavigation)) return served->Url;
+  return kNone;
 }
 
 const std::wstring& TTamrelEdgeBrowser::PendingHTML() const {
-  static const std::wstring none;
-  if (const auto* html = std::get_if<TPendingHTML>(&FPendingNavigation)) return html->html;
-  return none;
+  static const std::wstring kNone;
+  if (const auto* html = std::get_if<TPendingHTML>(&FPendingNavigation)) return html->Html;
+  return kNone;
 }
 
 // An empty URL or HTML text leaves nothing to deliver: a request for it only replaces what was
@@ -207,12 +207,12 @@ void TTamrelEdgeBrowser::DeliverNext() {
   // However the delivery ends, its script may have destroyed this host: it is touched again
   // only while the link still names it.
   struct TFinish {
-    TTamrelEdgeBrowser& self;
-    const std::shared_ptr<TBrowserLink>& link;
+    TTamrelEdgeBrowser& Self;
+    const std::shared_ptr<TBrowserLink>& Link;
     ~TFinish() {
-      if (link->browser != &self) return;
-      self.FDelivering = false;
-      if (!self.FDeliveries.Empty()) self.RequestDelivery();
+      if (Link->Browser != &Self) return;
+      Self.FDelivering = false;
+      if (!Self.FDeliveries.Empty()) Self.RequestDelivery();
     }
   } finish{*this, link};
   delivery.Perform();
