@@ -24,24 +24,24 @@ class TCallArgs {
  public:
   TCallArgs() {
     if (!PoolThread) PoolThread = GetCurrentThreadId();
-    pooled_ = PoolThread == GetCurrentThreadId() && Depth < kPooledDepths;
-    args_ = pooled_ ? &PooledArgs[Depth++] : &own_;
+    FPooled = PoolThread == GetCurrentThreadId() && Depth < kPooledDepths;
+    FArgs = FPooled ? &PooledArgs[Depth++] : &FOwn;
   }
   ~TCallArgs() {
-    if (!pooled_) return;
-    for (std::wstring& arg : *args_)
+    if (!FPooled) return;
+    for (std::wstring& arg : *FArgs)
       if (arg.capacity() > kKeptArgument) std::wstring().swap(arg);
     --Depth;
   }
   TCallArgs(const TCallArgs&) = delete;
   TCallArgs& operator=(const TCallArgs&) = delete;
 
-  TActionArgs& args() { return *args_; }
+  TActionArgs& Args() { return *FArgs; }
 
  private:
-  bool pooled_ = false;
-  TActionArgs own_;
-  TActionArgs* args_ = nullptr;
+  bool FPooled = false;
+  TActionArgs FOwn;
+  TActionArgs* FArgs = nullptr;
 };
 
 // The message of a failure raised below the handlers: a TamrelError's own, "Out of memory.", a
@@ -58,7 +58,7 @@ TActionResult RunAction(const TActionRow& action, const char* const* params) {
   try {
     // Exactly as many entries are read as the action has parameters (actions 10 to 13 have one).
     TCallArgs call;
-    TActionArgs& args = call.args();
+    TActionArgs& args = call.Args();
     for (int32_t k = 0; k < action.Count; ++k)
       AnsiToWideInto(params ? params[k] : nullptr, args[static_cast<size_t>(k)]);
     return action.Invoke(args);

@@ -33,8 +33,8 @@ void HOSTCALL nbInitPlugIn(int32_t hostValue, char** title, char** author, char*
   });
 }
 
-void HOSTCALL nbRegisterPlugIn(AddActionProc addAction, AddFileProc addFile, uint32_t third,
-                               SetVariableProc setVariable) {
+void HOSTCALL nbRegisterPlugIn(TAddActionProc addAction, TAddFileProc addFile, uint32_t third,
+                               TSetVariableProc setVariable) {
   GuardedCall(L"nbRegisterPlugIn", [&] {
     HostThirdValue = third;
     SetVariableCallback = setVariable;
@@ -45,11 +45,11 @@ void HOSTCALL nbRegisterPlugIn(AddActionProc addAction, AddFileProc addFile, uin
   });
 }
 
-void HOSTCALL nbRegisterScriptProcessor(RunScriptProc runScript) {
+void HOSTCALL nbRegisterScriptProcessor(TRunScriptProc runScript) {
   GuardedCall(L"nbRegisterScriptProcessor", [&] { RunScriptCallback = runScript; });
 }
 
-void HOSTCALL nbRegisterInterfaceAccess(InterfaceAccessProc interfaceAccess) {
+void HOSTCALL nbRegisterInterfaceAccess(TInterfaceAccessProc interfaceAccess) {
   GuardedCall(L"nbRegisterInterfaceAccess", [&] { InterfaceAccessCallback = interfaceAccess; });
 }
 
