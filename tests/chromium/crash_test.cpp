@@ -8,7 +8,7 @@ class Crash : public ChromiumTest {};
 
 TEST_F(Crash, RendererCrashRaisesProcessFailed) {
   ReadyHost("Crash");
-  TempFolder folder;
+  TTempFolder folder;
   const std::wstring page = FileUrl(folder.Write(L"before.html", "<!doctype html><body>before</body>"));
   ASSERT_TRUE(NavigateTo("Crash", page));
   ASSERT_EQ(Exec(8, {"Crash", "ProcessFailed", EventVariable("Crash"), "On failure"}), 1);
@@ -17,7 +17,7 @@ TEST_F(Crash, RendererCrashRaisesProcessFailed) {
   ASSERT_EQ(Exec(2, {"Crash", "chrome://crash"}), 1);
   ASSERT_TRUE(WaitForEvent("Crash", "ProcessFailed", mark));
   EXPECT_EQ(EventsSince("Crash", mark),
-            (std::vector<Event>{Event{"ProcessFailed", "ProcessFailedKind=1; URL=" + testhost::Ansi(page)}}));
+            (std::vector<TEvent>{TEvent{"ProcessFailed", "ProcessFailedKind=1; URL=" + testhost::Ansi(page)}}));
   EXPECT_EQ(ScriptRunsSince(mark), std::vector<std::string>{"On failure"});
   // Reload recovers, as WebView2 documents for a renderer that exited.
   ASSERT_TRUE(Navigated("Crash", [&] { ASSERT_EQ(Exec(12, {"Crash"}), 1); }));

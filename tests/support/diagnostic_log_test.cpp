@@ -74,8 +74,8 @@ TEST(DiagnosticLog, LongAndShortTextsAreWrittenWhole) {
   for (int i = 0; i < 128; ++i) utf8Euros128 += "\xE2\x82\xAC";
   utf8Euros129 = utf8Euros128 + "\xE2\x82\xAC";
   const struct {
-    std::wstring text;
-    std::string utf8;
+    std::wstring Text;
+    std::string Utf8;
   } cases[] = {
       {euros128, utf8Euros128},
       {euros129, utf8Euros129},
@@ -83,10 +83,10 @@ TEST(DiagnosticLog, LongAndShortTextsAreWrittenWhole) {
       {ascii + L"\u00e9", std::string(100000, 'a') + "\xC3\xA9"},
       {L"lone \xD800 surrogate", "lone \xEF\xBF\xBD surrogate"},
   };
-  for (const auto& c : cases) WriteLog(c.text);
+  for (const auto& c : cases) WriteLog(c.Text);
   const auto texts = appData.LogTexts();
   ASSERT_EQ(texts.size(), std::size(cases));
-  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], cases[i].utf8) << "case " << i;
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], cases[i].Utf8) << "case " << i;
 }
 
 TEST(DiagnosticLog, LocalAppDataWithOrWithoutTrailingBackslashAndMissingFolders) {
@@ -181,14 +181,14 @@ HANDLE WINAPI RecordingCreateFile(LPCWSTR name, DWORD access, DWORD share, LPSEC
   return RealCreateFile(name, access, share, sa, disposition, flags, templateFile);
 }
 
-struct RecordOpens {
-  HMODULE self = GetModuleHandleW(nullptr);
-  RecordOpens() {
+struct TRecordOpens {
+  HMODULE Self = GetModuleHandleW(nullptr);
+  TRecordOpens() {
     Opens.clear();
     RealCreateFile = reinterpret_cast<decltype(&CreateFileW)>(
-        PatchImport(self, "CreateFileW", reinterpret_cast<void*>(&RecordingCreateFile)));
+        PatchImport(Self, "CreateFileW", reinterpret_cast<void*>(&RecordingCreateFile)));
   }
-  ~RecordOpens() { PatchImport(self, "CreateFileW", reinterpret_cast<void*>(RealCreateFile)); }
+  ~TRecordOpens() { PatchImport(Self, "CreateFileW", reinterpret_cast<void*>(RealCreateFile)); }
 };
 }  // namespace
 
@@ -200,7 +200,7 @@ TEST(DiagnosticLog, EveryLineIsOneWriteThroughAnAppendOnlyHandle) {
   ScopedLocalAppData appData;
   WriteLog(L"zero");
   {
-    RecordOpens record;
+    TRecordOpens record;
     ASSERT_NE(RealCreateFile, nullptr);
     WriteLog(L"first");
     WriteDependencyLog(L"second");
@@ -231,7 +231,7 @@ std::string ChildLineText(int child, int index) {
 
 // A child of the test below: in a copy of this program started with the variable set, it
 // waits for the common start, writes its lines and ends before any test runs.
-const bool IsLogChild = [] {
+const bool kIsLogChild = [] {
   wchar_t value[128];
   const DWORD length = GetEnvironmentVariableW(L"TAMREL_LOG_CHILD", value, 128);
   if (length == 0 || length >= 128) return false;
@@ -284,21 +284,21 @@ HANDLE WINAPI CountingOpen(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_A
   return RealOpen(name, access, share, sa, disposition, flags, templateFile);
 }
 
-struct CountFileSystemCalls {
-  HMODULE self = GetModuleHandleW(nullptr);
-  CountFileSystemCalls() {
+struct TCountFileSystemCalls {
+  HMODULE Self = GetModuleHandleW(nullptr);
+  TCountFileSystemCalls() {
     FileSystemCalls = 0;
     RealAttributes = reinterpret_cast<decltype(&GetFileAttributesW)>(
-        PatchImport(self, "GetFileAttributesW", reinterpret_cast<void*>(&CountingAttributes)));
+        PatchImport(Self, "GetFileAttributesW", reinterpret_cast<void*>(&CountingAttributes)));
     RealCreateDirectory = reinterpret_cast<decltype(&CreateDirectoryW)>(
-        PatchImport(self, "CreateDirectoryW", reinterpret_cast<void*>(&CountingCreateDirectory)));
+        PatchImport(Self, "CreateDirectoryW", reinterpret_cast<void*>(&CountingCreateDirectory)));
     RealOpen = reinterpret_cast<decltype(&CreateFileW)>(
-        PatchImport(self, "CreateFileW", reinterpret_cast<void*>(&CountingOpen)));
+        PatchImport(Self, "CreateFileW", reinterpret_cast<void*>(&CountingOpen)));
   }
-  ~CountFileSystemCalls() {
-    PatchImport(self, "GetFileAttributesW", reinterpret_cast<void*>(RealAttributes));
-    PatchImport(self, "CreateDirectoryW", reinterpret_cast<void*>(RealCreateDirectory));
-    PatchImport(self, "CreateFileW", reinterpret_cast<void*>(RealOpen));
+  ~TCountFileSystemCalls() {
+    PatchImport(Self, "GetFileAttributesW", reinterpret_cast<void*>(RealAttributes));
+    PatchImport(Self, "CreateDirectoryW", reinterpret_cast<void*>(RealCreateDirectory));
+    PatchImport(Self, "CreateFileW", reinterpret_cast<void*>(RealOpen));
   }
 };
 }  // namespace
@@ -313,7 +313,7 @@ TEST(DiagnosticLog, AFolderThatCannotBeMadeIsRememberedForThatValue) {
   ScopedLocalAppData good;
   {
     const ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", hopeless.c_str());
-    CountFileSystemCalls count;
+    TCountFileSystemCalls count;
     ASSERT_NE(RealAttributes, nullptr);
     ASSERT_NE(RealCreateDirectory, nullptr);
     WriteLog(L"lost");
@@ -331,7 +331,7 @@ TEST(DiagnosticLog, AFolderThatCannotBeMadeIsRememberedForThatValue) {
   WriteLog(L"kept");
   {
     const ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", hopeless.c_str());
-    CountFileSystemCalls count;
+    TCountFileSystemCalls count;
     WriteLog(L"lost");
     EXPECT_LE(FileSystemCalls, 1);
   }
@@ -350,7 +350,7 @@ TEST(DiagnosticLog, TheOpenTestsTheFolderAndAMissingFolderIsMadeAgain) {
   const std::wstring folder = base.path() + L"tamrelDesk";
   WriteLog(L"first");
   {
-    CountFileSystemCalls count;
+    TCountFileSystemCalls count;
     ASSERT_NE(RealOpen, nullptr);
     WriteLog(L"second");
     EXPECT_EQ(FileSystemCalls, 1);
@@ -399,9 +399,9 @@ TEST(ComApartmentCheck, NamesTheApartmentTypeOfTheCallingThread) {
 
 TEST(ComApartmentCheck, LineNamesEveryTypeValue) {
   const struct {
-    long hr;
-    int type, qualifier;
-    const char* line;
+    long Hr;
+    int Type, Qualifier;
+    const char* Line;
   } cases[] = {
       {0, 0, 0, "COM apartment: HRESULT=0x00000000, Type=STA (0), Qualifier=0"},
       {0, 1, 1, "COM apartment: HRESULT=0x00000000, Type=MTA (1), Qualifier=1"},
@@ -412,5 +412,5 @@ TEST(ComApartmentCheck, LineNamesEveryTypeValue) {
       {0, 4, 7, "COM apartment: HRESULT=0x00000000, Type=Unknown/Not initialized (4), Qualifier=7"},
       {0xB, 0, 0, "COM apartment: HRESULT=0x0000000B, Type=STA (0), Qualifier=0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Utf8(ComApartmentLine(c.hr, c.type, c.qualifier)), c.line);
+  for (const auto& c : cases) EXPECT_EQ(Utf8(ComApartmentLine(c.Hr, c.Type, c.Qualifier)), c.Line);
 }
