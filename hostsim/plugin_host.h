@@ -1,7 +1,7 @@
 #pragma once
 // The plug-in as VisualNEO holds it: loaded with LoadLibrary and left as the loader made it,
 // its seven entry points called in the host's register convention (hostsim/host_thunks.S),
-// and its callbacks routed to the host's HostCallbacks. One host at a time receives callbacks:
+// and its callbacks routed to the host's THostCallbacks. One host at a time receives callbacks:
 // the one made last, until it goes (the callbacks carry no context of their own).
 #include <windows.h>
 #include <cstdint>

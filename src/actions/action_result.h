@@ -3,7 +3,7 @@
 // as the "ERROR: " log line and "[LastError]". A failure is returned rather than raised: the
 // common ones (no browser host, not ready yet, a refused argument) come often in scripts, and
 // raising costs far more than the line they log. A failure raised deeper down (a helper's
-// TamrelError, a memory failure) is caught by the dispatcher and becomes the same failed result.
+// TTamrelError, a memory failure) is caught by the dispatcher and becomes the same failed result.
 #include <string>
 #include <utility>
 

@@ -44,7 +44,7 @@ class TCallArgs {
   TActionArgs* FArgs = nullptr;
 };
 
-// The message of a failure raised below the handlers: a TamrelError's own, "Out of memory.", a
+// The message of a failure raised below the handlers: a TTamrelError's own, "Out of memory.", a
 // standard exception's text; a fixed one for anything else.
 std::wstring RaisedMessage(const TFailure& failure) {
   if (failure.Kind == TFailureKind::Unknown) return L"Unexpected error in the tamrelDesk plug-in.";

@@ -44,7 +44,7 @@ class TEdgeBrowser {
 
   // ---- window --------------------------------------------------------------------------------
   // Creates the control's window as a visible child of parent (or moves it there); raises a
-  // TamrelError when Windows refuses to create it.
+  // TTamrelError when Windows refuses to create it.
   void SetParentWindow(HWND parent);
   // Null before SetParentWindow and after the window was destroyed with its parent.
   HWND Handle() const { return FHandle; }
