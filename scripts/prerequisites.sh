@@ -4,6 +4,7 @@
 # The Debian packages setup.sh installs (wine32 needs the i386 architecture).
 TAMREL_PACKAGES=(cmake make g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
                  wine wine32:i386 xvfb xauth googletest chromium fonts-dejavu-core imagemagick clang-format
+                 clang-tidy
                  nlohmann-json3-dev ca-certificates)
 
 # The copy of package-lock.json that setup.sh keeps beside the packages after `npm ci`: node_modules
