@@ -65,15 +65,15 @@ printf '%s\n' -p "$work" --quiet "--config-file=$top/.clang-tidy" \
   --extra-arg=-isystem/usr/i686-w64-mingw32/include \
   "--header-filter=^($top/($folders_regex)/|$build/layers/)" >"$work/args"
 
-# run_tidy FILE...: clang-tidy over the files, two at a time (the machine has two cores); each
-# file's output in $work/out/<n>. A file clang cannot parse is a finding too (its errors show).
+# run_tidy FILE...: clang-tidy over the files, one per core at a time; each file's output in
+# $work/out/<n>. A file clang cannot parse is a finding too (its errors show).
 run_tidy() {
   mkdir -p "$work/out"
   local i=0 f
   for f in "$@"; do
     i=$((i + 1))
     printf '%s\0%s\0' "$i" "$f"
-  done | xargs -0 -n2 -P2 bash -c '
+  done | xargs -0 -n2 -P"$(nproc)" bash -c '
     mapfile -t args <"$0/args"
     clang-tidy "${args[@]}" "$2" >"$0/out/$1" 2>&1 || echo "clang-tidy failed on $2" >>"$0/out/$1"
   ' "$work"
