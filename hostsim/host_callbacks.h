@@ -7,7 +7,7 @@
 
 namespace hostsim {
 
-class HostCallbacks {
+class THostCallbacks {
  public:
   // id 0 is a group header; types[0..highIndex] are the parameter-type codes.
   // A host that keeps nothing of a callback ignores it: each default takes its arguments unnamed.
@@ -22,7 +22,7 @@ class HostCallbacks {
   virtual bool InterfaceAccess(int32_t /*code*/, char** /*buffer*/) { return false; }
 
  protected:
-  ~HostCallbacks() = default;
+  ~THostCallbacks() = default;
 };
 
 }  // namespace hostsim

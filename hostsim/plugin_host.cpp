@@ -13,7 +13,7 @@ void tamrel_thunk_interface_access();
 
 namespace hostsim {
 namespace {
-PluginHost* g_current = nullptr;
+TPluginHost* CurrentHost = nullptr;
 const char* const kExportNames[7] = {
     "nbInitPlugIn", "nbRegisterPlugIn", "nbRegisterScriptProcessor", "nbRegisterInterfaceAccess", "nbMessage",
     "nbEditAction", "nbExecAction"};
@@ -23,59 +23,59 @@ uint32_t U(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintpt
 uint32_t Thunk(void (*thunk)(), bool present) { return present ? U(reinterpret_cast<void*>(thunk)) : 0u; }
 }  // namespace
 
-PluginHost* PluginHost::Current() { return g_current; }
+TPluginHost* TPluginHost::Current() { return CurrentHost; }
 
-PluginHost::PluginHost(const std::wstring& path, HostCallbacks& callbacks) : callbacks_(callbacks) {
-  module_ = LoadLibraryW(path.c_str());
-  if (!module_)
+TPluginHost::TPluginHost(const std::wstring& path, THostCallbacks& callbacks) : FCallbacks(callbacks) {
+  FModule = LoadLibraryW(path.c_str());
+  if (!FModule)
     throw std::runtime_error("cannot load the plug-in (Win32 error " + std::to_string(GetLastError()) + ")");
   for (int i = 0; i < 7; ++i) {
-    exports_[i] = reinterpret_cast<void*>(GetProcAddress(module_, kExportNames[i]));
-    if (!exports_[i]) {
-      FreeLibrary(module_);
+    FExports[i] = reinterpret_cast<void*>(GetProcAddress(FModule, kExportNames[i]));
+    if (!FExports[i]) {
+      FreeLibrary(FModule);
       throw std::runtime_error(std::string("missing export ") + kExportNames[i]);
     }
   }
-  g_current = this;
+  CurrentHost = this;
 }
 
-PluginHost::~PluginHost() {
-  if (g_current == this) g_current = nullptr;
-  FreeLibrary(module_);
+TPluginHost::~TPluginHost() {
+  if (CurrentHost == this) CurrentHost = nullptr;
+  FreeLibrary(FModule);
 }
 
-uint32_t PluginHost::Call(int entry, uint32_t eax, uint32_t edx, uint32_t ecx, const uint32_t* stack, int32_t count) {
+uint32_t TPluginHost::Call(int entry, uint32_t eax, uint32_t edx, uint32_t ecx, const uint32_t* stack, int32_t count) {
   int32_t balanced = 0;
-  const uint32_t r = tamrel_call_register(exports_[entry], eax, edx, ecx, stack, count, &balanced);
-  if (!balanced) ++unbalancedCalls_;
+  const uint32_t r = tamrel_call_register(FExports[entry], eax, edx, ecx, stack, count, &balanced);
+  if (!balanced) ++FUnbalancedCalls;
   return r;
 }
 
-void PluginHost::Init(int32_t hostValue, char** title, char** author, char** description) {
+void TPluginHost::Init(int32_t hostValue, char** title, char** author, char** description) {
   const uint32_t stack[] = {U(description)};
   Call(kInit, static_cast<uint32_t>(hostValue), U(title), U(author), stack, 1);
 }
 
-void PluginHost::Register(bool addFile, bool setVariable) {
+void TPluginHost::Register(bool addFile, bool setVariable) {
   const uint32_t stack[] = {Thunk(&tamrel_thunk_set_variable, setVariable)};
   Call(kRegister, Thunk(&tamrel_thunk_add_action, true), Thunk(&tamrel_thunk_add_file, addFile), 0x7E57u, stack, 1);
 }
 
-void PluginHost::RegisterScriptProcessor(bool present) {
+void TPluginHost::RegisterScriptProcessor(bool present) {
   Call(kScript, Thunk(&tamrel_thunk_run_script, present), 0xDEAD, 0xBEEF, nullptr, 0);
 }
 
-void PluginHost::RegisterInterfaceAccess(bool present) {
+void TPluginHost::RegisterInterfaceAccess(bool present) {
   Call(kInterface, Thunk(&tamrel_thunk_interface_access, present), 0xDEAD, 0xBEEF, nullptr, 0);
 }
 
-void PluginHost::Message(int32_t code) { Call(kMessage, static_cast<uint32_t>(code), 0x1234, 0x5678, nullptr, 0); }
+void TPluginHost::Message(int32_t code) { Call(kMessage, static_cast<uint32_t>(code), 0x1234, 0x5678, nullptr, 0); }
 
-int32_t PluginHost::Exec(int32_t id, const char* const* params) {
+int32_t TPluginHost::Exec(int32_t id, const char* const* params) {
   return static_cast<int32_t>(Call(kExec, static_cast<uint32_t>(id), U(params), 0xC0FFEE, nullptr, 0));
 }
 
-bool PluginHost::Edit(int32_t id, char** params, int32_t highIndex) {
+bool TPluginHost::Edit(int32_t id, char** params, int32_t highIndex) {
   return (Call(kEdit, static_cast<uint32_t>(id), U(params), static_cast<uint32_t>(highIndex), nullptr, 0) & 0xFFu) != 0;
 }
 
@@ -84,9 +84,9 @@ bool PluginHost::Edit(int32_t id, char** params, int32_t highIndex) {
 // ---- callbacks, reached through the thunks -------------------------------------------------
 // They carry no context: the host made last receives them.
 namespace {
-hostsim::HostCallbacks* Receiver() {
-  hostsim::PluginHost* host = hostsim::PluginHost::Current();
-  return host ? &host->callbacks() : nullptr;
+hostsim::THostCallbacks* Receiver() {
+  hostsim::TPluginHost* host = hostsim::TPluginHost::Current();
+  return host ? &host->Callbacks() : nullptr;
 }
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // The plug-in as VisualNEO holds it: loaded with LoadLibrary and left as the loader made it,
 // its seven entry points called in the host's register convention (hostsim/host_thunks.S),
-// and its callbacks routed to the host's HostCallbacks. One host at a time receives callbacks:
+// and its callbacks routed to the host's THostCallbacks. One host at a time receives callbacks:
 // the one made last, until it goes (the callbacks carry no context of their own).
 #include <windows.h>
 #include <cstdint>
@@ -10,15 +10,15 @@
 
 namespace hostsim {
 
-class PluginHost {
+class TPluginHost {
  public:
   // Throws std::runtime_error when the file cannot be loaded or lacks an entry point.
-  PluginHost(const std::wstring& path, HostCallbacks& callbacks);
-  ~PluginHost();  // FreeLibrary once, as the host does
-  PluginHost(const PluginHost&) = delete;
-  PluginHost& operator=(const PluginHost&) = delete;
+  TPluginHost(const std::wstring& path, THostCallbacks& callbacks);
+  ~TPluginHost();  // FreeLibrary once, as the host does
+  TPluginHost(const TPluginHost&) = delete;
+  TPluginHost& operator=(const TPluginHost&) = delete;
 
-  HMODULE module() const { return module_; }
+  HMODULE Module() const { return FModule; }
 
   void Init(int32_t hostValue, char** title, char** author, char** description);
   // Hands over the callbacks; a false flag hands a null pointer in that slot instead.
@@ -30,17 +30,17 @@ class PluginHost {
   bool Edit(int32_t id, char** params, int32_t highIndex);
 
   // Entry-point calls that did not pop exactly their stack arguments.
-  int unbalancedCalls() const { return unbalancedCalls_; }
-  HostCallbacks& callbacks() { return callbacks_; }
-  static PluginHost* Current();
+  int UnbalancedCalls() const { return FUnbalancedCalls; }
+  THostCallbacks& Callbacks() { return FCallbacks; }
+  static TPluginHost* Current();
 
  private:
   uint32_t Call(int entry, uint32_t eax, uint32_t edx, uint32_t ecx, const uint32_t* stack, int32_t count);
 
-  HostCallbacks& callbacks_;
-  HMODULE module_ = nullptr;
-  void* exports_[7] = {};
-  int unbalancedCalls_ = 0;
+  THostCallbacks& FCallbacks;
+  HMODULE FModule = nullptr;
+  void* FExports[7] = {};
+  int FUnbalancedCalls = 0;
 };
 
 }  // namespace hostsim

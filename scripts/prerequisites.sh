@@ -4,7 +4,7 @@
 # The Debian packages setup.sh installs (wine32 needs the i386 architecture).
 TAMREL_PACKAGES=(cmake make g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
                  wine wine32:i386 xvfb xauth googletest chromium fonts-dejavu-core imagemagick clang-format
-                 nlohmann-json3-dev ca-certificates poppler-utils)
+                 clang-tidy nlohmann-json3-dev ca-certificates poppler-utils)
 
 # The copy of package-lock.json that setup.sh keeps beside the packages after `npm ci`: node_modules
 # matches the lock file when the two texts are equal. A time stamp would not do: a checkout touches

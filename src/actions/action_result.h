@@ -3,7 +3,7 @@
 // as the "ERROR: " log line and "[LastError]". A failure is returned rather than raised: the
 // common ones (no browser host, not ready yet, a refused argument) come often in scripts, and
 // raising costs far more than the line they log. A failure raised deeper down (a helper's
-// TamrelError, a memory failure) is caught by the dispatcher and becomes the same failed result.
+// TTamrelError, a memory failure) is caught by the dispatcher and becomes the same failed result.
 #include <string>
 #include <utility>
 
@@ -15,17 +15,17 @@ class TActionResult {
   // without a browser host), or reported it in its own way (action 24).
   static TActionResult FailedUnreported() { return TActionResult(kFailedUnreported, std::wstring()); }
 
-  bool Succeeded() const { return state_ == kDone; }
+  bool Succeeded() const { return FState == kDone; }
   // True for a failure with a message to report.
-  bool Reports() const { return state_ == kFailed; }
-  const std::wstring& Message() const { return message_; }
+  bool Reports() const { return FState == kFailed; }
+  const std::wstring& Message() const { return FMessage; }
 
  private:
   enum TState { kDone, kFailed, kFailedUnreported };
-  TActionResult(TState state, std::wstring message) : state_(state), message_(std::move(message)) {}
+  TActionResult(TState state, std::wstring message) : FState(state), FMessage(std::move(message)) {}
 
-  TState state_;
-  std::wstring message_;
+  TState FState;
+  std::wstring FMessage;
 };
 
 inline TActionResult Done() { return TActionResult::Done(); }

@@ -200,8 +200,8 @@ TActionRow Header(const char* caption) {
 }
 
 const std::vector<TActionRow>& ActionTable() {
-  static const std::vector<TActionRow> table = BuildTable();
-  return table;
+  static const std::vector<TActionRow> kTable = BuildTable();
+  return kTable;
 }
 
 const TActionRow* FindAction(int32_t id) {

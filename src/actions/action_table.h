@@ -71,7 +71,7 @@ template <class F>
 struct TArity;
 template <class... A>
 struct TArity<TActionResult (*)(A...)> {
-  static constexpr size_t value = sizeof...(A);
+  static constexpr size_t kValue = sizeof...(A);
 };
 
 template <auto Handler, size_t... I>
@@ -80,7 +80,7 @@ TActionResult InvokeWith(const TActionArgs& args, std::index_sequence<I...>) {
 }
 template <auto Handler>
 TActionResult Invoke(const TActionArgs& args) {
-  return InvokeWith<Handler>(args, std::make_index_sequence<TArity<decltype(Handler)>::value>());
+  return InvokeWith<Handler>(args, std::make_index_sequence<TArity<decltype(Handler)>::kValue>());
 }
 }  // namespace action_table_detail
 
@@ -89,7 +89,7 @@ TActionRow Header(const char* caption);
 template <auto Handler, size_t N>
 TActionRow Action(int32_t id, const char* name, const char* hint, const wchar_t* editorTitle,
                   const TParamSpec (&params)[N], TWordList acceptedWords = {}) {
-  static_assert(N == action_table_detail::TArity<decltype(Handler)>::value,
+  static_assert(N == action_table_detail::TArity<decltype(Handler)>::kValue,
                 "an action's parameters must match its handler's arguments");
   static_assert(N <= kMostActionParams, "an action's arguments must fit TActionArgs");
   TActionRow row;

@@ -52,7 +52,7 @@ size_t JsonStringLength(const wchar_t* json) {
 size_t WholeMessageLength(ICoreWebView2WebMessageReceivedEventArgs* args, size_t received) {
   TEngineString json;
   if (!args || FAILED(args->get_WebMessageAsJson(json.Receive()))) return received;
-  const size_t whole = JsonStringLength(json.get());
+  const size_t whole = JsonStringLength(json.Get());
   return whole > received ? whole : received;
 }
 

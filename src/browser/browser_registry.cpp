@@ -16,10 +16,10 @@ struct TFoldedEqual {
 
 struct THostList {
   // Registration order, which the run-mode cleanup walks backwards.
-  std::vector<std::unique_ptr<TTamrelEdgeBrowser>> hosts;
+  std::vector<std::unique_ptr<TTamrelEdgeBrowser>> Hosts;
   // The same hosts by name, in registration order per name, so a lookup does not grow with
   // the number of browsers.
-  std::unordered_map<std::wstring, std::vector<TTamrelEdgeBrowser*>, TFoldedHash, TFoldedEqual> byName;
+  std::unordered_map<std::wstring, std::vector<TTamrelEdgeBrowser*>, TFoldedHash, TFoldedEqual> ByName;
 };
 
 // Absent until the first registration and again after the run-mode cleanup. A plain pointer
@@ -28,22 +28,22 @@ struct THostList {
 THostList* BrowserHosts = nullptr;
 
 void ForgetName(TTamrelEdgeBrowser* host) {
-  const auto entry = BrowserHosts->byName.find(host->RectangleName());
-  if (entry == BrowserHosts->byName.end()) return;
+  const auto entry = BrowserHosts->ByName.find(host->RectangleName());
+  if (entry == BrowserHosts->ByName.end()) return;
   auto& same = entry->second;
   for (size_t i = same.size(); i-- > 0;)
     if (same[i] == host) {
       same.erase(same.begin() + static_cast<std::ptrdiff_t>(i));
       break;
     }
-  if (same.empty()) BrowserHosts->byName.erase(entry);
+  if (same.empty()) BrowserHosts->ByName.erase(entry);
 }
 }  // namespace
 
 TTamrelEdgeBrowser* FindBrowserHost(const std::wstring& name) {
   if (!BrowserHosts) return nullptr;
-  const auto entry = BrowserHosts->byName.find(name);
-  return entry == BrowserHosts->byName.end() ? nullptr : entry->second.front();
+  const auto entry = BrowserHosts->ByName.find(name);
+  return entry == BrowserHosts->ByName.end() ? nullptr : entry->second.front();
 }
 
 std::wstring NoBrowserHostMessage(const std::wstring& name) {
@@ -53,10 +53,10 @@ std::wstring NoBrowserHostMessage(const std::wstring& name) {
 void AddBrowserHost(std::unique_ptr<TTamrelEdgeBrowser> host) {
   if (!host) return;
   if (!BrowserHosts) BrowserHosts = new THostList();
-  auto& same = BrowserHosts->byName[host->RectangleName()];
+  auto& same = BrowserHosts->ByName[host->RectangleName()];
   same.push_back(host.get());
   try {
-    BrowserHosts->hosts.push_back(std::move(host));
+    BrowserHosts->Hosts.push_back(std::move(host));
   } catch (...) {
     same.pop_back();
     throw;
@@ -65,10 +65,10 @@ void AddBrowserHost(std::unique_ptr<TTamrelEdgeBrowser> host) {
 
 bool DestroyBrowserHost(const std::wstring& name) {
   if (!BrowserHosts) return false;
-  const auto entry = BrowserHosts->byName.find(name);
-  if (entry == BrowserHosts->byName.end()) return false;
+  const auto entry = BrowserHosts->ByName.find(name);
+  if (entry == BrowserHosts->ByName.end()) return false;
   TTamrelEdgeBrowser* const target = entry->second.back();  // the last registered of that name
-  auto& hosts = BrowserHosts->hosts;
+  auto& hosts = BrowserHosts->Hosts;
   for (size_t i = hosts.size(); i-- > 0;) {
     if (hosts[i].get() != target) continue;
     // Out of the list before it is freed, so nothing can find a host being destroyed.
@@ -85,10 +85,10 @@ void DestroyAllBrowserHosts() {
   if (!BrowserHosts) return;
   // Last registered first; each entry leaves the list before its host is freed, so nothing can
   // find a host that is being destroyed.
-  while (!BrowserHosts->hosts.empty()) {
+  while (!BrowserHosts->Hosts.empty()) {
     WriteLog(L"Destroying WebView host during run-mode cleanup");
-    std::unique_ptr<TTamrelEdgeBrowser> host = std::move(BrowserHosts->hosts.back());
-    BrowserHosts->hosts.pop_back();
+    std::unique_ptr<TTamrelEdgeBrowser> host = std::move(BrowserHosts->Hosts.back());
+    BrowserHosts->Hosts.pop_back();
     ForgetName(host.get());
     host.reset();
   }

@@ -10,18 +10,18 @@ TPageLogLimit::~TPageLogLimit() {
 }
 
 bool TPageLogLimit::Admit(const std::wstring& rectangleName) {
-  const ULONGLONG now = clock_();
-  if (!started_ || now - windowStart_ >= 1000) {
-    started_ = true;
-    windowStart_ = now;
-    inWindow_ = 0;
+  const ULONGLONG now = FClock();
+  if (!FStarted || now - FWindowStart >= 1000) {
+    FStarted = true;
+    FWindowStart = now;
+    FInWindow = 0;
   }
-  if (inWindow_ >= kLinesPerSecond) {
+  if (FInWindow >= kLinesPerSecond) {
     // The name is copied once per run of refused lines, not per line.
-    if (notLogged_++ == 0) notLoggedName_ = rectangleName;
+    if (FNotLogged++ == 0) FNotLoggedName = rectangleName;
     return false;
   }
-  ++inWindow_;
+  ++FInWindow;
   WriteSummary();
   return true;
 }
@@ -32,8 +32,8 @@ std::wstring TPageLogLimit::SummaryLine(uint64_t count, const std::wstring& rect
 }
 
 void TPageLogLimit::WriteSummary() {
-  if (notLogged_ == 0) return;
-  WriteLog(SummaryLine(notLogged_, notLoggedName_));
-  notLogged_ = 0;
-  notLoggedName_.clear();
+  if (FNotLogged == 0) return;
+  WriteLog(SummaryLine(FNotLogged, FNotLoggedName));
+  FNotLogged = 0;
+  FNotLoggedName.clear();
 }

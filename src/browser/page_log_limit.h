@@ -12,7 +12,7 @@ class TPageLogLimit {
   static constexpr unsigned kLinesPerSecond = 50;
   using TClock = ULONGLONG(WINAPI*)();  // milliseconds, as GetTickCount64
 
-  explicit TPageLogLimit(TClock clock = &GetTickCount64) : clock_(clock) {}
+  explicit TPageLogLimit(TClock clock = &GetTickCount64) : FClock(clock) {}
   ~TPageLogLimit();  // writes the summary of lines still not logged
   TPageLogLimit(const TPageLogLimit&) = delete;
   TPageLogLimit& operator=(const TPageLogLimit&) = delete;
@@ -27,10 +27,10 @@ class TPageLogLimit {
  private:
   void WriteSummary();
 
-  TClock clock_;
-  bool started_ = false;
-  ULONGLONG windowStart_ = 0;  // the one-second window the count belongs to
-  unsigned inWindow_ = 0;
-  uint64_t notLogged_ = 0;
-  std::wstring notLoggedName_;  // the Rectangle named by the summary
+  TClock FClock;
+  bool FStarted = false;
+  ULONGLONG FWindowStart = 0;  // the one-second window the count belongs to
+  unsigned FInWindow = 0;
+  uint64_t FNotLogged = 0;
+  std::wstring FNotLoggedName;  // the Rectangle named by the summary
 };

@@ -24,7 +24,7 @@ std::wstring HresultText(HRESULT hr) { return L"HRESULT 0x" + HexUpper8(static_c
 void DeliverOutcome(const std::shared_ptr<TBrowserLink>& link, const std::wstring& variable,
                     const std::wstring& outcome, const wchar_t* what) {
   if (variable.empty()) return;
-  auto* host = static_cast<TTamrelEdgeBrowser*>(link->browser);
+  auto* host = static_cast<TTamrelEdgeBrowser*>(link->Browser);
   if (!host) {
     WriteLog(std::wstring(what) + L" result for " + variable + L" dropped: its browser was destroyed.");
     return;
@@ -65,7 +65,7 @@ HRESULT WriteStreamToFile(IStream* stream, const std::wstring& path) {
   const void* bytes = GlobalLock(memory);
   if (!bytes) return HRESULT_FROM_WIN32(GetLastError());
   DWORD written = 0;
-  const BOOL ok = WriteFile(file.get(), bytes, size, &written, nullptr);
+  const BOOL ok = WriteFile(file.Get(), bytes, size, &written, nullptr);
   const DWORD error = GetLastError();
   GlobalUnlock(memory);
   if (!ok) return HRESULT_FROM_WIN32(error);

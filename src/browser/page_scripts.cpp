@@ -2,16 +2,16 @@
 #include "page_scripts.inc"
 
 const std::wstring& BridgeScript() {
-  static const std::wstring text(kBridgeScript);
-  return text;
+  static const std::wstring kText(kBridgeScript);
+  return kText;
 }
 
 const std::wstring& ConsoleCaptureScript() {
-  static const std::wstring text(kConsoleCaptureScript);
-  return text;
+  static const std::wstring kText(kConsoleCaptureScript);
+  return kText;
 }
 
 const std::wstring& StoredPageScriptText() {
-  static const std::wstring text = BridgeScript() + L"\n\r" + ConsoleCaptureScript();
-  return text;
+  static const std::wstring kText = BridgeScript() + L"\n\r" + ConsoleCaptureScript();
+  return kText;
 }

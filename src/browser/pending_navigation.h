@@ -6,16 +6,16 @@
 #include <variant>
 
 struct TPendingURL {
-  std::wstring url;
+  std::wstring Url;
 };
 struct TPendingHTML {
-  std::wstring html;
+  std::wstring Html;
 };
 // Applied in this order on delivery: the mapping of https://<hostName>/ to folder, then url.
 struct TPendingServedFolder {
-  std::wstring hostName;
-  std::wstring folder;
-  std::wstring url;
+  std::wstring HostName;
+  std::wstring Folder;
+  std::wstring Url;
 };
 
 using TPendingNavigation = std::variant<std::monostate, TPendingURL, TPendingHTML, TPendingServedFolder>;

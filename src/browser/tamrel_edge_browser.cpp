@@ -103,25 +103,25 @@ void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
   // Emptied before the request goes out, so nothing is pending whatever the engine does.
   const TPendingNavigation pending = std::exchange(FPendingNavigation, TPendingNavigation());
   if (const auto* html = std::get_if<TPendingHTML>(&pending)) {
-    ShowingHTML(html->html);
-    LogRefusedDelivery(NavigateToString(html->html), L"NavigateToString");
+    ShowingHTML(html->Html);
+    LogRefusedDelivery(NavigateToString(html->Html), L"NavigateToString");
   } else if (const auto* served = std::get_if<TPendingServedFolder>(&pending)) {
-    if (!served->hostName.empty()) {
-      const HRESULT hr = SetVirtualHostNameToFolderMapping(served->hostName, served->folder,
+    if (!served->HostName.empty()) {
+      const HRESULT hr = SetVirtualHostNameToFolderMapping(served->HostName, served->Folder,
                                                            COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY);
       if (FAILED(hr)) {
         // No action is running to report it; without the mapping the URL would reach nothing.
-        WriteLog(L"Pending served folder not applied: " + ServedFolderFailure(served->hostName, hr));
+        WriteLog(L"Pending served folder not applied: " + ServedFolderFailure(served->HostName, hr));
         return;
       }
-      FServedHost = served->hostName;
-      FServedFolder = served->folder;
+      FServedHost = served->HostName;
+      FServedFolder = served->Folder;
     }
     FLastHTML.clear();
-    LogRefusedDelivery(Navigate(served->url), L"Navigate");
+    LogRefusedDelivery(Navigate(served->Url), L"Navigate");
   } else if (const auto* url = std::get_if<TPendingURL>(&pending)) {
     FLastHTML.clear();
-    LogRefusedDelivery(Navigate(url->url), L"Navigate");
+    LogRefusedDelivery(Navigate(url->Url), L"Navigate");
   }
 }
 
@@ -209,12 +209,12 @@ void TTamrelEdgeBrowser::DeliverNext() {
   // However the delivery ends, its script may have destroyed this host: it is touched again
   // only while the link still names it.
   struct TFinish {
-    TTamrelEdgeBrowser& self;
-    const std::shared_ptr<TBrowserLink>& link;
+    TTamrelEdgeBrowser& Self;
+    const std::shared_ptr<TBrowserLink>& Link;
     ~TFinish() {
-      if (link->browser != &self) return;
-      self.FDelivering = false;
-      if (!self.FDeliveries.Empty()) self.RequestDelivery();
+      if (Link->Browser != &Self) return;
+      Self.FDelivering = false;
+      if (!Self.FDeliveries.Empty()) Self.RequestDelivery();
     }
   } finish{*this, link};
   delivery.Perform();

@@ -14,15 +14,15 @@ namespace {
 // Every new buffer is made before any entry changes: a failed allocation frees only the new
 // ones and leaves the host's array as it was, so "not confirmed" is true of the array too.
 bool WriteBack(char** params, const std::vector<std::wstring>& values, size_t count) {
-  std::vector<HostStringHolder> fresh(count);
+  std::vector<THostStringHolder> fresh(count);
   try {
-    for (size_t i = 0; i < count; ++i) SetHostString(fresh[i].variable(), values[i]);
-  } catch (const TamrelError&) {
+    for (size_t i = 0; i < count; ++i) SetHostString(fresh[i].Variable(), values[i]);
+  } catch (const TTamrelError&) {
     return false;
   }
   for (size_t i = 0; i < count; ++i) {
     FreeHostString(params[i]);
-    params[i] = fresh[i].release();  // now the host's
+    params[i] = fresh[i].Release();  // now the host's
   }
   return true;
 }

@@ -60,21 +60,21 @@ std::vector<WORD> DialogTemplate(const std::wstring& caption) {
 
 TTamrelActionEditor::TTamrelActionEditor(std::wstring caption, std::vector<TEditorField> fields,
                                          std::vector<std::wstring> values)
-    : caption_(std::move(caption)), fields_(std::move(fields)), values_(std::move(values)) {
-  values_.resize(fields_.size());
-  layout_ = ComputeEditorLayout(fields_);
+    : FCaption(std::move(caption)), FFields(std::move(fields)), FValues(std::move(values)) {
+  FValues.resize(FFields.size());
+  FLayout = ComputeEditorLayout(FFields);
 }
 
 bool TTamrelActionEditor::ShowModal() {
   INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   // The dialog belongs to the window the author is working in; the modal loop disables it.
-  owner_ = GetActiveWindow();
-  std::vector<WORD> dialogTemplate = DialogTemplate(caption_);
+  FOwner = GetActiveWindow();
+  std::vector<WORD> dialogTemplate = DialogTemplate(FCaption);
   const INT_PTR result =
-      DialogBoxIndirectParamW(PluginInstance, reinterpret_cast<DLGTEMPLATE*>(dialogTemplate.data()), owner_,
+      DialogBoxIndirectParamW(PluginInstance, reinterpret_cast<DLGTEMPLATE*>(dialogTemplate.data()), FOwner,
                               &TTamrelActionEditor::DialogProc, reinterpret_cast<LPARAM>(this));
-  dialog_ = nullptr;
+  FDialog = nullptr;
   return result == IDOK;
 }
 
@@ -83,7 +83,7 @@ INT_PTR CALLBACK TTamrelActionEditor::DialogProc(HWND dialog, UINT message, WPAR
   if (message == WM_INITDIALOG) {
     self = reinterpret_cast<TTamrelActionEditor*>(lParam);
     SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-    self->dialog_ = dialog;
+    self->FDialog = dialog;
   } else {
     self = reinterpret_cast<TTamrelActionEditor*>(GetWindowLongPtrW(dialog, DWLP_USER));
   }
@@ -97,35 +97,35 @@ INT_PTR TTamrelActionEditor::Handle(UINT message, WPARAM wParam) {
   switch (message) {
     case WM_INITDIALOG:
       if (!GuardedAt(L"the action editor's set-up", false, [&] {
-            SendMessageW(dialog_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), FALSE);
+            SendMessageW(FDialog, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), FALSE);
             CreateControls();
             PlaceWindow();
             return true;
           })) {
-        EndDialog(dialog_, IDABORT);
+        EndDialog(FDialog, IDABORT);
         return FALSE;
       }
-      if (!inputs_.empty()) SetFocus(inputs_.front());
+      if (!FInputs.empty()) SetFocus(FInputs.front());
       return FALSE;  // focus is set here
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       const int code = HIWORD(wParam);
       if (id == IDOK && code == BN_CLICKED) {
         CollectValues();
-        EndDialog(dialog_, IDOK);
+        EndDialog(FDialog, IDOK);
         return TRUE;
       }
       if (id == IDCANCEL && code == BN_CLICKED) {
-        EndDialog(dialog_, IDCANCEL);
+        EndDialog(FDialog, IDCANCEL);
         return TRUE;
       }
-      if (id >= kPickerId && id < kPickerId + static_cast<int>(fields_.size()) && code == BN_CLICKED) {
+      if (id >= kPickerId && id < kPickerId + static_cast<int>(FFields.size()) && code == BN_CLICKED) {
         PickPublicationObject();
         return TRUE;
       }
       return FALSE;
     }
-    case WM_CLOSE: EndDialog(dialog_, IDCANCEL); return TRUE;
+    case WM_CLOSE: EndDialog(FDialog, IDCANCEL); return TRUE;
   }
   return FALSE;
 }
@@ -134,27 +134,27 @@ HWND TTamrelActionEditor::AddControl(const wchar_t* className, const std::wstrin
                                      const TControlBox& box, int id) {
   HWND control =
       CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, box.Left, box.Top, box.Width,
-                      box.Height, dialog_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), PluginInstance, nullptr);
+                      box.Height, FDialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), PluginInstance, nullptr);
   if (!control) Fail(L"A control of the action editor could not be created.");
-  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), FALSE);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), FALSE);
   // Keep the sibling order equal to the creation order: it is the Tab order.
-  SetWindowPos(control, lastControl_ ? lastControl_ : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  lastControl_ = control;
+  SetWindowPos(control, FLastControl ? FLastControl : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  FLastControl = control;
   return control;
 }
 
 void TTamrelActionEditor::CreateControls() {
   // Labels take the height of one line of the dialog font.
   int labelHeight = 15;
-  if (const TWindowDC dc(dialog_); dc) {
-    HGDIOBJ old = SelectObject(dc.get(), font_.handle());
+  if (const TWindowDC dc(FDialog); dc) {
+    HGDIOBJ old = SelectObject(dc.Get(), FFont.Handle());
     TEXTMETRICW metrics;
-    if (GetTextMetricsW(dc.get(), &metrics)) labelHeight = metrics.tmHeight;
-    SelectObject(dc.get(), old);
+    if (GetTextMetricsW(dc.Get(), &metrics)) labelHeight = metrics.tmHeight;
+    SelectObject(dc.Get(), old);
   }
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    const TEditorField& field = fields_[i];
-    const TFieldBoxes& boxes = layout_.Fields[i];
+  for (size_t i = 0; i < FFields.size(); ++i) {
+    const TEditorField& field = FFields[i];
+    const TFieldBoxes& boxes = FLayout.Fields[i];
     TControlBox label = boxes.Label;
     label.Height = labelHeight;
     AddControl(L"STATIC", field.Caption, SS_LEFT | SS_NOPREFIX, 0, label, kLabelId + static_cast<int>(i));
@@ -183,37 +183,37 @@ void TTamrelActionEditor::CreateControls() {
     }
     // Parameters are not cut short at the edit control's default typing limit.
     if (field.Kind != fkCombo) SendMessageW(input, EM_SETLIMITTEXT, 0, 0);
-    inputs_.push_back(input);
+    FInputs.push_back(input);
     SetInitialValue(i, input);
     if (boxes.HasPicker) {
       FObjectEdit = input;
       HWND picker =
           AddControl(L"BUTTON", L"...", WS_TABSTOP | BS_PUSHBUTTON, 0, boxes.Picker, kPickerId + static_cast<int>(i));
       HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, dialog_, nullptr, PluginInstance, nullptr);
+                                 CW_USEDEFAULT, CW_USEDEFAULT, FDialog, nullptr, PluginInstance, nullptr);
       if (tip) {
         TOOLINFOW tool = {};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = dialog_;
+        tool.hwnd = FDialog;
         tool.uId = reinterpret_cast<UINT_PTR>(picker);
         tool.lpszText = const_cast<wchar_t*>(kPickerHint);
         SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
       }
     }
   }
-  AddControl(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, layout_.Ok, IDOK);
-  AddControl(L"BUTTON", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, layout_.Cancel, IDCANCEL);
-  SendMessageW(dialog_, DM_SETDEFID, IDOK, 0);
+  AddControl(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, FLayout.Ok, IDOK);
+  AddControl(L"BUTTON", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, FLayout.Cancel, IDCANCEL);
+  SendMessageW(FDialog, DM_SETDEFID, IDOK, 0);
 }
 
 void TTamrelActionEditor::SetInitialValue(size_t index, HWND input) {
-  const std::wstring& value = values_[index];
-  if (fields_[index].Kind != fkCombo) {
+  const std::wstring& value = FValues[index];
+  if (FFields[index].Kind != fkCombo) {
     SetWindowTextW(input, value.c_str());
     return;
   }
-  const std::vector<std::wstring> items = SplitOptions(fields_[index].Options);
+  const std::vector<std::wstring> items = SplitOptions(FFields[index].Options);
   if (items.empty()) return;
   size_t selected = 0;  // an unknown value opens on the first choice
   for (size_t k = 0; k < items.size(); ++k) {
@@ -226,45 +226,45 @@ void TTamrelActionEditor::SetInitialValue(size_t index, HWND input) {
 }
 
 void TTamrelActionEditor::PlaceWindow() {
-  RECT frame = {0, 0, layout_.ClientWidth, layout_.ClientHeight};
+  RECT frame = {0, 0, FLayout.ClientWidth, FLayout.ClientHeight};
   AdjustWindowRectEx(&frame, kDialogStyle, FALSE, kDialogExStyle);
   int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  SetWindowPos(dialog_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(FDialog, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // Correct for any frame the estimate missed, so that the client area is exact.
   RECT client;
-  if (GetClientRect(dialog_, &client)) {
-    width += layout_.ClientWidth - (client.right - client.left);
-    height += layout_.ClientHeight - (client.bottom - client.top);
-    SetWindowPos(dialog_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (GetClientRect(FDialog, &client)) {
+    width += FLayout.ClientWidth - (client.right - client.left);
+    height += FLayout.ClientHeight - (client.bottom - client.top);
+    SetWindowPos(FDialog, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   RECT placed;
-  if (!GetWindowRect(dialog_, &placed)) return;
+  if (!GetWindowRect(FDialog, &placed)) return;
   width = placed.right - placed.left;
   height = placed.bottom - placed.top;
   int left, top;
-  if (owner_) {
+  if (FOwner) {
     RECT area;
-    if (!GetWindowRect(owner_, &area)) return;  // keeps its designed position
+    if (!GetWindowRect(FOwner, &area)) return;  // keeps its designed position
     left = area.left + ((area.right - area.left) - width) / 2;
     top = area.top + ((area.bottom - area.top) - height) / 2;
   } else {
     left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   }
-  SetWindowPos(dialog_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(FDialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TTamrelActionEditor::CollectValues() {
-  for (size_t i = 0; i < fields_.size(); ++i)
-    values_[i] = fields_[i].Kind == fkCombo ? ComboSelection(inputs_[i]) : WindowText(inputs_[i]);
+  for (size_t i = 0; i < FFields.size(); ++i)
+    FValues[i] = FFields[i].Kind == fkCombo ? ComboSelection(FInputs[i]) : WindowText(FInputs[i]);
 }
 
 void TTamrelActionEditor::PickPublicationObject() {
   THostServices& host = HostServices();
   if (!host.HasInterfaceAccess() || !FObjectEdit) return;
   // The buffer is the plug-in's own; whatever it holds after the call is released here.
-  HostStringHolder buffer;
-  SetHostString(buffer.variable(), WindowText(FObjectEdit));
-  if (host.InterfaceAccess(8, buffer.variable()) && buffer.variable())
-    SetWindowTextW(FObjectEdit, AnsiToWide(buffer.variable()).c_str());
+  THostStringHolder buffer;
+  SetHostString(buffer.Variable(), WindowText(FObjectEdit));
+  if (host.InterfaceAccess(8, buffer.Variable()) && buffer.Variable())
+    SetWindowTextW(FObjectEdit, AnsiToWide(buffer.Variable()).c_str());
 }

@@ -17,7 +17,7 @@ class TTamrelActionEditor {
   // Runs the dialog until it is closed; true for OK. The window and its controls are gone
   // when this returns. After OK, Values() holds each field's text.
   bool ShowModal();
-  const std::vector<std::wstring>& Values() const { return values_; }
+  const std::vector<std::wstring>& Values() const { return FValues; }
 
   // The "..." click: lets the host choose an object of the publication for the object edit.
   void PickPublicationObject();
@@ -32,14 +32,14 @@ class TTamrelActionEditor {
   HWND AddControl(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
                   const TControlBox& box, int id);
 
-  std::wstring caption_;
-  std::vector<TEditorField> fields_;
-  std::vector<std::wstring> values_;
-  TEditorLayout layout_;
-  TEditorFont font_;
-  HWND owner_ = nullptr;
-  HWND dialog_ = nullptr;
-  HWND lastControl_ = nullptr;  // tab order follows creation order
-  std::vector<HWND> inputs_;
+  std::wstring FCaption;
+  std::vector<TEditorField> FFields;
+  std::vector<std::wstring> FValues;
+  TEditorLayout FLayout;
+  TEditorFont FFont;
+  HWND FOwner = nullptr;
+  HWND FDialog = nullptr;
+  HWND FLastControl = nullptr;  // tab order follows creation order
+  std::vector<HWND> FInputs;
   HWND FObjectEdit = nullptr;
 };

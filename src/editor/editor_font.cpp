@@ -26,8 +26,8 @@ TEditorFont::TEditorFont() {
   bool preferred = false;
   {
     const TWindowDC screen(nullptr);
-    preferred = screen && FaceInstalled(screen.get(), kPreferredFace);
-    font.lfHeight = -MulDiv(kPointSize, screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96, 72);
+    preferred = screen && FaceInstalled(screen.Get(), kPreferredFace);
+    font.lfHeight = -MulDiv(kPointSize, screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96, 72);
   }
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
@@ -40,5 +40,5 @@ TEditorFont::TEditorFont() {
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
       wcsncpy(font.lfFaceName, metrics.lfMessageFont.lfFaceName, LF_FACESIZE - 1);
   }
-  font_.reset(CreateFontIndirectW(&font));
+  FFont.Reset(CreateFontIndirectW(&font));
 }

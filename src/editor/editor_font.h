@@ -9,8 +9,8 @@ class TEditorFont {
   TEditorFont();
   TEditorFont(const TEditorFont&) = delete;
   TEditorFont& operator=(const TEditorFont&) = delete;
-  HFONT handle() const { return font_.get(); }
+  HFONT Handle() const { return FFont.Get(); }
 
  private:
-  TUniqueFont font_;
+  TUniqueFont FFont;
 };

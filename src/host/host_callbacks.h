@@ -10,9 +10,9 @@
 // nbInitPlugIn's first argument.
 void KeepHostValue(int32_t value);
 // nbRegisterPlugIn's four arguments, stored before anything else runs.
-void TakeRegisterCallbacks(AddActionProc addAction, AddFileProc addFile, uint32_t third, SetVariableProc setVariable);
-void TakeRunScriptCallback(RunScriptProc runScript);
-void TakeInterfaceAccessCallback(InterfaceAccessProc interfaceAccess);
+void TakeRegisterCallbacks(TAddActionProc addAction, TAddFileProc addFile, uint32_t third, TSetVariableProc setVariable);
+void TakeRunScriptCallback(TRunScriptProc runScript);
+void TakeInterfaceAccessCallback(TInterfaceAccessProc interfaceAccess);
 
 // Whether the host has handed over its add-action callback.
 bool CanAddHostActions();
@@ -22,7 +22,7 @@ void AddHostAction(int32_t id, const char* name, const char* hint, int32_t count
 
 // Puts a set-variable callback in place of the host's and gives back the one it replaced (a test
 // records what the converting setter hands the host).
-SetVariableProc ReplaceSetVariableCallback(SetVariableProc setVariable);
+TSetVariableProc ReplaceSetVariableCallback(TSetVariableProc setVariable);
 
 // Shorthands for HostServices(): each converts to the ANSI code page just before the call and
 // does nothing when the host has not handed over that callback.

@@ -16,12 +16,12 @@ constexpr size_t kKeptValueBuffer = 8u << 20;
 // The callbacks the entry points hand over, and the services that call them.
 class TCallbackServices final : public THostServices {
  public:
-  AddActionProc AddActionCallback = nullptr;
-  AddFileProc nbAddFile = nullptr;
+  TAddActionProc AddActionCallback = nullptr;
+  TAddFileProc nbAddFile = nullptr;
   uint32_t HostThirdValue = 0;
-  SetVariableProc SetVariableCallback = nullptr;
-  RunScriptProc RunScriptCallback = nullptr;
-  InterfaceAccessProc InterfaceAccessCallback = nullptr;
+  TSetVariableProc SetVariableCallback = nullptr;
+  TRunScriptProc RunScriptCallback = nullptr;
+  TInterfaceAccessProc InterfaceAccessCallback = nullptr;
   int32_t HostValue = 0;
 
   bool SetVariable(const std::wstring& name, std::wstring_view value) override {
@@ -50,9 +50,9 @@ class TCallbackServices final : public THostServices {
   bool HasInterfaceAccess() const override { return InterfaceAccessCallback != nullptr; }
 
   void ReleaseKeptBuffer() {
-    if (valueBufferBusy_.exchange(true)) return;  // the host is reading it right now
-    std::string().swap(valueBuffer_);
-    valueBufferBusy_ = false;
+    if (FValueBufferBusy.exchange(true)) return;  // the host is reading it right now
+    std::string().swap(FValueBuffer);
+    FValueBufferBusy = false;
   }
 
  private:
@@ -62,43 +62,43 @@ class TCallbackServices final : public THostServices {
     const std::string n = WideToAnsi(name);
     // A value set while the host still reads the kept buffer (from within its callback) gets
     // a buffer of its own.
-    if (valueBufferBusy_.exchange(true)) {
+    if (FValueBufferBusy.exchange(true)) {
       std::string v;
       convert(value, v);
       SetVariableCallback(n.c_str(), v.c_str());
       return true;
     }
     struct TRelease {
-      TCallbackServices& self;
+      TCallbackServices& Self;
       ~TRelease() {
-        if (self.valueBuffer_.capacity() > kKeptValueBuffer) std::string().swap(self.valueBuffer_);
-        self.valueBufferBusy_ = false;
+        if (Self.FValueBuffer.capacity() > kKeptValueBuffer) std::string().swap(Self.FValueBuffer);
+        Self.FValueBufferBusy = false;
       }
     } release{*this};
-    convert(value, valueBuffer_);
-    SetVariableCallback(n.c_str(), valueBuffer_.c_str());
+    convert(value, FValueBuffer);
+    SetVariableCallback(n.c_str(), FValueBuffer.c_str());
     return true;
   }
 
-  std::string valueBuffer_;
-  std::atomic<bool> valueBufferBusy_{false};
+  std::string FValueBuffer;
+  std::atomic<bool> FValueBufferBusy{false};
 };
 
 struct THostState {
-  TCallbackServices callbacks;
-  THostServices* current = &callbacks;  // another's services while a test put them in place
+  TCallbackServices Callbacks;
+  THostServices* Current = &Callbacks;  // another's services while a test put them in place
 };
-TProcessPiece<THostState> hostState;
+TProcessPiece<THostState> HostPiece;
 
-TCallbackServices& Callbacks() { return hostState.Get().callbacks; }
+TCallbackServices& Callbacks() { return HostPiece.Get().Callbacks; }
 }  // namespace
 
-void StartHostState() { hostState.Start(); }
-void EndHostState() { hostState.End(); }
+void StartHostState() { HostPiece.Start(); }
+void EndHostState() { HostPiece.End(); }
 
 void KeepHostValue(int32_t value) { Callbacks().HostValue = value; }
 
-void TakeRegisterCallbacks(AddActionProc addAction, AddFileProc addFile, uint32_t third, SetVariableProc setVariable) {
+void TakeRegisterCallbacks(TAddActionProc addAction, TAddFileProc addFile, uint32_t third, TSetVariableProc setVariable) {
   TCallbackServices& callbacks = Callbacks();
   callbacks.HostThirdValue = third;
   callbacks.SetVariableCallback = setVariable;
@@ -106,8 +106,8 @@ void TakeRegisterCallbacks(AddActionProc addAction, AddFileProc addFile, uint32_
   callbacks.nbAddFile = addFile;
 }
 
-void TakeRunScriptCallback(RunScriptProc runScript) { Callbacks().RunScriptCallback = runScript; }
-void TakeInterfaceAccessCallback(InterfaceAccessProc interfaceAccess) {
+void TakeRunScriptCallback(TRunScriptProc runScript) { Callbacks().RunScriptCallback = runScript; }
+void TakeInterfaceAccessCallback(TInterfaceAccessProc interfaceAccess) {
   Callbacks().InterfaceAccessCallback = interfaceAccess;
 }
 
@@ -115,10 +115,10 @@ bool CanAddHostActions() { return Callbacks().AddActionCallback != nullptr; }
 
 void AddHostAction(int32_t id, const char* name, const char* hint, int32_t count, int32_t highIndex,
                    const uint8_t* types) {
-  if (AddActionProc add = Callbacks().AddActionCallback) add(id, name, hint, count, highIndex, types);
+  if (TAddActionProc add = Callbacks().AddActionCallback) add(id, name, hint, count, highIndex, types);
 }
 
-SetVariableProc ReplaceSetVariableCallback(SetVariableProc setVariable) {
+TSetVariableProc ReplaceSetVariableCallback(TSetVariableProc setVariable) {
   return std::exchange(Callbacks().SetVariableCallback, setVariable);
 }
 
@@ -128,10 +128,10 @@ bool THostServices::SetJsonVariable(const std::wstring& name, std::wstring_view 
   return SetVariable(name, AnsiToWide(JsonToAnsi(json).c_str()));
 }
 
-THostServices& HostServices() { return *hostState.Get().current; }
+THostServices& HostServices() { return *HostPiece.Get().Current; }
 void ReleaseKeptHostMemory() { Callbacks().ReleaseKeptBuffer(); }
 
 void UseHostServices(THostServices* services) {
-  THostState& state = hostState.Get();
-  state.current = services ? services : &state.callbacks;
+  THostState& state = HostPiece.Get();
+  state.Current = services ? services : &state.Callbacks;
 }

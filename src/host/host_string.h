@@ -9,4 +9,4 @@ void FreeHostString(char*& buffer);
 
 // Owns a plug-in-made buffer for one call to the host; whatever the variable holds
 // afterwards is released when the holder goes out of scope, on every path.
-using HostStringHolder = TUniqueGlobalString;
+using THostStringHolder = TUniqueGlobalString;

@@ -18,38 +18,38 @@ constexpr int kPooledDepths = 4;
 // Memory beyond this is not kept (a page's HTML may be megabytes).
 constexpr size_t kKeptArgument = 64 * 1024;
 struct TArgumentPool {
-  TActionArgs args[kPooledDepths];
-  int depth = 0;     // calls running on the pool's thread
-  DWORD thread = 0;  // the first caller's
+  TActionArgs Args[kPooledDepths];
+  int Depth = 0;     // calls running on the pool's thread
+  DWORD Thread = 0;  // the first caller's
 };
-TProcessPiece<TArgumentPool> argumentPool;
+TProcessPiece<TArgumentPool> ArgumentPiece;
 
 class TCallArgs {
  public:
-  TCallArgs() : pool_(argumentPool.Get()) {
-    if (!pool_.thread) pool_.thread = GetCurrentThreadId();
-    pooled_ = pool_.thread == GetCurrentThreadId() && pool_.depth < kPooledDepths;
-    args_ = pooled_ ? &pool_.args[pool_.depth++] : &own_;
+  TCallArgs() : FPool(ArgumentPiece.Get()) {
+    if (!FPool.Thread) FPool.Thread = GetCurrentThreadId();
+    FPooled = FPool.Thread == GetCurrentThreadId() && FPool.Depth < kPooledDepths;
+    FArgs = FPooled ? &FPool.Args[FPool.Depth++] : &FOwn;
   }
   ~TCallArgs() {
-    if (!pooled_) return;
-    for (std::wstring& arg : *args_)
+    if (!FPooled) return;
+    for (std::wstring& arg : *FArgs)
       if (arg.capacity() > kKeptArgument) std::wstring().swap(arg);
-    --pool_.depth;
+    --FPool.Depth;
   }
   TCallArgs(const TCallArgs&) = delete;
   TCallArgs& operator=(const TCallArgs&) = delete;
 
-  TActionArgs& args() { return *args_; }
+  TActionArgs& Args() { return *FArgs; }
 
  private:
-  TArgumentPool& pool_;
-  bool pooled_ = false;
-  TActionArgs own_;
-  TActionArgs* args_ = nullptr;
+  TArgumentPool& FPool;
+  bool FPooled = false;
+  TActionArgs FOwn;
+  TActionArgs* FArgs = nullptr;
 };
 
-// The message of a failure raised below the handlers: a TamrelError's own, "Out of memory.", a
+// The message of a failure raised below the handlers: a TTamrelError's own, "Out of memory.", a
 // standard exception's text; a fixed one for anything else.
 std::wstring RaisedMessage(const TFailure& failure) {
   if (failure.Kind == TFailureKind::Unknown) return L"Unexpected error in the tamrelDesk plug-in.";
@@ -63,7 +63,7 @@ TActionResult RunAction(const TActionRow& action, const char* const* params) {
   try {
     // Exactly as many entries are read as the action has parameters (actions 10 to 13 have one).
     TCallArgs call;
-    TActionArgs& args = call.args();
+    TActionArgs& args = call.Args();
     for (int32_t k = 0; k < action.Count; ++k)
       AnsiToWideInto(params ? params[k] : nullptr, args[static_cast<size_t>(k)]);
     return action.Invoke(args);
@@ -73,15 +73,15 @@ TActionResult RunAction(const TActionRow& action, const char* const* params) {
 }
 }  // namespace
 
-void StartArgumentPool() { argumentPool.Start(); }
-void EndArgumentPool() { argumentPool.End(); }
+void StartArgumentPool() { ArgumentPiece.Start(); }
+void EndArgumentPool() { ArgumentPiece.End(); }
 
 void ReleaseKeptArguments() {
   // A call may still be running (run mode can end from within an action's script): its depth
   // and those below it stay.
-  TArgumentPool& pool = argumentPool.Get();
-  for (int depth = pool.depth; depth < kPooledDepths; ++depth)
-    for (std::wstring& arg : pool.args[depth]) std::wstring().swap(arg);
+  TArgumentPool& pool = ArgumentPiece.Get();
+  for (int depth = pool.Depth; depth < kPooledDepths; ++depth)
+    for (std::wstring& arg : pool.Args[depth]) std::wstring().swap(arg);
 }
 
 int32_t ExecuteAction(int32_t id, const char* const* params) {

@@ -40,8 +40,8 @@ void HOSTCALL nbInitPlugIn(int32_t hostValue, char** title, char** author, char*
   });
 }
 
-void HOSTCALL nbRegisterPlugIn(AddActionProc addAction, AddFileProc addFile, uint32_t third,
-                               SetVariableProc setVariable) {
+void HOSTCALL nbRegisterPlugIn(TAddActionProc addAction, TAddFileProc addFile, uint32_t third,
+                               TSetVariableProc setVariable) {
   GuardedCall(L"nbRegisterPlugIn", [&] {
     TakeRegisterCallbacks(addAction, addFile, third, setVariable);
     RegisterWebView2LoaderDependency();
@@ -49,11 +49,11 @@ void HOSTCALL nbRegisterPlugIn(AddActionProc addAction, AddFileProc addFile, uin
   });
 }
 
-void HOSTCALL nbRegisterScriptProcessor(RunScriptProc runScript) {
+void HOSTCALL nbRegisterScriptProcessor(TRunScriptProc runScript) {
   GuardedCall(L"nbRegisterScriptProcessor", [&] { TakeRunScriptCallback(runScript); });
 }
 
-void HOSTCALL nbRegisterInterfaceAccess(InterfaceAccessProc interfaceAccess) {
+void HOSTCALL nbRegisterInterfaceAccess(TInterfaceAccessProc interfaceAccess) {
   GuardedCall(L"nbRegisterInterfaceAccess", [&] { TakeInterfaceAccessCallback(interfaceAccess); });
 }
 

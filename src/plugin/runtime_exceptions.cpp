@@ -13,11 +13,11 @@
 namespace {
 class TRuntimeFailure final : public std::exception {
  public:
-  explicit TRuntimeFailure(const char* what) : what_(what ? what : "std::exception") {}
-  const char* what() const noexcept override { return what_; }
+  explicit TRuntimeFailure(const char* what) : FWhat(what ? what : "std::exception") {}
+  const char* what() const noexcept override { return FWhat; }
 
  private:
-  const char* what_;  // the run-time passes literals
+  const char* FWhat;  // the run-time passes literals
 };
 }  // namespace
 

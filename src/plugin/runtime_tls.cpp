@@ -11,15 +11,15 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace {
 constexpr LONG kMaxRecorded = 16;
-DWORD g_recorded[kMaxRecorded];
-LONG g_recordedCount = 0;
-DWORD(WINAPI* g_systemTlsAlloc)() = nullptr;
+DWORD Recorded[kMaxRecorded];
+LONG RecordedCount = 0;
+DWORD(WINAPI* SystemTlsAlloc)() = nullptr;
 
 DWORD WINAPI RecordingTlsAlloc() {
-  const DWORD index = g_systemTlsAlloc();
+  const DWORD index = SystemTlsAlloc();
   if (index != TLS_OUT_OF_INDEXES) {
-    const LONG at = InterlockedIncrement(&g_recordedCount) - 1;
-    if (at < kMaxRecorded) g_recorded[at] = index;
+    const LONG at = InterlockedIncrement(&RecordedCount) - 1;
+    if (at < kMaxRecorded) Recorded[at] = index;
   }
   return index;
 }
@@ -43,7 +43,7 @@ void RecordTlsAllocOfThisModule() {
       if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "TlsAlloc") != 0) continue;
       DWORD old;
       if (!VirtualProtect(&slots->u1.Function, sizeof(void*), PAGE_READWRITE, &old)) return;
-      g_systemTlsAlloc = reinterpret_cast<DWORD(WINAPI*)()>(slots->u1.Function);
+      SystemTlsAlloc = reinterpret_cast<DWORD(WINAPI*)()>(slots->u1.Function);
       slots->u1.Function = reinterpret_cast<ULONG_PTR>(&RecordingTlsAlloc);
       VirtualProtect(&slots->u1.Function, sizeof(void*), old, &old);
     }
@@ -63,7 +63,7 @@ extern "C" __attribute__((section(".CRT$XLB"), used)) const PIMAGE_TLS_CALLBACK 
 
 // Called last at process detach, after the run-time's TLS callbacks have run.
 void ReleaseRuntimeTlsIndexes() {
-  const LONG count = g_recordedCount < kMaxRecorded ? g_recordedCount : kMaxRecorded;
-  for (LONG i = 0; i < count; ++i) TlsFree(g_recorded[i]);
-  g_recordedCount = 0;
+  const LONG count = RecordedCount < kMaxRecorded ? RecordedCount : kMaxRecorded;
+  for (LONG i = 0; i < count; ++i) TlsFree(Recorded[i]);
+  RecordedCount = 0;
 }

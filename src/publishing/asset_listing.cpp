@@ -27,9 +27,9 @@ std::vector<std::wstring> ListMatchingFiles(const std::wstring& folder, const st
                                             bool allSubfolders) {
   std::vector<std::wstring> out;
   TWalkOptions options;
-  options.order = TWalkOrder::woFilesByName;
-  options.unidentifiedLinks = TUnidentifiedLinks::ulSkip;
-  options.subfolders = allSubfolders;
+  options.Order = TWalkOrder::WoFilesByName;
+  options.UnidentifiedLinks = TUnidentifiedLinks::UlSkip;
+  options.Subfolders = allSubfolders;
   WalkDirectory(folder, options, [&](const std::wstring& path, const std::wstring& name) {
     if (MatchesWildcard(name, pattern)) out.push_back(path);
   });

@@ -27,7 +27,7 @@ void Register(const std::wstring& path) {
 void RegisterFolderFiles(const std::wstring& folder) {
   if (!HostServices().CanAddFiles()) return;
   TWalkOptions options;
-  options.order = TWalkOrder::woAsFound;
-  options.unidentifiedLinks = TUnidentifiedLinks::ulWalk;
+  options.Order = TWalkOrder::WoAsFound;
+  options.UnidentifiedLinks = TUnidentifiedLinks::UlWalk;
   WalkDirectory(folder, options, [](const std::wstring& path, const std::wstring&) { Register(FullPathOrSelf(path)); });
 }

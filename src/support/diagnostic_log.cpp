@@ -30,28 +30,28 @@ const wchar_t kFileName[] = L"\\tamrelDesk.log";
 class TLogPath {
  public:
   TLogPath() {
-    wchar_t* at = stack_;
-    DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", stack_, MAX_PATH);
+    wchar_t* at = FStack;
+    DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", FStack, MAX_PATH);
     if (length >= MAX_PATH) {
-      heap_ = EnvironmentText(L"LOCALAPPDATA");
-      length = static_cast<DWORD>(heap_.size());
-      heap_.resize(heap_.size() + kTail);
-      at = &heap_[0];
+      FHeap = EnvironmentText(L"LOCALAPPDATA");
+      length = static_cast<DWORD>(FHeap.size());
+      FHeap.resize(FHeap.size() + kTail);
+      at = &FHeap[0];
     }
-    path_ = at;
-    appDataLength_ = length;
+    FPath = at;
+    FAppDataLength = length;
     at += length;
     if (length == 0 || at[-1] != L'\\') *at++ = L'\\';
     at = Put(at, kFolderName);
-    folderLength_ = static_cast<size_t>(at - path_);
+    FFolderLength = static_cast<size_t>(at - FPath);
     Put(at, kFileName);
   }
   TLogPath(const TLogPath&) = delete;
   TLogPath& operator=(const TLogPath&) = delete;
 
-  std::wstring_view AppData() const { return {path_, appDataLength_}; }
-  std::wstring Folder() const { return std::wstring(path_, folderLength_); }
-  const wchar_t* File() const { return path_; }
+  std::wstring_view AppData() const { return {FPath, FAppDataLength}; }
+  std::wstring Folder() const { return std::wstring(FPath, FFolderLength); }
+  const wchar_t* File() const { return FPath; }
 
  private:
   // A backslash, the folder's and the file's names and the terminating NUL.
@@ -62,35 +62,35 @@ class TLogPath {
     return at;
   }
 
-  wchar_t stack_[MAX_PATH + kTail];
-  std::wstring heap_;
-  const wchar_t* path_ = nullptr;
-  size_t appDataLength_ = 0, folderLength_ = 0;
+  wchar_t FStack[MAX_PATH + kTail];
+  std::wstring FHeap;
+  const wchar_t* FPath = nullptr;
+  size_t FAppDataLength = 0, FFolderLength = 0;
 };
 
 // What the log writers remember for the process, shared by every thread that writes (the
 // log's piece of the process state): the LOCALAPPDATA value whose log folder could not be made.
 // Every later line for the very same value is dropped at once instead of walking a hopeless
 // path again. The lock is static: it must exist before and after the piece.
-SRWLOCK g_memoryLock = SRWLOCK_INIT;
+SRWLOCK MemoryLock = SRWLOCK_INIT;
 
 bool KnownUnmakeable(std::wstring_view appData) {
   const TLogState& state = LogState();
-  AcquireSRWLockShared(&g_memoryLock);
-  const bool known = state.unmakeableKnown && std::wstring_view(state.unmakeableFor) == appData;
-  ReleaseSRWLockShared(&g_memoryLock);
+  AcquireSRWLockShared(&MemoryLock);
+  const bool known = state.UnmakeableKnown && std::wstring_view(state.UnmakeableFor) == appData;
+  ReleaseSRWLockShared(&MemoryLock);
   return known;
 }
 
 void RememberUnmakeable(std::wstring_view appData) {
   TLogState& state = LogState();
-  AcquireSRWLockExclusive(&g_memoryLock);
+  AcquireSRWLockExclusive(&MemoryLock);
   try {
-    state.unmakeableFor.assign(appData.data(), appData.size());
-    state.unmakeableKnown = true;
+    state.UnmakeableFor.assign(appData.data(), appData.size());
+    state.UnmakeableKnown = true;
   } catch (...) {
   }
-  ReleaseSRWLockExclusive(&g_memoryLock);
+  ReleaseSRWLockExclusive(&MemoryLock);
 }
 
 // Opens the log for appending only, with full sharing: delete sharing lets another process
@@ -120,7 +120,7 @@ void RollOverWhenFull(const wchar_t* path, HANDLE written) {
   if (!GetFileSizeEx(written, &size) || size.QuadPart < kRollOverBytes) return;
   const TUniqueFile named(CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!named || !SameFile(named.get(), written)) return;
+  if (!named || !SameFile(named.Get(), written)) return;
   std::wstring previous = path;
   previous.replace(previous.size() - 4, 4, L".1.log");  // "...\tamrelDesk.log"
   MoveFileExW(path, previous.c_str(), MOVEFILE_REPLACE_EXISTING);
@@ -141,14 +141,14 @@ void AppendLine(TLogLineForm form, const std::wstring& text) {
         RememberUnmakeable(path.AppData());
         return;
       }
-      file.reset(OpenForAppending(path.File()));
+      file.Reset(OpenForAppending(path.File()));
       if (!file) return;
     }
     DWORD written = 0;
     const TLogWriteLock lock;
     // Only the lock's holder may roll over: two writers deciding at once could each rename.
-    if (WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) && lock.held())
-      RollOverWhenFull(path.File(), file.get());
+    if (WriteFile(file.Get(), line.Data(), static_cast<DWORD>(line.Size()), &written, nullptr) && lock.Held())
+      RollOverWhenFull(path.File(), file.Get());
   } catch (...) {
   }
 }
@@ -187,8 +187,8 @@ void LogComApartment() {
     WriteLog(L"COM apartment check: unable to load ole32.dll");
     return;
   }
-  typedef HRESULT(WINAPI * GetApartmentTypeFn)(int*, int*);
-  auto fn = reinterpret_cast<GetApartmentTypeFn>(reinterpret_cast<void*>(GetProcAddress(ole, "CoGetApartmentType")));
+  typedef HRESULT(WINAPI * TGetApartmentTypeFn)(int*, int*);
+  auto fn = reinterpret_cast<TGetApartmentTypeFn>(reinterpret_cast<void*>(GetProcAddress(ole, "CoGetApartmentType")));
   if (!fn) {
     WriteLog(L"COM apartment check: CoGetApartmentType is unavailable");
     return;

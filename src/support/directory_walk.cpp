@@ -9,15 +9,15 @@
 
 namespace {
 struct TEntry {
-  std::wstring name;
-  bool directory;
+  std::wstring Name;
+  bool Directory;
 };
 
 // One folder being walked: its entries, read in full, and the next one to handle.
 struct TFrame {
-  std::wstring folder;
-  std::vector<TEntry> entries;
-  size_t next = 0;
+  std::wstring Folder;
+  std::vector<TEntry> Entries;
+  size_t Next = 0;
 };
 
 bool IsDotEntry(const wchar_t* name) {
@@ -25,66 +25,66 @@ bool IsDotEntry(const wchar_t* name) {
 }
 
 bool LessIgnoringCase(const TEntry& a, const TEntry& b) {
-  const std::wstring ua = UpperAscii(a.name), ub = UpperAscii(b.name);
-  return ua != ub ? ua < ub : a.name < b.name;
+  const std::wstring ua = UpperAscii(a.Name), ub = UpperAscii(b.Name);
+  return ua != ub ? ua < ub : a.Name < b.Name;
 }
 
 std::vector<TEntry> ReadEntries(const std::wstring& folder) {
   std::vector<TEntry> entries;
   WIN32_FIND_DATAW data;
-  FindHandle find(FindFirst(JoinPath(folder, L"*"), data));
+  TFindHandle find(FindFirst(JoinPath(folder, L"*"), data));
   if (!find) return entries;
   do {
     if (!IsDotEntry(data.cFileName))
       entries.push_back({data.cFileName, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-  } while (FindNextFileW(find.get(), &data));
+  } while (FindNextFileW(find.Get(), &data));
   return entries;
 }
 
 class TWalk {
  public:
-  explicit TWalk(const TWalkOptions& options) : options_(options) {}
+  explicit TWalk(const TWalkOptions& options) : FOptions(options) {}
 
   void Enter(const std::wstring& folder) {
-    DirectoryId id;
+    TDirectoryId id;
     if (ReadDirectoryId(folder, id)) {
-      if (!visited_.insert(id).second) return;
-    } else if (options_.unidentifiedLinks == TUnidentifiedLinks::ulSkip &&
+      if (!FVisited.insert(id).second) return;
+    } else if (FOptions.UnidentifiedLinks == TUnidentifiedLinks::UlSkip &&
                (AttributesAt(folder) & FILE_ATTRIBUTE_REPARSE_POINT)) {
       return;
     }
     auto frame = std::make_unique<TFrame>();
-    frame->folder = folder;
-    frame->entries = ReadEntries(folder);
-    if (options_.order == TWalkOrder::woFilesByName) {
-      auto firstFolder = std::stable_partition(frame->entries.begin(), frame->entries.end(),
-                                               [](const TEntry& e) { return !e.directory; });
-      std::sort(frame->entries.begin(), firstFolder, LessIgnoringCase);
-      std::sort(firstFolder, frame->entries.end(), LessIgnoringCase);
+    frame->Folder = folder;
+    frame->Entries = ReadEntries(folder);
+    if (FOptions.Order == TWalkOrder::WoFilesByName) {
+      auto firstFolder = std::stable_partition(frame->Entries.begin(), frame->Entries.end(),
+                                               [](const TEntry& e) { return !e.Directory; });
+      std::sort(frame->Entries.begin(), firstFolder, LessIgnoringCase);
+      std::sort(firstFolder, frame->Entries.end(), LessIgnoringCase);
     }
-    stack_.push_back(std::move(frame));
+    FStack.push_back(std::move(frame));
   }
 
   void Run(const std::function<void(const std::wstring&, const std::wstring&)>& onFile) {
-    while (!stack_.empty()) {
-      TFrame& top = *stack_.back();
-      if (top.next == top.entries.size()) {
-        stack_.pop_back();
+    while (!FStack.empty()) {
+      TFrame& top = *FStack.back();
+      if (top.Next == top.Entries.size()) {
+        FStack.pop_back();
         continue;
       }
-      const TEntry entry = top.entries[top.next++];
-      const std::wstring path = JoinPath(top.folder, entry.name);
-      if (!entry.directory)
-        onFile(path, entry.name);
-      else if (options_.subfolders)
+      const TEntry entry = top.Entries[top.Next++];
+      const std::wstring path = JoinPath(top.Folder, entry.Name);
+      if (!entry.Directory)
+        onFile(path, entry.Name);
+      else if (FOptions.Subfolders)
         Enter(path);  // its entries come next, before the rest of this folder
     }
   }
 
  private:
-  TWalkOptions options_;
-  std::vector<std::unique_ptr<TFrame>> stack_;
-  std::set<DirectoryId> visited_;
+  TWalkOptions FOptions;
+  std::vector<std::unique_ptr<TFrame>> FStack;
+  std::set<TDirectoryId> FVisited;
 };
 }  // namespace
 

@@ -3,14 +3,14 @@
 #include <exception>
 #include <string>
 
-class TamrelError : public std::exception {
+class TTamrelError : public std::exception {
  public:
-  explicit TamrelError(std::wstring message) : message_(std::move(message)) {}
-  const std::wstring& message() const { return message_; }
+  explicit TTamrelError(std::wstring message) : FMessage(std::move(message)) {}
+  const std::wstring& Message() const { return FMessage; }
   const char* what() const noexcept override { return "TamrelError"; }
 
  private:
-  std::wstring message_;
+  std::wstring FMessage;
 };
 
-[[noreturn]] inline void Fail(const std::wstring& message) { throw TamrelError(message); }
+[[noreturn]] inline void Fail(const std::wstring& message) { throw TTamrelError(message); }

@@ -20,11 +20,11 @@ std::wstring FullPath(const std::wstring& path);
 
 // Volume serial number and file index: one physical directory, whatever path or link leads to
 // it. Recursive walks keep the ones they entered, so a link cycle is walked once.
-using DirectoryId = std::tuple<DWORD, DWORD, DWORD>;
-bool ReadDirectoryId(const std::wstring& path, DirectoryId& id);
+using TDirectoryId = std::tuple<DWORD, DWORD, DWORD>;
+bool ReadDirectoryId(const std::wstring& path, TDirectoryId& id);
 
 // A FindFirstFileW handle, closed when the holder goes; false when FindFirstFileW failed.
-using FindHandle = TUniqueFind;
+using TFindHandle = TUniqueFind;
 
 // FindFirstFileW on a search pattern ("<folder>\\*.*"); INVALID_HANDLE_VALUE when nothing is found.
 HANDLE FindFirst(const std::wstring& pattern, WIN32_FIND_DATAW& data);

@@ -8,8 +8,8 @@
 TFailure CurrentFailure() {
   try {
     throw;
-  } catch (const TamrelError& e) {
-    return {TFailureKind::Raised, e.message()};
+  } catch (const TTamrelError& e) {
+    return {TFailureKind::Raised, e.Message()};
   } catch (const std::bad_alloc&) {
     return {TFailureKind::OutOfMemory, L"Out of memory."};
   } catch (const std::exception& e) {

@@ -8,7 +8,7 @@ enum class TFailureKind { Raised, OutOfMemory, Standard, Unknown };
 
 struct TFailure {
   TFailureKind Kind;
-  // A raised TamrelError's message, "Out of memory.", a standard exception's text; empty for
+  // A raised TTamrelError's message, "Out of memory.", a standard exception's text; empty for
   // anything else.
   std::wstring Message;
 };

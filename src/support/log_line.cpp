@@ -12,25 +12,25 @@ constexpr size_t kFixedBytes = 128;
 // again when the second of the time stamp changes, so a changed setting shows within a second
 // while a burst of lines asks the locale only once. The lock is static: it must exist before
 // and after the piece.
-SRWLOCK g_separatorLock = SRWLOCK_INIT;
+SRWLOCK SeparatorLock = SRWLOCK_INIT;
 
 void TimeSeparator(DWORD second, char (&out)[16]) {
   TLogState& state = LogState();
-  AcquireSRWLockExclusive(&g_separatorLock);
-  if (state.timeSeparatorSecond != second) {
+  AcquireSRWLockExclusive(&SeparatorLock);
+  if (state.TimeSeparatorSecond != second) {
     wchar_t wide[8];
     char utf8[16];
     int length = 0;
     if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIME, wide, 8) > 1)
       length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr);
     if (length > 1)
-      lstrcpyA(state.timeSeparator, utf8);
+      lstrcpyA(state.TimeSeparator, utf8);
     else
-      lstrcpyA(state.timeSeparator, ":");
-    state.timeSeparatorSecond = second;
+      lstrcpyA(state.TimeSeparator, ":");
+    state.TimeSeparatorSecond = second;
   }
-  lstrcpyA(out, state.timeSeparator);
-  ReleaseSRWLockExclusive(&g_separatorLock);
+  lstrcpyA(out, state.TimeSeparator);
+  ReleaseSRWLockExclusive(&SeparatorLock);
 }
 
 char* Put(char* at, const char* text) {
@@ -82,11 +82,11 @@ char* PutUtf8(char* at, const std::wstring& text, size_t room) {
 
 TLogLine::TLogLine(TLogLineForm form, const std::wstring& text) {
   const size_t room = 3 * text.size();
-  if (kFixedBytes + room > sizeof stack_) {
-    heap_.resize(kFixedBytes + room);
-    data_ = &heap_[0];
+  if (kFixedBytes + room > sizeof FStack) {
+    FHeap.resize(kFixedBytes + room);
+    FData = &FHeap[0];
   }
-  char* at = PutTimestamp(data_);
+  char* at = PutTimestamp(FData);
   if (form == TLogLineForm::AssetTag) {
     at = Put(at, " | WebAssets | ");
   } else {
@@ -100,5 +100,5 @@ TLogLine::TLogLine(TLogLineForm form, const std::wstring& text) {
   at = PutUtf8(at, text, room);
   *at++ = '\r';
   *at++ = '\n';
-  size_ = static_cast<size_t>(at - data_);
+  FSize = static_cast<size_t>(at - FData);
 }

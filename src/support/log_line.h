@@ -13,12 +13,12 @@ class TLogLine {
   TLogLine(const TLogLine&) = delete;
   TLogLine& operator=(const TLogLine&) = delete;
 
-  const char* data() const { return data_; }
-  size_t size() const { return size_; }
+  const char* Data() const { return FData; }
+  size_t Size() const { return FSize; }
 
  private:
-  char stack_[512];
-  std::string heap_;  // only for a line that may not fit on the stack
-  char* data_ = stack_;
-  size_t size_ = 0;
+  char FStack[512];
+  std::string FHeap;  // only for a line that may not fit on the stack
+  char* FData = FStack;
+  size_t FSize = 0;
 };

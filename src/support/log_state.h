@@ -9,15 +9,15 @@
 
 struct TLogState {
   // The write lock's word (log_write_lock.cpp): mapped at the first line, one attempt per piece.
-  TUniqueFile lockMapping;
-  TUniqueView lockView;
-  bool lockOpened = false;
+  TUniqueFile LockMapping;
+  TUniqueView LockView;
+  bool LockOpened = false;
   // The LOCALAPPDATA value whose log folder could not be made (diagnostic_log.cpp).
-  bool unmakeableKnown = false;
-  std::wstring unmakeableFor;
+  bool UnmakeableKnown = false;
+  std::wstring UnmakeableFor;
   // The time separator as UTF-8 and the second it was read in (log_line.cpp).
-  char timeSeparator[16] = ":";
-  unsigned long timeSeparatorSecond = 0xFFFFFFFFul;
+  char TimeSeparator[16] = ":";
+  unsigned long TimeSeparatorSecond = 0xFFFFFFFFul;
 };
 
 TLogState& LogState();

@@ -7,19 +7,19 @@ namespace {
 // that holds the lock, or 0. Mapped on first use, unmapped with the log's piece of the process
 // state. The lock that keeps two threads from mapping it is static: it must exist before any
 // piece does (a constant initialiser, nothing to tear down).
-SRWLOCK g_openLock = SRWLOCK_INIT;
+SRWLOCK OpenLock = SRWLOCK_INIT;
 
 volatile LONG* LockWord() {
   TLogState& state = LogState();
-  AcquireSRWLockExclusive(&g_openLock);
-  if (!state.lockOpened) {
-    state.lockOpened = true;  // one attempt per process
-    state.lockMapping.reset(
+  AcquireSRWLockExclusive(&OpenLock);
+  if (!state.LockOpened) {
+    state.LockOpened = true;  // one attempt per process
+    state.LockMapping.Reset(
         CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, L"Local\\tamrelDesk.log.write"));
-    if (state.lockMapping) state.lockView.reset(MapViewOfFile(state.lockMapping.get(), FILE_MAP_WRITE, 0, 0, 64));
+    if (state.LockMapping) state.LockView.Reset(MapViewOfFile(state.LockMapping.Get(), FILE_MAP_WRITE, 0, 0, 64));
   }
-  ReleaseSRWLockExclusive(&g_openLock);
-  return static_cast<volatile LONG*>(state.lockView.get());
+  ReleaseSRWLockExclusive(&OpenLock);
+  return static_cast<volatile LONG*>(state.LockView.Get());
 }
 
 // A writer holds the lock for one write; one that has held it this long has died holding it.
@@ -29,14 +29,14 @@ constexpr DWORD kTakeOverAfterMs = 1000;
 TLogWriteLock::TLogWriteLock() {
   volatile LONG* word = LockWord();
   if (!word) return;
-  word_ = word;
+  FWord = word;
   const LONG me = static_cast<LONG>(GetCurrentThreadId());
   const DWORD start = GetTickCount();
   for (unsigned spins = 0;; ++spins) {
     const LONG holder = InterlockedCompareExchange(word, me, 0);
     if (holder == 0 ||
         (GetTickCount() - start > kTakeOverAfterMs && InterlockedCompareExchange(word, me, holder) == holder)) {
-      held_ = true;
+      FHeld = true;
       return;
     }
     if (spins < 64)
@@ -47,5 +47,5 @@ TLogWriteLock::TLogWriteLock() {
 }
 
 TLogWriteLock::~TLogWriteLock() {
-  if (held_) InterlockedCompareExchange(word_, 0, static_cast<LONG>(GetCurrentThreadId()));
+  if (FHeld) InterlockedCompareExchange(FWord, 0, static_cast<LONG>(GetCurrentThreadId()));
 }

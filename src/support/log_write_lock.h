@@ -10,9 +10,9 @@ class TLogWriteLock {
   ~TLogWriteLock();  // gives it back
   TLogWriteLock(const TLogWriteLock&) = delete;
   TLogWriteLock& operator=(const TLogWriteLock&) = delete;
-  bool held() const { return held_; }
+  bool Held() const { return FHeld; }
 
  private:
-  bool held_ = false;
-  volatile long* word_ = nullptr;  // the shared word, while held
+  bool FHeld = false;
+  volatile long* FWord = nullptr;  // the shared word, while held
 };

@@ -19,13 +19,13 @@ class TProcessPiece {
   TProcessPiece& operator=(const TProcessPiece&) = delete;
 
   T& Get() {
-    if (!piece_) piece_ = new T();
-    return *piece_;
+    if (!FPiece) FPiece = new T();
+    return *FPiece;
   }
-  bool Exists() const { return piece_ != nullptr; }
+  bool Exists() const { return FPiece != nullptr; }
   void Start() { Get(); }
-  void End() { delete std::exchange(piece_, nullptr); }
+  void End() { delete std::exchange(FPiece, nullptr); }
 
  private:
-  T* piece_ = nullptr;
+  T* FPiece = nullptr;
 };

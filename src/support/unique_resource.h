@@ -13,38 +13,38 @@ class TUniqueResource {
   using pointer = typename Traits::pointer;
 
   TUniqueResource() = default;
-  explicit TUniqueResource(pointer value) : value_(value) {}
-  ~TUniqueResource() { reset(); }
-  TUniqueResource(TUniqueResource&& other) noexcept : value_(other.release()) {}
+  explicit TUniqueResource(pointer value) : FValue(value) {}
+  ~TUniqueResource() { Reset(); }
+  TUniqueResource(TUniqueResource&& other) noexcept : FValue(other.Release()) {}
   TUniqueResource& operator=(TUniqueResource&& other) noexcept {
-    if (this != &other) reset(other.release());
+    if (this != &other) Reset(other.Release());
     return *this;
   }
   TUniqueResource(const TUniqueResource&) = delete;
   TUniqueResource& operator=(const TUniqueResource&) = delete;
 
-  pointer get() const { return value_; }
-  explicit operator bool() const { return Traits::IsValid(value_); }
+  pointer Get() const { return FValue; }
+  explicit operator bool() const { return Traits::IsValid(FValue); }
 
   // Releases what is held (when valid) and holds value instead.
-  void reset(pointer value = Traits::Invalid()) {
-    const pointer old = value_;
-    value_ = value;
+  void Reset(pointer value = Traits::Invalid()) {
+    const pointer old = FValue;
+    FValue = value;
     if (Traits::IsValid(old)) Traits::Close(old);
   }
   // Gives up ownership without releasing.
-  pointer release() { return std::exchange(value_, Traits::Invalid()); }
+  pointer Release() { return std::exchange(FValue, Traits::Invalid()); }
   // For an [out] parameter: releases what is held first.
-  pointer* put() {
-    reset();
-    return &value_;
+  pointer* Put() {
+    Reset();
+    return &FValue;
   }
   // For an [in, out] variable that the callee may release and replace (a host string
   // buffer): whatever the variable holds afterwards is owned by this holder.
-  pointer& variable() { return value_; }
+  pointer& Variable() { return FValue; }
 
  private:
-  pointer value_ = Traits::Invalid();
+  pointer FValue = Traits::Invalid();
 };
 
 // ---- traits: null is invalid unless a type says otherwise --------------------------------------------
@@ -91,16 +91,16 @@ using TUniqueView = TUniqueResource<TNullInvalidTraits<void*, &unique_resource_d
 // A device context from GetDC, released to its window with ReleaseDC.
 class TWindowDC {
  public:
-  explicit TWindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+  explicit TWindowDC(HWND window) : FWindow(window), FDc(GetDC(window)) {}
   ~TWindowDC() {
-    if (dc_) ReleaseDC(window_, dc_);
+    if (FDc) ReleaseDC(FWindow, FDc);
   }
   TWindowDC(const TWindowDC&) = delete;
   TWindowDC& operator=(const TWindowDC&) = delete;
-  HDC get() const { return dc_; }
-  explicit operator bool() const { return dc_ != nullptr; }
+  HDC Get() const { return FDc; }
+  explicit operator bool() const { return FDc != nullptr; }
 
  private:
-  HWND window_;
-  HDC dc_;
+  HWND FWindow;
+  HDC FDc;
 };

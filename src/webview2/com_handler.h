@@ -18,14 +18,14 @@ class TComHandler final : public TComObject<Interface, TComHandler<Interface, Ca
  public:
   // site: what the handler answers, as a failure it catches is logged ("the NavigationStarting
   // event"); a literal, never freed.
-  TComHandler(const wchar_t* site, Callable callback) : site_(site), callback_(std::move(callback)) {}
+  TComHandler(const wchar_t* site, Callable callback) : FSite(site), FCallback(std::move(callback)) {}
 
   HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
     // The callable may end in code that makes the engine drop its reference to this very
     // object (a host script destroying the browser); stay alive until Invoke returns.
     Microsoft::WRL::ComPtr<TComHandler> keepAlive(this);
     // Nothing may unwind into the engine; what is caught is logged with the handler's site.
-    GuardedCall(site_, [&] { callback_(args...); });
+    GuardedCall(FSite, [&] { FCallback(args...); });
     return S_OK;
   }
 
@@ -33,8 +33,8 @@ class TComHandler final : public TComObject<Interface, TComHandler<Interface, Ca
   friend class TComObject<Interface, TComHandler>;
   ~TComHandler() = default;
 
-  const wchar_t* site_;
-  Callable callback_;  // held in the object itself: one heap block per handler
+  const wchar_t* FSite;
+  Callable FCallback;  // held in the object itself: one heap block per handler
 };
 
 // The handler kind of one interface: Make wraps a callable taking the interface's arguments;

@@ -19,9 +19,9 @@ class TComObject : public Interface {
     *object = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&FRefs)); }
   ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&refs_);
+    const LONG left = InterlockedDecrement(&FRefs);
     if (left == 0) delete static_cast<Derived*>(this);
     return static_cast<ULONG>(left);
   }
@@ -31,5 +31,5 @@ class TComObject : public Interface {
   ~TComObject() = default;
 
  private:
-  volatile LONG refs_ = 1;
+  volatile LONG FRefs = 1;
 };

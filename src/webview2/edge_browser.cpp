@@ -38,7 +38,7 @@ template <class Handler, class Args>
 auto MakeEventHandler(const wchar_t* site, const std::shared_ptr<TBrowserLink>& link,
                       void (IBrowserEvents::*handle)(Args*)) {
   return Handler::Make(site, [link, handle](ICoreWebView2*, Args* args) {
-    if (IBrowserEvents* events = link->events) (events->*handle)(args);
+    if (IBrowserEvents* events = link->Events) (events->*handle)(args);
   });
 }
 
@@ -47,13 +47,13 @@ template <class Handler, class Args>
 auto MakeControllerHandler(const wchar_t* site, const std::shared_ptr<TBrowserLink>& link,
                            void (IBrowserEvents::*handle)(Args*)) {
   return Handler::Make(site, [link, handle](ICoreWebView2Controller*, Args* args) {
-    if (IBrowserEvents* events = link->events) (events->*handle)(args);
+    if (IBrowserEvents* events = link->Events) (events->*handle)(args);
   });
 }
 auto MakeFocusHandler(const wchar_t* site, const std::shared_ptr<TBrowserLink>& link,
                       void (IBrowserEvents::*handle)()) {
   return TFocusChangedHandler::Make(site, [link, handle](ICoreWebView2Controller*, IUnknown*) {
-    if (IBrowserEvents* events = link->events) (events->*handle)();
+    if (IBrowserEvents* events = link->Events) (events->*handle)();
   });
 }
 
@@ -63,15 +63,15 @@ bool HiddenOrMinimised(HWND window) {
 }  // namespace
 
 TEdgeBrowser::TEdgeBrowser(IBrowserEvents& events) : FEvents(events), FLink(std::make_shared<TBrowserLink>()) {
-  FLink->browser = this;
-  FLink->events = &events;
+  FLink->Browser = this;
+  FLink->Events = &events;
 }
 
 TEdgeBrowser::~TEdgeBrowser() {
   // From here on no completion or event reaches this object, also not one that the engine
   // delivers synchronously while the controller is closed or the window destroyed.
-  FLink->browser = nullptr;
-  FLink->events = nullptr;
+  FLink->Browser = nullptr;
+  FLink->Events = nullptr;
   FParentWatch.Stop();
   if (FWebView) {
     UnsubscribeEvents();
@@ -98,11 +98,11 @@ void TEdgeBrowser::SetParentWindow(HWND parent) {
     WatchParents();
     return;
   }
-  if (!EngineState().windowClass.Ensure(&TEdgeBrowser::WindowProc))
+  if (!EngineState().WindowClass.Ensure(&TEdgeBrowser::WindowProc))
     Fail(L"Could not register the browser window class (error " + DecimalText(GetLastError()) + L").");
   HWND window =
       CreateWindowExW(0, kBrowserWindowClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                      0, 0, parent, nullptr, EngineState().windowClass.Instance(), nullptr);
+                      0, 0, parent, nullptr, EngineState().WindowClass.Instance(), nullptr);
   if (!window) Fail(L"Could not create the browser window (error " + DecimalText(GetLastError()) + L").");
   FHandle = window;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -225,14 +225,14 @@ void TEdgeBrowser::CreateWebView() {
   std::shared_ptr<TBrowserLink> link = FLink;
   ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> handler = TEnvironmentCompletedHandler::Make(
       L"the environment creation completion", [link](HRESULT result, ICoreWebView2Environment* environment) {
-        if (link->browser) link->browser->EnvironmentCompleted(result, environment);
+        if (link->Browser) link->Browser->EnvironmentCompleted(result, environment);
       });
 
   const HRESULT hr =
       CreateEnvironmentThroughLoader(browserFolder.c_str(), userDataFolder.c_str(), options.Get(), handler.Get());
   // A failing call is final; a completion that might still come is ignored by the state test
   // in EnvironmentCompleted.
-  if (FAILED(hr) && link->browser && FBrowserControlState == TBrowserControlState::Creating && !FEnvironment) {
+  if (FAILED(hr) && link->Browser && FBrowserControlState == TBrowserControlState::Creating && !FEnvironment) {
     FBrowserControlState = TBrowserControlState::Failed;
     NotifyCreateWebViewCompleted(hr);
   }
@@ -269,11 +269,11 @@ void TEdgeBrowser::EnvironmentCompleted(HRESULT result, ICoreWebView2Environment
   if (FHandle) {
     ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> handler = TControllerCompletedHandler::Make(
         L"the controller creation completion", [link](HRESULT result, ICoreWebView2Controller* controller) {
-          if (link->browser) link->browser->ControllerCompleted(result, controller);
+          if (link->Browser) link->Browser->ControllerCompleted(result, controller);
         });
     hr = FEnvironment->CreateCoreWebView2Controller(FHandle, handler.Get());
   }
-  if (FAILED(hr) && link->browser && FBrowserControlState == TBrowserControlState::Creating && !FController) {
+  if (FAILED(hr) && link->Browser && FBrowserControlState == TBrowserControlState::Creating && !FController) {
     FBrowserControlState = TBrowserControlState::Failed;
     NotifyCreateWebViewCompleted(hr);
   }
@@ -321,7 +321,7 @@ void TEdgeBrowser::ControllerCompleted(HRESULT result, ICoreWebView2Controller* 
 bool TEdgeBrowser::NotifyCreateWebViewCompleted(HRESULT result) {
   std::shared_ptr<TBrowserLink> link = FLink;
   FEvents.HandleCreateWebViewCompleted(result);
-  return link->browser != nullptr;
+  return link->Browser != nullptr;
 }
 
 void TEdgeBrowser::SubscribeEvents() {
@@ -382,9 +382,9 @@ void TEdgeBrowser::SubscribeEvents() {
 
 void TEdgeBrowser::UnsubscribeEvents() {
   // In the order of subscription, while the WebView is still held.
-  for (auto& subscription : FSubscriptions) subscription.reset();
+  for (auto& subscription : FSubscriptions) subscription.Reset();
   FSubscriptions.clear();
-  for (auto& subscription : FControllerSubscriptions) subscription.reset();
+  for (auto& subscription : FControllerSubscriptions) subscription.Reset();
   FControllerSubscriptions.clear();
 }
 
@@ -395,7 +395,7 @@ bool TEdgeBrowser::RegisterInitScript(HRESULT& result) {
   std::shared_ptr<TBrowserLink> link = FLink;
   ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler> handler = TAddScriptCompletedHandler::Make(
       L"the document script registration completion", [link](HRESULT completed, LPCWSTR id) {
-        if (link->browser) link->browser->InitScriptCompleted(completed, id);
+        if (link->Browser) link->Browser->InitScriptCompleted(completed, id);
       });
   result = FWebView->AddScriptToExecuteOnDocumentCreated(script.c_str(), handler.Get());
   return FAILED(result);  // a refused call brings no completion
@@ -436,7 +436,7 @@ HRESULT TEdgeBrowser::ExecuteScript(const std::wstring& script, const std::wstri
   if (!FWebView) return kNotCreated;
   ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> handler = TExecuteScriptCompletedHandler::Make(
       L"the ExecuteScript completion", [link = FLink, context](HRESULT errorCode, LPCWSTR resultObjectAsJson) {
-        IBrowserEvents* events = link->events;
+        IBrowserEvents* events = link->Events;
         if (!events) {
           // A result that was meant for someone must not vanish without a word.
           if (!context.empty()) WriteLog(L"Script result for " + context + L" dropped: its browser was destroyed.");

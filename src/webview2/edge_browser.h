@@ -32,8 +32,8 @@ class TEdgeBrowser;
 // Shared between a browser and the handler objects it hands to the engine; both are null once
 // the browser's destruction has begun.
 struct TBrowserLink {
-  TEdgeBrowser* browser = nullptr;
-  IBrowserEvents* events = nullptr;
+  TEdgeBrowser* Browser = nullptr;
+  IBrowserEvents* Events = nullptr;
 };
 
 class TEdgeBrowser {
@@ -46,7 +46,7 @@ class TEdgeBrowser {
 
   // ---- window --------------------------------------------------------------------------------
   // Creates the control's window as a visible child of parent (or moves it there); raises a
-  // TamrelError when Windows refuses to create it.
+  // TTamrelError when Windows refuses to create it.
   void SetParentWindow(HWND parent);
   // Null before SetParentWindow and after the window was destroyed with its parent.
   HWND Handle() const { return FHandle; }

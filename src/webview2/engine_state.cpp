@@ -2,9 +2,9 @@
 #include "support/process_piece.h"
 
 namespace {
-TProcessPiece<TEngineState> engineState;
+TProcessPiece<TEngineState> EnginePiece;
 }  // namespace
 
-TEngineState& EngineState() { return engineState.Get(); }
-void StartEngineState() { engineState.Start(); }
-void EndEngineState() { engineState.End(); }
+TEngineState& EngineState() { return EnginePiece.Get(); }
+void StartEngineState() { EnginePiece.Start(); }
+void EndEngineState() { EnginePiece.End(); }

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's piece of the process state (support/process_piece.h): the loader library and
-// the installed runtime's engine library once found, whether the module has pinned itself, and
+// The engine's piece of the process state (support/process_piece.h): the Loader library and
+// the installed Runtime's engine library once found, whether the Module has pinned itself, and
 // the browsers' window class. StartEngineState at load; EndEngineState at unload removes the
 // window class. The two libraries stay loaded even then: WebView2 objects made through them may
 // outlive any point where freeing them would be safe.
@@ -14,35 +14,35 @@ struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler;
 
 // WebView2Loader.dll: goes from "not loaded" to "loaded" once (webview2_loader.cpp).
 struct TLoaderLibrary {
-  typedef HRESULT(STDAPICALLTYPE* CreateEnvironmentProc)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
+  typedef HRESULT(STDAPICALLTYPE* TCreateEnvironmentProc)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
                                                          ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
-  typedef HRESULT(STDAPICALLTYPE* BrowserVersionProc)(PCWSTR, LPWSTR*);
+  typedef HRESULT(STDAPICALLTYPE* TBrowserVersionProc)(PCWSTR, LPWSTR*);
 
-  HMODULE module = nullptr;  // non-null exactly when both entries are resolved
-  CreateEnvironmentProc createEnvironment = nullptr;
-  BrowserVersionProc browserVersion = nullptr;
-  std::wstring loadedPath;
+  HMODULE Module = nullptr;  // non-null exactly when both entries are resolved
+  TCreateEnvironmentProc CreateEnvironment = nullptr;
+  TBrowserVersionProc BrowserVersion = nullptr;
+  std::wstring LoadedPath;
 };
 
-// The installed runtime's engine library: goes from "not found" to "loaded" once
+// The installed Runtime's engine library: goes from "not found" to "loaded" once
 // (installed_runtime.cpp).
 struct TRuntimeLibrary {
   // The engine library's creation entry, __stdcall on x86. The first parameter is a C++ bool in
   // the engine, passed in a full 4-byte stack slot: 20 argument bytes in all.
-  typedef HRESULT(STDAPICALLTYPE* CreateInternalProc)(
+  typedef HRESULT(STDAPICALLTYPE* TCreateInternalProc)(
       BOOL checkRunningInstance, int runtimeType, LPCWSTR userDataFolder, IUnknown* environmentOptions,
       ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 
-  HMODULE module = nullptr;
-  CreateInternalProc create = nullptr;
-  std::wstring version;
+  HMODULE Module = nullptr;
+  TCreateInternalProc Create = nullptr;
+  std::wstring Version;
 };
 
 struct TEngineState {
-  TLoaderLibrary loader;
-  TRuntimeLibrary runtime;
-  bool pinAttempted = false;  // the module pins itself once per loaded instance
-  TBrowserWindowClass windowClass;
+  TLoaderLibrary Loader;
+  TRuntimeLibrary Runtime;
+  bool PinAttempted = false;  // the Module pins itself once per loaded instance
+  TBrowserWindowClass WindowClass;
 };
 
 TEngineState& EngineState();

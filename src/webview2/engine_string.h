@@ -7,8 +7,8 @@
 class TEngineString : public TUniqueCoTaskMemString {
  public:
   // For the getter's [out] parameter; frees whatever was held before.
-  LPWSTR* Receive() { return put(); }
-  bool IsNull() const { return get() == nullptr; }
+  LPWSTR* Receive() { return Put(); }
+  bool IsNull() const { return Get() == nullptr; }
   // A null string reads as empty.
-  std::wstring Text() const { return get() ? std::wstring(get()) : std::wstring(); }
+  std::wstring Text() const { return Get() ? std::wstring(Get()) : std::wstring(); }
 };

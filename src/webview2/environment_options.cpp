@@ -38,33 +38,33 @@ Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> TEnvironmentOptions::Mak
   auto* options = new TEnvironmentOptions();
   Microsoft::WRL::ComPtr<ICoreWebView2EnvironmentOptions> result =
       AdoptComObject<ICoreWebView2EnvironmentOptions>(options);
-  options->additionalBrowserArguments_ = additionalBrowserArguments;
-  options->language_ = language;
-  options->targetCompatibleBrowserVersion_ = targetCompatibleBrowserVersion;
-  options->allowSingleSignOn_ = allowSingleSignOn ? TRUE : FALSE;
+  options->FAdditionalBrowserArguments = additionalBrowserArguments;
+  options->FLanguage = language;
+  options->FTargetCompatibleBrowserVersion = targetCompatibleBrowserVersion;
+  options->FAllowSingleSignOn = allowSingleSignOn ? TRUE : FALSE;
   return result;
 }
 
 HRESULT STDMETHODCALLTYPE TEnvironmentOptions::get_AdditionalBrowserArguments(LPWSTR* value) {
-  return CopyOut(additionalBrowserArguments_, value);
+  return CopyOut(FAdditionalBrowserArguments, value);
 }
 HRESULT STDMETHODCALLTYPE TEnvironmentOptions::put_AdditionalBrowserArguments(LPCWSTR value) {
-  return CopyIn(value, additionalBrowserArguments_);
+  return CopyIn(value, FAdditionalBrowserArguments);
 }
-HRESULT STDMETHODCALLTYPE TEnvironmentOptions::get_Language(LPWSTR* value) { return CopyOut(language_, value); }
-HRESULT STDMETHODCALLTYPE TEnvironmentOptions::put_Language(LPCWSTR value) { return CopyIn(value, language_); }
+HRESULT STDMETHODCALLTYPE TEnvironmentOptions::get_Language(LPWSTR* value) { return CopyOut(FLanguage, value); }
+HRESULT STDMETHODCALLTYPE TEnvironmentOptions::put_Language(LPCWSTR value) { return CopyIn(value, FLanguage); }
 HRESULT STDMETHODCALLTYPE TEnvironmentOptions::get_TargetCompatibleBrowserVersion(LPWSTR* value) {
-  return CopyOut(targetCompatibleBrowserVersion_, value);
+  return CopyOut(FTargetCompatibleBrowserVersion, value);
 }
 HRESULT STDMETHODCALLTYPE TEnvironmentOptions::put_TargetCompatibleBrowserVersion(LPCWSTR value) {
-  return CopyIn(value, targetCompatibleBrowserVersion_);
+  return CopyIn(value, FTargetCompatibleBrowserVersion);
 }
 HRESULT STDMETHODCALLTYPE TEnvironmentOptions::get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) {
   if (!allow) return E_POINTER;
-  *allow = allowSingleSignOn_;
+  *allow = FAllowSingleSignOn;
   return S_OK;
 }
 HRESULT STDMETHODCALLTYPE TEnvironmentOptions::put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL allow) {
-  allowSingleSignOn_ = allow ? TRUE : FALSE;
+  FAllowSingleSignOn = allow ? TRUE : FALSE;
   return S_OK;
 }

@@ -31,8 +31,8 @@ class TEnvironmentOptions final : public TComObject<ICoreWebView2EnvironmentOpti
   TEnvironmentOptions() = default;
   ~TEnvironmentOptions() = default;
 
-  std::wstring additionalBrowserArguments_;
-  std::wstring language_;
-  std::wstring targetCompatibleBrowserVersion_;
-  BOOL allowSingleSignOn_ = FALSE;
+  std::wstring FAdditionalBrowserArguments;
+  std::wstring FLanguage;
+  std::wstring FTargetCompatibleBrowserVersion;
+  BOOL FAllowSingleSignOn = FALSE;
 };

@@ -15,37 +15,37 @@ class TEventToken {
 
   TEventToken() = default;
   TEventToken(Source* source, TRemove remove, EventRegistrationToken token)
-      : source_(source), remove_(remove), token_(token) {}
-  ~TEventToken() { reset(); }
-  TEventToken(TEventToken&& other) noexcept : remove_(std::exchange(other.remove_, nullptr)), token_(other.token_) {
-    source_.Swap(other.source_);
+      : FSource(source), FRemove(remove), FToken(token) {}
+  ~TEventToken() { Reset(); }
+  TEventToken(TEventToken&& other) noexcept : FRemove(std::exchange(other.FRemove, nullptr)), FToken(other.FToken) {
+    FSource.Swap(other.FSource);
   }
   TEventToken& operator=(TEventToken&& other) noexcept {
     if (this != &other) {
-      reset();
-      source_.Swap(other.source_);  // a swap: this ComPtr's move assignment copies
-      remove_ = std::exchange(other.remove_, nullptr);
-      token_ = other.token_;
+      Reset();
+      FSource.Swap(other.FSource);  // a swap: this ComPtr's move assignment copies
+      FRemove = std::exchange(other.FRemove, nullptr);
+      FToken = other.FToken;
     }
     return *this;
   }
   TEventToken(const TEventToken&) = delete;
   TEventToken& operator=(const TEventToken&) = delete;
 
-  explicit operator bool() const { return static_cast<bool>(source_); }
+  explicit operator bool() const { return static_cast<bool>(FSource); }
   // Removes the subscription now (the engine's answer is not examined) and lets the source go.
-  void reset() {
-    if (!source_) return;
+  void Reset() {
+    if (!FSource) return;
     // Emptied first: a removal that ends in this holder's reset finds nothing left to remove.
     Microsoft::WRL::ComPtr<Source> source;
-    source.Swap(source_);
-    (source.Get()->*std::exchange(remove_, nullptr))(token_);
+    source.Swap(FSource);
+    (source.Get()->*std::exchange(FRemove, nullptr))(FToken);
   }
 
  private:
-  Microsoft::WRL::ComPtr<Source> source_;
-  TRemove remove_ = nullptr;
-  EventRegistrationToken token_{};
+  Microsoft::WRL::ComPtr<Source> FSource;
+  TRemove FRemove = nullptr;
+  EventRegistrationToken FToken{};
 };
 
 // Subscribes handler through add; an empty token when the engine refuses.

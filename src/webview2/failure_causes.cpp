@@ -5,8 +5,8 @@
 
 namespace {
 struct TCause {
-  uint32_t code;
-  const char* text;  // ASCII, widened when used: half the size in the plug-in
+  uint32_t Code;
+  const char* Text;  // ASCII, widened when used: half the size in the plug-in
 };
 
 // The documented results of environment creation that point at something outside the plug-in.
@@ -25,7 +25,7 @@ const TCause kCreationCauses[] = {
 
 std::wstring Find(const TCause* begin, const TCause* end, uint32_t code) {
   for (const TCause* cause = begin; cause != end; ++cause)
-    if (cause->code == code) return AnsiToWide(cause->text);
+    if (cause->Code == code) return AnsiToWide(cause->Text);
   return std::wstring();
 }
 }  // namespace

@@ -10,16 +10,16 @@
 #include "webview2/library_load.h"
 
 namespace {
-using CreateInternalProc = TRuntimeLibrary::CreateInternalProc;
+using TCreateInternalProc = TRuntimeLibrary::TCreateInternalProc;
 
 // Stack bytes a __stdcall function pops; no match (an incomplete type) for any other convention.
 template <class F>
 struct TStdcallArgBytes;
 template <class R, class... A>
 struct TStdcallArgBytes<R(STDAPICALLTYPE*)(A...)> {
-  static constexpr size_t value = (0 + ... + ((sizeof(A) + 3) / 4 * 4));
+  static constexpr size_t kValue = (0 + ... + ((sizeof(A) + 3) / 4 * 4));
 };
-static_assert(TStdcallArgBytes<CreateInternalProc>::value == 20, "the engine entry pops 20 bytes");
+static_assert(TStdcallArgBytes<TCreateInternalProc>::kValue == 20, "the engine entry pops 20 bytes");
 
 const char kEntryName[] = "CreateWebViewEnvironmentWithOptionsInternal";
 const wchar_t kClientStateKey[] =
@@ -34,29 +34,29 @@ using TUniqueRegistryKey = TUniqueResource<TNullInvalidTraits<HKEY, &CloseKey>>;
 
 // The library is never freed, as objects it made may live as long as the process (like the
 // loader library).
-TRuntimeLibrary& State() { return EngineState().runtime; }
+TRuntimeLibrary& State() { return EngineState().Runtime; }
 
 // Log texts are ASCII literals, widened when written: half their size in the plug-in.
 std::wstring W(const char* text) { return AnsiToWide(text); }
 
 struct THive {
-  HKEY root;
-  const wchar_t* name;
+  HKEY Root;
+  const wchar_t* Name;
 };
 
 // The EBWebView folder registered under one hive; empty (and logged) when there is none.
 std::wstring RegisteredFolder(const THive& hive) {
-  const std::wstring where = std::wstring(hive.name) + L"\\" + kClientStateKey;
+  const std::wstring where = std::wstring(hive.Name) + L"\\" + kClientStateKey;
   WriteDependencyLog(W("Looking for the WebView2 Runtime in the registry: ") + where + W(", value ") + kFolderValue);
   TUniqueRegistryKey key;
-  LONG status = RegOpenKeyExW(hive.root, kClientStateKey, 0, KEY_READ | KEY_WOW64_32KEY, key.put());
+  LONG status = RegOpenKeyExW(hive.Root, kClientStateKey, 0, KEY_READ | KEY_WOW64_32KEY, key.Put());
   std::wstring folder;
   if (status == ERROR_SUCCESS) {
     DWORD bytes = 0;
-    status = RegGetValueW(key.get(), nullptr, kFolderValue, RRF_RT_REG_SZ, nullptr, nullptr, &bytes);
+    status = RegGetValueW(key.Get(), nullptr, kFolderValue, RRF_RT_REG_SZ, nullptr, nullptr, &bytes);
     if (status == ERROR_SUCCESS && bytes >= sizeof(wchar_t)) {
       folder.resize(bytes / sizeof(wchar_t));
-      status = RegGetValueW(key.get(), nullptr, kFolderValue, RRF_RT_REG_SZ, nullptr, &folder[0], &bytes);
+      status = RegGetValueW(key.Get(), nullptr, kFolderValue, RRF_RT_REG_SZ, nullptr, &folder[0], &bytes);
       folder.resize(status == ERROR_SUCCESS ? wcsnlen(folder.c_str(), folder.size()) : 0);
     }
   }
@@ -99,16 +99,16 @@ bool TryRuntimeAt(const std::wstring& folder) {
     if (!cause.empty()) WriteDependencyLog(cause);
     return false;
   }
-  const FARPROC entry = GetProcAddress(module.get(), kEntryName);
+  const FARPROC entry = GetProcAddress(module.Get(), kEntryName);
   if (!entry) {
     const DWORD error = GetLastError();
     WriteDependencyLog(W("Missing CreateWebViewEnvironmentWithOptionsInternal export; error=") + DecimalText(error));
     return false;
   }
   TRuntimeLibrary& state = State();
-  state.module = module.release();
-  state.create = reinterpret_cast<CreateInternalProc>(reinterpret_cast<void*>(entry));
-  state.version = version;
+  state.Module = module.Release();
+  state.Create = reinterpret_cast<TCreateInternalProc>(reinterpret_cast<void*>(entry));
+  state.Version = version;
   WriteDependencyLog(W("WebView2 Runtime engine loaded and entry resolved: ") + path);
   return true;
 }
@@ -144,7 +144,7 @@ long RuntimeBuildNumber(const std::wstring& version) {
 long MinimumRuntimeBuild() { return RuntimeBuildNumber(kTargetCompatibleBrowserVersion); }
 
 bool EnsureInstalledRuntime() {
-  if (State().module) return true;
+  if (State().Module) return true;
   // A per-machine install first, then a per-user one, as the loader looks.
   const THive hives[] = {{HKEY_LOCAL_MACHINE, L"HKEY_LOCAL_MACHINE"}, {HKEY_CURRENT_USER, L"HKEY_CURRENT_USER"}};
   for (const THive& hive : hives) {
@@ -155,14 +155,14 @@ bool EnsureInstalledRuntime() {
   return false;
 }
 
-std::wstring InstalledRuntimeVersion() { return State().version; }
+std::wstring InstalledRuntimeVersion() { return State().Version; }
 
 HRESULT CreateEnvironmentThroughRuntime(PCWSTR userDataFolder, IUnknown* environmentOptions,
                                         ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
   const TRuntimeLibrary& state = State();
-  if (!state.create) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
+  if (!state.Create) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
   const HRESULT result =
-      state.create(kCheckRunningInstance, kInstalledRuntime, userDataFolder, environmentOptions, handler);
+      state.Create(kCheckRunningInstance, kInstalledRuntime, userDataFolder, environmentOptions, handler);
   WriteDependencyLog(
       W("CreateWebViewEnvironmentWithOptionsInternal(checkRunningInstance=true, runtimeType=0) returned 0x") +
       HexUpper8(static_cast<uint32_t>(result)));

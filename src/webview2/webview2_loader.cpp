@@ -23,7 +23,7 @@ const HRESULT kModuleNotFound = static_cast<HRESULT>(0x8007007EL);  // HRESULT_F
 
 // The library is never freed once loaded, because WebView2 objects created through it may
 // outlive any point where freeing would be safe.
-TLoaderLibrary& State() { return EngineState().loader; }
+TLoaderLibrary& State() { return EngineState().Loader; }
 
 // The format's one "%ld" replaced by the value, written by hand to keep the C library's wide
 // formatter out of the plug-in.
@@ -39,7 +39,7 @@ std::wstring Formatted(const wchar_t* format, long value) {
 // the first object goes to the engine the module pins itself, as the loader library is never
 // freed either; one attempt per loaded instance.
 void PinOwnModule() {
-  bool& attempted = EngineState().pinAttempted;
+  bool& attempted = EngineState().PinAttempted;
   if (attempted) return;
   attempted = true;
   HMODULE self = nullptr;
@@ -69,14 +69,14 @@ bool TryLoadWebView2Loader(const std::wstring& path) {
     if (!cause.empty()) WriteDependencyLog(cause);
     return false;
   }
-  const FARPROC create = GetProcAddress(module.get(), "CreateCoreWebView2EnvironmentWithOptions");
+  const FARPROC create = GetProcAddress(module.Get(), "CreateCoreWebView2EnvironmentWithOptions");
   if (!create) {
     const DWORD error = GetLastError();
     WriteDependencyLog(
         Formatted(L"Missing CreateCoreWebView2EnvironmentWithOptions export; error=%ld", static_cast<long>(error)));
     return false;
   }
-  const FARPROC version = GetProcAddress(module.get(), "GetAvailableCoreWebView2BrowserVersionString");
+  const FARPROC version = GetProcAddress(module.Get(), "GetAvailableCoreWebView2BrowserVersionString");
   if (!version) {
     const DWORD error = GetLastError();
     WriteDependencyLog(
@@ -85,16 +85,16 @@ bool TryLoadWebView2Loader(const std::wstring& path) {
   }
 
   TLoaderLibrary& state = State();
-  state.module = module.release();
-  state.createEnvironment = reinterpret_cast<TLoaderLibrary::CreateEnvironmentProc>(create);
-  state.browserVersion = reinterpret_cast<TLoaderLibrary::BrowserVersionProc>(version);
-  state.loadedPath = path;
+  state.Module = module.Release();
+  state.CreateEnvironment = reinterpret_cast<TLoaderLibrary::TCreateEnvironmentProc>(create);
+  state.BrowserVersion = reinterpret_cast<TLoaderLibrary::TBrowserVersionProc>(version);
+  state.LoadedPath = path;
   WriteDependencyLog(L"WebView2Loader loaded and exports resolved: " + path);
   return true;
 }
 
 bool EnsureWebView2Loader() {
-  if (State().module) return true;
+  if (State().Module) return true;
 
   // A DLL left in the folder a publication runs from is no loader to trust: the current
   // directory is never a candidate (nor is a bare file name, which would be looked up there).
@@ -115,7 +115,7 @@ namespace {
 // The loader when one is usable, else the installed runtime itself; each keeps answering once found.
 enum class TEngineRoute { None, Loader, Runtime };
 TEngineRoute EnsureEngineRoute() {
-  if (State().module) return TEngineRoute::Loader;
+  if (State().Module) return TEngineRoute::Loader;
   if (!InstalledRuntimeVersion().empty()) return TEngineRoute::Runtime;
   if (EnsureWebView2Loader()) return TEngineRoute::Loader;
   if (EnsureInstalledRuntime()) return TEngineRoute::Runtime;
@@ -133,7 +133,7 @@ HRESULT CreateEnvironmentThroughLoader(PCWSTR browserExecutableFolder, PCWSTR us
   if (route == TEngineRoute::Runtime)
     return CreateEnvironmentThroughRuntime(userDataFolder, environmentOptions, handler);
   const HRESULT result =
-      State().createEnvironment(browserExecutableFolder, userDataFolder, environmentOptions, handler);
+      State().CreateEnvironment(browserExecutableFolder, userDataFolder, environmentOptions, handler);
   WriteDependencyLog(L"CreateCoreWebView2EnvironmentWithOptions returned 0x" +
                      HexUpper8(static_cast<uint32_t>(result)));
   return result;
@@ -155,7 +155,7 @@ HRESULT GetBrowserVersionThroughLoader(PCWSTR browserExecutableFolder, LPWSTR* v
                        version);
     return S_OK;
   }
-  const HRESULT result = State().browserVersion(browserExecutableFolder, versionInfo);
+  const HRESULT result = State().BrowserVersion(browserExecutableFolder, versionInfo);
   WriteDependencyLog(L"GetAvailableCoreWebView2BrowserVersionString returned 0x" +
                      HexUpper8(static_cast<uint32_t>(result)));
   return result;

@@ -4,16 +4,16 @@
 using namespace browsertest;
 
 namespace {
-struct CommandCase {
-  const char* label;
-  int action;  // 10..13, or 16 with `command`
-  std::wstring command;
-  bool canGoBack, canGoForward;
-  std::vector<std::wstring> expectedCalls;  // engine calls the action makes
-  std::string word;                         // in the log line
+struct TCommandCase {
+  const char* Label;
+  int Action;  // 10..13, or 16 with `command`
+  std::wstring Command;
+  bool CanGoBack, CanGoForward;
+  std::vector<std::wstring> ExpectedCalls;  // engine calls the action makes
+  std::string Word;                         // in the log line
 };
 
-class BrowserCommand : public BrowserTest, public ::testing::WithParamInterface<CommandCase> {};
+class BrowserCommand : public BrowserTest, public ::testing::WithParamInterface<TCommandCase> {};
 
 const std::vector<std::wstring> kCommandCalls = {L"get_CanGoBack", L"get_CanGoForward", L"GoBack",
                                                  L"GoForward",     L"Reload",           L"Stop",
@@ -21,35 +21,35 @@ const std::vector<std::wstring> kCommandCalls = {L"get_CanGoBack", L"get_CanGoFo
 }  // namespace
 
 TEST_P(BrowserCommand, AppliesTheOperationAndLogsTheWord) {
-  const CommandCase& c = GetParam();
+  const TCommandCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  engine::SetHistory(1, c.canGoBack, c.canGoForward);
+  engine::SetHistory(1, c.CanGoBack, c.CanGoForward);
   const size_t before = engine::CallsOf(1).size();
 
-  const int32_t result = c.action == 16 ? Control(L"Rect1", c.command) : host->ExecW(c.action, {L"Rect1"});
+  const int32_t result = c.Action == 16 ? Control(L"Rect1", c.Command) : host->ExecW(c.Action, {L"Rect1"});
   EXPECT_EQ(result, 1);
   std::vector<std::wstring> made;
   const auto calls = engine::CallsOf(1);
   for (size_t i = before; i < calls.size(); ++i)
     if (std::find(kCommandCalls.begin(), kCommandCalls.end(), calls[i].name) != kCommandCalls.end())
       made.push_back(calls[i].name);
-  EXPECT_EQ(made, c.expectedCalls);
-  EXPECT_TRUE(LogHas("Browser control \"" + c.word + "\" applied to \"Rect1\""));
+  EXPECT_EQ(made, c.ExpectedCalls);
+  EXPECT_TRUE(LogHas("Browser control \"" + c.Word + "\" applied to \"Rect1\""));
   EXPECT_FALSE(host->HasVar("[LastError]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, BrowserCommand,
-    ::testing::Values(CommandCase{"Back", 10, L"", true, false, {L"get_CanGoBack", L"GoBack"}, "BACK"},
-                      CommandCase{"BackWithEmptyHistory", 10, L"", false, true, {L"get_CanGoBack"}, "BACK"},
-                      CommandCase{"Forward", 11, L"", false, true, {L"get_CanGoForward", L"GoForward"}, "FORWARD"},
-                      CommandCase{"ForwardWithEmptyHistory", 11, L"", true, false, {L"get_CanGoForward"}, "FORWARD"},
-                      CommandCase{"Refresh", 12, L"", false, false, {L"Reload"}, "REFRESH"},
-                      CommandCase{"Stop", 13, L"", false, false, {L"Stop"}, "STOP"},
-                      CommandCase{"WordTrimmedAndUpperCased", 16, L" refresh ", false, false, {L"Reload"}, "REFRESH"},
-                      CommandCase{"WordWithControlCharacters", 16, L"\tsToP\r\n", false, false, {L"Stop"}, "STOP"},
-                      CommandCase{"WordBack", 16, L"back", true, true, {L"get_CanGoBack", L"GoBack"}, "BACK"}),
-    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(TCommandCase{"Back", 10, L"", true, false, {L"get_CanGoBack", L"GoBack"}, "BACK"},
+                      TCommandCase{"BackWithEmptyHistory", 10, L"", false, true, {L"get_CanGoBack"}, "BACK"},
+                      TCommandCase{"Forward", 11, L"", false, true, {L"get_CanGoForward", L"GoForward"}, "FORWARD"},
+                      TCommandCase{"ForwardWithEmptyHistory", 11, L"", true, false, {L"get_CanGoForward"}, "FORWARD"},
+                      TCommandCase{"Refresh", 12, L"", false, false, {L"Reload"}, "REFRESH"},
+                      TCommandCase{"Stop", 13, L"", false, false, {L"Stop"}, "STOP"},
+                      TCommandCase{"WordTrimmedAndUpperCased", 16, L" refresh ", false, false, {L"Reload"}, "REFRESH"},
+                      TCommandCase{"WordWithControlCharacters", 16, L"\tsToP\r\n", false, false, {L"Stop"}, "STOP"},
+                      TCommandCase{"WordBack", 16, L"back", true, true, {L"get_CanGoBack", L"GoBack"}, "BACK"}),
+    [](const ::testing::TestParamInfo<TCommandCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(BrowserTest, UnknownCommandWordsFailWithTheTextAsPassed) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());

@@ -7,22 +7,22 @@ using namespace browsertest;
 
 namespace {
 
-struct Component {
-  const char* label;
-  int action;
-  const char* library;       // as the ID message names it
-  const char* jsonRequired;  // message for a blank JSON; null: blank allowed
-  std::wstring (*build)(const std::wstring& id, const std::wstring& json);
+struct TComponent {
+  const char* Label;
+  int Action;
+  const char* Library;       // as the ID message names it
+  const char* JsonRequired;  // message for a blank JSON; null: blank allowed
+  std::wstring (*Build)(const std::wstring& id, const std::wstring& json);
 };
-void PrintTo(const Component& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TComponent& c, std::ostream* os) { *os << c.Label; }
 
-const Component kTabulator{"Tabulator", 21, "Tabulator", "Tabulator configuration JSON is required.",
-                           &BuildTabulatorScript};
-const Component kQuill{"Quill", 22, "Quill", nullptr, &BuildQuillScript};
-const Component kECharts{"ECharts", 23, "ECharts", "ECharts option JSON is required.", &BuildEChartsScript};
+const TComponent kTabulator{"Tabulator", 21, "Tabulator", "Tabulator configuration JSON is required.",
+                            &BuildTabulatorScript};
+const TComponent kQuill{"Quill", 22, "Quill", nullptr, &BuildQuillScript};
+const TComponent kECharts{"ECharts", 23, "ECharts", "ECharts option JSON is required.", &BuildEChartsScript};
 
-std::string IdMessage(const Component& c) {
-  return std::string(c.library) + " container ID must contain only letters, digits, underscore, hyphen or colon.";
+std::string IdMessage(const TComponent& c) {
+  return std::string(c.Library) + " container ID must contain only letters, digits, underscore, hyphen or colon.";
 }
 
 std::vector<std::wstring> ScriptsRun() { return engine::Client().ArgsOf(L"ExecuteScript", 1); }
@@ -30,9 +30,9 @@ std::vector<std::wstring> ScriptsRun() { return engine::Client().ArgsOf(L"Execut
 class ComponentTest : public BrowserTest {
  protected:
   void ReadyRect1() { ASSERT_NO_FATAL_FAILURE(ReadyHost()); }
-  int32_t Run(const Component& c, const std::wstring& name, const std::wstring& id, const std::wstring& json,
+  int32_t Run(const TComponent& c, const std::wstring& name, const std::wstring& id, const std::wstring& json,
               const std::wstring& variable = L"") {
-    return host->ExecW(c.action, {name, id, json, variable});
+    return host->ExecW(c.Action, {name, id, json, variable});
   }
   std::vector<std::string> ErrorLines() const {
     std::vector<std::string> errors;
@@ -42,17 +42,17 @@ class ComponentTest : public BrowserTest {
   }
 };
 
-class EachComponent : public ComponentTest, public ::testing::WithParamInterface<Component> {};
+class EachComponent : public ComponentTest, public ::testing::WithParamInterface<TComponent> {};
 
 // ---- container IDs ----------------------------------------------------------------------------
 
-struct IdCase {
-  const char* label;
-  std::wstring id;
-  bool valid;
+struct TIdCase {
+  const char* Label;
+  std::wstring Id;
+  bool Valid;
 };
 
-const IdCase kIds[] = {
+const TIdCase kIds[] = {
     {"Hyphen", L"grid-1", true},
     {"Underscore", L"chart_2", true},
     {"Colon", L"ns:editor", true},
@@ -75,20 +75,20 @@ const IdCase kIds[] = {
 
 // IsValidContainerId itself, as a table.
 TEST(ContainerId, FollowsTheRule) {
-  for (const IdCase& c : kIds) EXPECT_EQ(IsValidContainerId(c.id), c.valid) << c.label;
+  for (const TIdCase& c : kIds) EXPECT_EQ(IsValidContainerId(c.Id), c.Valid) << c.Label;
 }
 
 // A refused ID fails before the Rectangle is looked up (Rect9 has no browser host) and nothing
 // runs; it is reported as every failure is, with an ERROR line and "[LastError]".
 TEST_P(EachComponent, RefusedIdsFailBeforeTheRectangleAndAreLogged) {
-  const Component& c = GetParam();
+  const TComponent& c = GetParam();
   ReadyRect1();
   std::vector<std::string> errors;
-  for (const IdCase& id : kIds) {
-    if (id.valid) continue;
+  for (const TIdCase& id : kIds) {
+    if (id.Valid) continue;
     for (const wchar_t* name : {L"Rect1", L"Rect9"}) {
-      EXPECT_EQ(Run(c, name, id.id, L"{}"), 0) << id.label;
-      EXPECT_EQ(LastError(), IdMessage(c)) << id.label;
+      EXPECT_EQ(Run(c, name, id.Id, L"{}"), 0) << id.Label;
+      EXPECT_EQ(LastError(), IdMessage(c)) << id.Label;
       errors.push_back("ERROR: " + IdMessage(c));
     }
   }
@@ -102,13 +102,13 @@ TEST_P(EachComponent, RefusedIdsFailBeforeTheRectangleAndAreLogged) {
 }
 
 TEST_P(EachComponent, AcceptedIdsRunTheAssembledScript) {
-  const Component& c = GetParam();
+  const TComponent& c = GetParam();
   ReadyRect1();
   std::vector<std::wstring> expected;
-  for (const IdCase& id : kIds) {
-    if (!id.valid) continue;
-    EXPECT_EQ(Run(c, L"Rect1", id.id, L"{\"a\":1}"), 1) << id.label;
-    expected.push_back(c.build(id.id, L"{\"a\":1}"));
+  for (const TIdCase& id : kIds) {
+    if (!id.Valid) continue;
+    EXPECT_EQ(Run(c, L"Rect1", id.Id, L"{\"a\":1}"), 1) << id.Label;
+    expected.push_back(c.Build(id.Id, L"{\"a\":1}"));
   }
   EXPECT_EQ(ScriptsRun(), expected);
   EXPECT_FALSE(host->HasVar("[LastError]"));
@@ -117,24 +117,24 @@ TEST_P(EachComponent, AcceptedIdsRunTheAssembledScript) {
 // ---- JSON -------------------------------------------------------------------------------------
 
 TEST_P(EachComponent, BlankJsonIsRefusedOrGivesEmptyOptions) {
-  const Component& c = GetParam();
+  const TComponent& c = GetParam();
   ReadyRect1();
   std::vector<std::string> errors;
   for (const std::wstring& blank : {std::wstring(L""), std::wstring(L"   "), std::wstring(L"\t\r\n")}) {
-    if (c.jsonRequired) {
+    if (c.JsonRequired) {
       EXPECT_EQ(Run(c, L"Rect9", L"box", blank), 0);
-      EXPECT_EQ(LastError(), c.jsonRequired);
-      errors.push_back(std::string("ERROR: ") + c.jsonRequired);
+      EXPECT_EQ(LastError(), c.JsonRequired);
+      errors.push_back(std::string("ERROR: ") + c.JsonRequired);
     } else {
       EXPECT_EQ(Run(c, L"Rect1", L"box", blank), 1);
     }
   }
   // A refused JSON is logged once per call; accepted blank options log no error.
   EXPECT_EQ(ErrorLines(), errors);
-  if (c.jsonRequired) {
+  if (c.JsonRequired) {
     EXPECT_TRUE(ScriptsRun().empty());
   } else {
-    const std::wstring script = c.build(L"box", L"");
+    const std::wstring script = c.Build(L"box", L"");
     EXPECT_NE(script.find(L")(\"{}\");if(options.error)"), std::wstring::npos);
     EXPECT_EQ(ScriptsRun(), std::vector<std::wstring>(3, script));
   }
@@ -142,21 +142,21 @@ TEST_P(EachComponent, BlankJsonIsRefusedOrGivesEmptyOptions) {
 
 // The JSON goes in as passed, blanks included, and is not validated here (the page reads it).
 TEST_P(EachComponent, JsonIsInsertedUntrimmedAndUnparsed) {
-  const Component& c = GetParam();
+  const TComponent& c = GetParam();
   ReadyRect1();
   const std::wstring json = L" {data:[1,2], oops: } ";
   EXPECT_EQ(Run(c, L"Rect1", L"ns:box", json), 1);
   ASSERT_EQ(ScriptsRun().size(), 1u);
-  EXPECT_EQ(ScriptsRun()[0], c.build(L"ns:box", json));
+  EXPECT_EQ(ScriptsRun()[0], c.Build(L"ns:box", json));
   EXPECT_NE(ScriptsRun()[0].find(json), std::wstring::npos);
 }
 
 // ---- through ExecuteJavaScript ----------------------------------------------------------------
 
 TEST_P(EachComponent, ResultReachesTheResultVariable) {
-  const Component& c = GetParam();
+  const TComponent& c = GetParam();
   ReadyRect1();
-  const std::wstring ok = std::wstring(L"\"OK:") + testhost::Widen(c.library) + L"\"";
+  const std::wstring ok = std::wstring(L"\"OK:") + testhost::Widen(c.Library) + L"\"";
   engine::Client().SetScriptResult(S_OK, ok.c_str());
   EXPECT_EQ(Run(c, L"Rect1", L"box", L"{}", L" Result "), 1);
   DrainPostedMessages();
@@ -164,7 +164,7 @@ TEST_P(EachComponent, ResultReachesTheResultVariable) {
 }
 
 TEST_P(EachComponent, HostFailuresAreReportedByTheScriptAction) {
-  const Component& c = GetParam();
+  const TComponent& c = GetParam();
   AddRectangle("Rect1");
   EXPECT_EQ(Run(c, L"Rect1", L"box", L"{}"), 0);
   EXPECT_EQ(LastError(), "No WebView2 instance is attached to \"Rect1\".");
@@ -179,6 +179,8 @@ TEST_P(EachComponent, HostFailuresAreReportedByTheScriptAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Components, EachComponent, ::testing::Values(kTabulator, kQuill, kECharts),
-                         [](const ::testing::TestParamInfo<Component>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<TComponent>& info) {
+                           return std::string(info.param.Label);
+                         });
 
 }  // namespace

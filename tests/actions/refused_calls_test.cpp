@@ -5,48 +5,48 @@
 using namespace browsertest;
 
 namespace {
-struct RefusedCase {
-  const char* label;
-  const char* action;
-  std::vector<std::wstring> params;  // after the Rectangle name
-  EngineStep step;
-  HRESULT hr;
-  const wchar_t* call;
-  std::string message;
+struct TRefusedCase {
+  const char* Label;
+  const char* Action;
+  std::vector<std::wstring> Params;  // after the Rectangle name
+  EngineStep Step;
+  HRESULT Hr;
+  const wchar_t* Call;
+  std::string Message;
 };
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.label; }
-class RefusedCall : public HostOutputTest, public ::testing::WithParamInterface<RefusedCase> {
+void PrintTo(const TRefusedCase& c, std::ostream* os) { *os << c.Label; }
+class RefusedCall : public HostOutputTest, public ::testing::WithParamInterface<TRefusedCase> {
  protected:
-  int32_t Run(const RefusedCase& c) {
+  int32_t Run(const TRefusedCase& c) {
     std::vector<std::wstring> params{L"Rect1"};
-    params.insert(params.end(), c.params.begin(), c.params.end());
-    return Exec(c.action, params);
+    params.insert(params.end(), c.Params.begin(), c.Params.end());
+    return Exec(c.Action, params);
   }
 };
 }  // namespace
 
 TEST_P(RefusedCall, FailsTheActionAndWritesOnlyLastError) {
-  const RefusedCase& c = GetParam();
+  const TRefusedCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   Engine().SetScriptResult(S_OK, L"\"OK\"");
-  engine::FailStep(c.step, c.hr);
+  engine::FailStep(c.Step, c.Hr);
   const size_t mark = Mark();
   const size_t logMark = LogTexts().size();
 
   EXPECT_EQ(Run(c), 0);
-  EXPECT_EQ(Engine().CountOf(c.call, 1), 1);
+  EXPECT_EQ(Engine().CountOf(c.Call, 1), 1);
   DrainPostedMessages();
   // No completion comes: the result variable, if any, is never written.
-  EXPECT_EQ(HostOutput(mark), std::vector<std::string>{"set [LastError]=" + c.message});
-  EXPECT_EQ(LogSince(logMark), std::vector<std::string>{"ERROR: " + c.message});
+  EXPECT_EQ(HostOutput(mark), std::vector<std::string>{"set [LastError]=" + c.Message});
+  EXPECT_EQ(LogSince(logMark), std::vector<std::string>{"ERROR: " + c.Message});
 
   // Accepted, the same call succeeds and a script's result arrives.
-  engine::FailStep(c.step, S_OK);
+  engine::FailStep(c.Step, S_OK);
   const size_t again = Mark();
   EXPECT_EQ(Run(c), 1);
   DrainPostedMessages();
   const std::vector<std::string> output = HostOutput(again);
-  if (c.call == std::wstring(L"ExecuteScript")) {
+  if (c.Call == std::wstring(L"ExecuteScript")) {
     EXPECT_EQ(output, std::vector<std::string>{"set [Out]=\"OK\""});
   } else {
     EXPECT_TRUE(output.empty());
@@ -54,43 +54,43 @@ TEST_P(RefusedCall, FailsTheActionAndWritesOnlyLastError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, RefusedCall,
-                         ::testing::Values(RefusedCase{"ExecuteJS",
-                                                       "zkTamrelExecuteJS",
-                                                       {L"document.title", L" [Out] "},
-                                                       ENGINE_STEP_EXECUTE_SCRIPT,
-                                                       HRESULT_FROM_WIN32(ERROR_INVALID_STATE),
-                                                       L"ExecuteScript",
-                                                       "ExecuteScript failed (HRESULT 0x8007139F)."},
-                                           RefusedCase{"Tabulator",
-                                                       "zkTamrelTabulator",
-                                                       {L"grid", L"{\"columns\":[]}", L"[Out]"},
-                                                       ENGINE_STEP_EXECUTE_SCRIPT,
-                                                       E_INVALIDARG,
-                                                       L"ExecuteScript",
-                                                       "ExecuteScript failed (HRESULT 0x80070057)."},
-                                           RefusedCase{"Quill",
-                                                       "zkTamrelQuillEditor",
-                                                       {L"editor", L"", L"[Out]"},
-                                                       ENGINE_STEP_EXECUTE_SCRIPT,
-                                                       E_FAIL,
-                                                       L"ExecuteScript",
-                                                       "ExecuteScript failed (HRESULT 0x80004005)."},
-                                           RefusedCase{"ECharts",
-                                                       "zkTamrelECharts",
-                                                       {L"chart", L"{\"series\":[]}", L"[Out]"},
-                                                       ENGINE_STEP_EXECUTE_SCRIPT,
-                                                       E_OUTOFMEMORY,
-                                                       L"ExecuteScript",
-                                                       "ExecuteScript failed (HRESULT 0x8007000E)."},
-                                           RefusedCase{"PostMessage",
-                                                       "zkTamrelPostMessage",
-                                                       {L"to the page"},
-                                                       ENGINE_STEP_POST_WEB_MESSAGE_AS_STRING,
-                                                       HRESULT_FROM_WIN32(ERROR_INVALID_STATE),
-                                                       L"PostWebMessageAsString",
-                                                       "PostWebMessageAsString failed (HRESULT 0x8007139F)."}),
-                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
-                           return std::string(info.param.label);
+                         ::testing::Values(TRefusedCase{"ExecuteJS",
+                                                        "zkTamrelExecuteJS",
+                                                        {L"document.title", L" [Out] "},
+                                                        ENGINE_STEP_EXECUTE_SCRIPT,
+                                                        HRESULT_FROM_WIN32(ERROR_INVALID_STATE),
+                                                        L"ExecuteScript",
+                                                        "ExecuteScript failed (HRESULT 0x8007139F)."},
+                                           TRefusedCase{"Tabulator",
+                                                        "zkTamrelTabulator",
+                                                        {L"grid", L"{\"columns\":[]}", L"[Out]"},
+                                                        ENGINE_STEP_EXECUTE_SCRIPT,
+                                                        E_INVALIDARG,
+                                                        L"ExecuteScript",
+                                                        "ExecuteScript failed (HRESULT 0x80070057)."},
+                                           TRefusedCase{"Quill",
+                                                        "zkTamrelQuillEditor",
+                                                        {L"editor", L"", L"[Out]"},
+                                                        ENGINE_STEP_EXECUTE_SCRIPT,
+                                                        E_FAIL,
+                                                        L"ExecuteScript",
+                                                        "ExecuteScript failed (HRESULT 0x80004005)."},
+                                           TRefusedCase{"ECharts",
+                                                        "zkTamrelECharts",
+                                                        {L"chart", L"{\"series\":[]}", L"[Out]"},
+                                                        ENGINE_STEP_EXECUTE_SCRIPT,
+                                                        E_OUTOFMEMORY,
+                                                        L"ExecuteScript",
+                                                        "ExecuteScript failed (HRESULT 0x8007000E)."},
+                                           TRefusedCase{"PostMessage",
+                                                        "zkTamrelPostMessage",
+                                                        {L"to the page"},
+                                                        ENGINE_STEP_POST_WEB_MESSAGE_AS_STRING,
+                                                        HRESULT_FROM_WIN32(ERROR_INVALID_STATE),
+                                                        L"PostWebMessageAsString",
+                                                        "PostWebMessageAsString failed (HRESULT 0x8007139F)."}),
+                         [](const ::testing::TestParamInfo<TRefusedCase>& info) {
+                           return std::string(info.param.Label);
                          });
 
 // A refused script between two accepted ones takes no result from either of them.

@@ -12,39 +12,39 @@ std::vector<std::wstring> ScriptsRun() { return engine::Client().ArgsOf(L"Execut
 // ---- ExecuteJS ---------------------------------------------------------------------------------
 
 namespace {
-struct ResultCase {
-  const char* label;
-  HRESULT hr;
-  const wchar_t* json;  // as the engine delivers it
-  std::string written;
+struct TResultCase {
+  const char* Label;
+  HRESULT Hr;
+  const wchar_t* Json;  // as the engine delivers it
+  std::string Written;
 };
-void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.label; }
-class ScriptResult : public HostOutputTest, public ::testing::WithParamInterface<ResultCase> {};
+void PrintTo(const TResultCase& c, std::ostream* os) { *os << c.Label; }
+class ScriptResult : public HostOutputTest, public ::testing::WithParamInterface<TResultCase> {};
 }  // namespace
 
 TEST_P(ScriptResult, IsWrittenToTheTrimmedResultVariable) {
-  const ResultCase& c = GetParam();
+  const TResultCase& c = GetParam();
   ReadyHost();
-  Engine().SetScriptResult(c.hr, c.json);
+  Engine().SetScriptResult(c.Hr, c.Json);
   const size_t mark = Mark();
   const size_t logMark = LogTexts().size();
   ASSERT_EQ(ExecJS(L"Rect1", L"  document.title = 'x'; 'OK'\r\n", L" \t[Result] "), 1);
   EXPECT_EQ(ScriptsRun(), std::vector<std::wstring>{L"  document.title = 'x'; 'OK'\r\n"});
   DrainPostedMessages();
-  EXPECT_EQ(HostOutput(mark), std::vector<std::string>{"set [Result]=" + c.written});
+  EXPECT_EQ(HostOutput(mark), std::vector<std::string>{"set [Result]=" + c.Written});
   EXPECT_TRUE(LogSince(logMark).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptResult,
-    ::testing::Values(ResultCase{"StringResult", S_OK, L"\"OK\"", "\"OK\""},
-                      ResultCase{"ObjectResult", S_OK, L"{\"a\":[1,null,\"b\"]}", "{\"a\":[1,null,\"b\"]}"},
-                      ResultCase{"NullResult", S_OK, L"null", "null"},
-                      ResultCase{"FailedWithEFail", E_FAIL, nullptr,
-                                 "{\"error\":\"JavaScript execution failed\",\"hresult\":\"80004005\"}"},
-                      ResultCase{"FailedWithLeadingZeros", static_cast<HRESULT>(0x8000000E), L"ignored",
-                                 "{\"error\":\"JavaScript execution failed\",\"hresult\":\"8000000E\"}"}),
-    [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(TResultCase{"StringResult", S_OK, L"\"OK\"", "\"OK\""},
+                      TResultCase{"ObjectResult", S_OK, L"{\"a\":[1,null,\"b\"]}", "{\"a\":[1,null,\"b\"]}"},
+                      TResultCase{"NullResult", S_OK, L"null", "null"},
+                      TResultCase{"FailedWithEFail", E_FAIL, nullptr,
+                                  "{\"error\":\"JavaScript execution failed\",\"hresult\":\"80004005\"}"},
+                      TResultCase{"FailedWithLeadingZeros", static_cast<HRESULT>(0x8000000E), L"ignored",
+                                  "{\"error\":\"JavaScript execution failed\",\"hresult\":\"8000000E\"}"}),
+    [](const ::testing::TestParamInfo<TResultCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(HostOutputTest, ScriptWithoutAResultVariableRunsAndWritesNothing) {
   ReadyHost();
@@ -129,33 +129,33 @@ TEST_F(HostOutputTest, PostMessageNeedsAReadyHostAndPassesTheTextUnchanged) {
 // ---- lookup ----------------------------------------------------------------------------------------
 
 namespace {
-struct LookupCase {
-  const char* label;
-  int action;
-  std::vector<std::wstring> params;
+struct TLookupCase {
+  const char* Label;
+  int Action;
+  std::vector<std::wstring> Params;
 };
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.label; }
-class ScriptActionLookup : public HostOutputTest, public ::testing::WithParamInterface<LookupCase> {};
+void PrintTo(const TLookupCase& c, std::ostream* os) { *os << c.Label; }
+class ScriptActionLookup : public HostOutputTest, public ::testing::WithParamInterface<TLookupCase> {};
 }  // namespace
 
 TEST_P(ScriptActionLookup, FailsForARectangleWithoutHost) {
-  const LookupCase& c = GetParam();
+  const TLookupCase& c = GetParam();
   ReadyHost();
-  EXPECT_EQ(host->ExecW(c.action, c.params), 0);
+  EXPECT_EQ(host->ExecW(c.Action, c.Params), 0);
   EXPECT_EQ(LastError(), "No WebView2 instance is attached to \" Rect1\".");
   EXPECT_TRUE(LogHas("ERROR: No WebView2 instance is attached to \" Rect1\"."));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptActionLookup,
-    ::testing::Values(LookupCase{"ExecuteJS", 4, {L" Rect1", L"1", L"[R]"}},
-                      LookupCase{"Bridge", 6, {L" Rect1", L"[M]", L"S"}},
-                      LookupCase{"PostMessage", 7, {L" Rect1", L"m"}},
-                      LookupCase{"OnEvent", 8, {L" Rect1", L"TitleChanged", L"[E]", L"S"}},
-                      LookupCase{"OnEventWithABadEventName", 8, {L" Rect1", L"Nope", L"[E]", L"S"}},
-                      LookupCase{"DebugConsole", 19, {L" Rect1", L"[C]", L"S"}},
-                      LookupCase{"DebugClear", 20, {L" Rect1"}}),
-    [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(TLookupCase{"ExecuteJS", 4, {L" Rect1", L"1", L"[R]"}},
+                      TLookupCase{"Bridge", 6, {L" Rect1", L"[M]", L"S"}},
+                      TLookupCase{"PostMessage", 7, {L" Rect1", L"m"}},
+                      TLookupCase{"OnEvent", 8, {L" Rect1", L"TitleChanged", L"[E]", L"S"}},
+                      TLookupCase{"OnEventWithABadEventName", 8, {L" Rect1", L"Nope", L"[E]", L"S"}},
+                      TLookupCase{"DebugConsole", 19, {L" Rect1", L"[C]", L"S"}},
+                      TLookupCase{"DebugClear", 20, {L" Rect1"}}),
+    [](const ::testing::TestParamInfo<TLookupCase>& info) { return std::string(info.param.Label); });
 
 // ---- configuration -----------------------------------------------------------------------------------
 

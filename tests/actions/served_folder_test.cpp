@@ -12,7 +12,7 @@ namespace {
 // A child of the host name test below: a copy of this program started with the variable set
 // writes the default host name of Rectangle "Rect1" into the file it names and ends before any
 // test runs.
-const bool g_isHostNameChild = [] {
+const bool kIsHostNameChild = [] {
   wchar_t file[MAX_PATH];
   const DWORD length = GetEnvironmentVariableW(L"TAMREL_HOST_NAME_CHILD", file, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return false;
@@ -47,18 +47,18 @@ class ServedFolderTest : public BrowserTest {
  protected:
   void SetUp() override {
     BrowserTest::SetUp();
-    root = testhost::MakeTempDir(L"served \u00e9#1");
-    ASSERT_FALSE(root.empty());
-    app = root + L"app";
-    ASSERT_TRUE(CreateDirectoryW(app.c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryW((app + L"\\pages").c_str(), nullptr));
+    FRoot = testhost::MakeTempDir(L"served \u00e9#1");
+    ASSERT_FALSE(FRoot.empty());
+    FApp = FRoot + L"app";
+    ASSERT_TRUE(CreateDirectoryW(FApp.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((FApp + L"\\pages").c_str(), nullptr));
     for (const std::wstring& file :
-         {root + L"other.html", app + L"\\index.html", app + L"\\pages\\my page \u00e9.html"})
+         {FRoot + L"other.html", FApp + L"\\index.html", FApp + L"\\pages\\my page \u00e9.html"})
       ASSERT_TRUE(testhost::WriteFileBytes(file, "<html></html>"));
   }
   void TearDown() override {
     BrowserTest::TearDown();
-    testhost::RemoveTree(root);
+    testhost::RemoveTree(FRoot);
   }
 
   int32_t Serve(const std::wstring& name, const std::wstring& folder, const std::wstring& page,
@@ -79,12 +79,12 @@ class ServedFolderTest : public BrowserTest {
   void Forget() {
     host->calls.clear();
     host->variables.clear();
-    logMark = LogTexts().size();
+    FLogMark = LogTexts().size();
   }
   std::vector<std::string> ErrorLines() const {
     std::vector<std::string> errors;
     const std::vector<std::string> texts = LogTexts();
-    for (size_t i = logMark; i < texts.size(); ++i)
+    for (size_t i = FLogMark; i < texts.size(); ++i)
       if (texts[i].rfind("ERROR: ", 0) == 0) errors.push_back(texts[i]);
     return errors;
   }
@@ -93,8 +93,8 @@ class ServedFolderTest : public BrowserTest {
     EXPECT_EQ(host->SetsOf("[LastError]"), std::vector<std::string>{testhost::Ansi(message)});
   }
 
-  std::wstring root, app;
-  size_t logMark = 0;
+  std::wstring FRoot, FApp;
+  size_t FLogMark = 0;
 };
 
 // ---- served at once -------------------------------------------------------------------------------
@@ -103,52 +103,52 @@ TEST_F(ServedFolderTest, ReadyHostMapsTheFolderThenOpensTheStartPage) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   const std::wstring hostName = DefaultServedHostName(L"Rect1");
   // A trailing separator and blanks around the folder are not part of the mapping.
-  EXPECT_EQ(Serve(L"Rect1", L" " + app + L"\\ ", L"", L""), 1);
-  EXPECT_EQ(Requests(), (std::vector<std::wstring>{L"map " + hostName + L"|" + app + L"|0",
+  EXPECT_EQ(Serve(L"Rect1", L" " + FApp + L"\\ ", L"", L""), 1);
+  EXPECT_EQ(Requests(), (std::vector<std::wstring>{L"map " + hostName + L"|" + FApp + L"|0",
                                                    L"go https://" + hostName + L"/index.html"}));
   EXPECT_TRUE(InOrder(
       LogTexts(),
       {testhost::Utf8(L"Served web application page queued: https://" + hostName + L"/index.html"),
-       testhost::Utf8(L"Local web application served from folder: " + app + L" as https://" + hostName + L"/")}));
-  EXPECT_EQ(engine::Client().VirtualHostFolder(1, hostName), app);
+       testhost::Utf8(L"Local web application served from folder: " + FApp + L" as https://" + hostName + L"/")}));
+  EXPECT_EQ(engine::Client().VirtualHostFolder(1, hostName), FApp);
   EXPECT_FALSE(host->HasVar("[LastError]"));
 }
 
-struct StartPage {
-  const char* label;
-  std::wstring page;
-  std::wstring path;  // of the URL, after the host's "/"
+struct TStartPage {
+  const char* Label;
+  std::wstring Page;
+  std::wstring Path;  // of the URL, after the host's "/"
 };
-void PrintTo(const StartPage& c, std::ostream* os) { *os << c.label; }
-class ServedStartPage : public ServedFolderTest, public ::testing::WithParamInterface<StartPage> {};
+void PrintTo(const TStartPage& c, std::ostream* os) { *os << c.Label; }
+class ServedStartPage : public ServedFolderTest, public ::testing::WithParamInterface<TStartPage> {};
 
 TEST_P(ServedStartPage, OpensThePageBelowTheHostEncodedPerSegment) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  EXPECT_EQ(Serve(L"Rect1", app, GetParam().page, L"app.example"), 1);
-  EXPECT_EQ(Requests(), (std::vector<std::wstring>{L"map app.example|" + app + L"|0",
-                                                   L"go https://app.example/" + GetParam().path}));
+  EXPECT_EQ(Serve(L"Rect1", FApp, GetParam().Page, L"app.example"), 1);
+  EXPECT_EQ(Requests(), (std::vector<std::wstring>{L"map app.example|" + FApp + L"|0",
+                                                   L"go https://app.example/" + GetParam().Path}));
 }
 
-INSTANTIATE_TEST_SUITE_P(ServedFolder, ServedStartPage,
-                         ::testing::Values(StartPage{"Default", L"  ", L"index.html"},
-                                           StartPage{"BelowWithBlankAndAccent", L"pages\\my page \u00e9.html",
-                                                     L"pages/my%20page%20%C3%A9.html"},
-                                           StartPage{"ForwardSlashes", L"pages/my page \u00e9.html",
-                                                     L"pages/my%20page%20%C3%A9.html"},
-                                           StartPage{"DotSteps", L"pages\\..\\.\\index.html", L"index.html"}),
-                         [](const ::testing::TestParamInfo<StartPage>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    ServedFolder, ServedStartPage,
+    ::testing::Values(TStartPage{"Default", L"  ", L"index.html"},
+                      TStartPage{"BelowWithBlankAndAccent", L"pages\\my page \u00e9.html",
+                                 L"pages/my%20page%20%C3%A9.html"},
+                      TStartPage{"ForwardSlashes", L"pages/my page \u00e9.html", L"pages/my%20page%20%C3%A9.html"},
+                      TStartPage{"DotSteps", L"pages\\..\\.\\index.html", L"index.html"}),
+    [](const ::testing::TestParamInfo<TStartPage>& info) { return std::string(info.param.Label); });
 
 TEST_F(ServedFolderTest, AbsoluteStartPageInsideTheFolderIsServedFromIt) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  EXPECT_EQ(Serve(L"Rect1", app, app + L"\\pages\\my page \u00e9.html", L"app.example"), 1);
+  EXPECT_EQ(Serve(L"Rect1", FApp, FApp + L"\\pages\\my page \u00e9.html", L"app.example"), 1);
   EXPECT_EQ(Requests().back(), L"go https://app.example/pages/my%20page%20%C3%A9.html");
 }
 
 TEST_F(ServedFolderTest, GivenHostNameIsTrimmedAndLowerCased) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  EXPECT_EQ(Serve(L"Rect1", app, L"", L" My-App.Example\t"), 1);
-  EXPECT_EQ(Requests(),
-            (std::vector<std::wstring>{L"map my-app.example|" + app + L"|0", L"go https://my-app.example/index.html"}));
+  EXPECT_EQ(Serve(L"Rect1", FApp, L"", L" My-App.Example\t"), 1);
+  EXPECT_EQ(Requests(), (std::vector<std::wstring>{L"map my-app.example|" + FApp + L"|0",
+                                                   L"go https://my-app.example/index.html"}));
 }
 
 // ---- queued until the browser is ready -------------------------------------------------------------
@@ -156,32 +156,32 @@ TEST_F(ServedFolderTest, GivenHostNameIsTrimmedAndLowerCased) {
 TEST_F(ServedFolderTest, BeforeReadinessTheMappingAndTheNavigationWaitAndComeInThatOrder) {
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1"), 1);
-  EXPECT_EQ(Serve(L"RECT1", app, L"", L""), 1);
+  EXPECT_EQ(Serve(L"RECT1", FApp, L"", L""), 1);
   EXPECT_EQ(CountCalls(engine::Calls(), kMapping), 0);
   ASSERT_TRUE(WaitReady(1));
   DrainPostedMessages();
   // The name given in other letter case is the same Rectangle, and so the same host.
   const std::wstring hostName = DefaultServedHostName(L"Rect1");
-  EXPECT_EQ(Requests(), (std::vector<std::wstring>{L"map " + hostName + L"|" + app + L"|0",
+  EXPECT_EQ(Requests(), (std::vector<std::wstring>{L"map " + hostName + L"|" + FApp + L"|0",
                                                    L"go https://" + hostName + L"/index.html"}));
 }
 
-struct Sequence {
-  const char* label;
-  std::vector<std::string> steps;      // "serve:<host>", "go:<url>", "html:<text>"
-  std::vector<std::wstring> requests;  // at readiness; "<app>" stands for the folder
+struct TSequence {
+  const char* Label;
+  std::vector<std::string> Steps;      // "serve:<host>", "go:<url>", "html:<text>"
+  std::vector<std::wstring> Requests;  // at readiness; "<app>" stands for the folder
 };
-void PrintTo(const Sequence& c, std::ostream* os) { *os << c.label; }
-class PendingServedFolder : public ServedFolderTest, public ::testing::WithParamInterface<Sequence> {};
+void PrintTo(const TSequence& c, std::ostream* os) { *os << c.Label; }
+class PendingServedFolder : public ServedFolderTest, public ::testing::WithParamInterface<TSequence> {};
 
 TEST_P(PendingServedFolder, TheLastRequestWinsWhateverItsKind) {
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1"), 1);
-  for (const std::string& step : GetParam().steps) {
+  for (const std::string& step : GetParam().Steps) {
     const std::string kind = step.substr(0, step.find(':'));
     const std::wstring arg = testhost::Widen(step.substr(step.find(':') + 1));
     if (kind == "serve") {
-      ASSERT_EQ(Serve(L"Rect1", app, L"", arg), 1);
+      ASSERT_EQ(Serve(L"Rect1", FApp, L"", arg), 1);
     } else if (kind == "go") {
       ASSERT_EQ(Navigate(L"Rect1", arg), 1);
     } else if (kind == "html") {
@@ -191,9 +191,9 @@ TEST_P(PendingServedFolder, TheLastRequestWinsWhateverItsKind) {
   ASSERT_TRUE(WaitReady(1));
   DrainPostedMessages();
   std::vector<std::wstring> expected;
-  for (std::wstring r : GetParam().requests) {
+  for (std::wstring r : GetParam().Requests) {
     const size_t at = r.find(L"<app>");
-    if (at != std::wstring::npos) r.replace(at, 5, app);
+    if (at != std::wstring::npos) r.replace(at, 5, FApp);
     expected.push_back(r);
   }
   EXPECT_EQ(Requests(), expected);
@@ -202,25 +202,25 @@ TEST_P(PendingServedFolder, TheLastRequestWinsWhateverItsKind) {
 INSTANTIATE_TEST_SUITE_P(
     ServedFolder, PendingServedFolder,
     ::testing::Values(
-        Sequence{"ServeThenNavigate", {"serve:a.example", "go:https://example.org/"}, {L"go https://example.org/"}},
-        Sequence{"ServeThenHtml", {"serve:a.example", "html:<p>x</p>"}, {L"html <p>x</p>"}},
-        Sequence{"NavigateThenServe",
-                 {"go:https://example.org/", "serve:a.example"},
-                 {L"map a.example|<app>|0", L"go https://a.example/index.html"}},
-        Sequence{"HtmlThenServe",
-                 {"html:<p>x</p>", "serve:a.example"},
-                 {L"map a.example|<app>|0", L"go https://a.example/index.html"}},
-        Sequence{"ServeTwice",
-                 {"serve:a.example", "serve:b.example"},
-                 {L"map b.example|<app>|0", L"go https://b.example/index.html"}}),
-    [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.label); });
+        TSequence{"ServeThenNavigate", {"serve:a.example", "go:https://example.org/"}, {L"go https://example.org/"}},
+        TSequence{"ServeThenHtml", {"serve:a.example", "html:<p>x</p>"}, {L"html <p>x</p>"}},
+        TSequence{"NavigateThenServe",
+                  {"go:https://example.org/", "serve:a.example"},
+                  {L"map a.example|<app>|0", L"go https://a.example/index.html"}},
+        TSequence{"HtmlThenServe",
+                  {"html:<p>x</p>", "serve:a.example"},
+                  {L"map a.example|<app>|0", L"go https://a.example/index.html"}},
+        TSequence{"ServeTwice",
+                  {"serve:a.example", "serve:b.example"},
+                  {L"map b.example|<app>|0", L"go https://b.example/index.html"}}),
+    [](const ::testing::TestParamInfo<TSequence>& info) { return std::string(info.param.Label); });
 
 // ---- the engine refuses -------------------------------------------------------------------------------
 
 TEST_F(ServedFolderTest, RuntimeWithoutTheInterfaceIsAClearErrorAndNothingIsOpened) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   engine::Client().SetVirtualHostMapping(FALSE, S_OK);
-  EXPECT_EQ(Serve(L"Rect1", app, L"", L"app.example"), 0);
+  EXPECT_EQ(Serve(L"Rect1", FApp, L"", L"app.example"), 0);
   ExpectReportedOnce(
       L"This WebView2 runtime cannot serve a folder (no ICoreWebView2_3, HRESULT 0x80004002): update it, or use "
       L"zkTamrelLoadFolder.");
@@ -231,16 +231,16 @@ TEST_F(ServedFolderTest, RuntimeWithoutTheInterfaceIsAClearErrorAndNothingIsOpen
 TEST_F(ServedFolderTest, RefusedMappingIsReportedWithItsHresultAndNothingIsOpened) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   engine::Client().SetVirtualHostMapping(TRUE, E_INVALIDARG);
-  EXPECT_EQ(Serve(L"Rect1", app, L"", L"app.example"), 0);
+  EXPECT_EQ(Serve(L"Rect1", FApp, L"", L"app.example"), 0);
   ExpectReportedOnce(L"SetVirtualHostNameToFolderMapping failed for app.example (HRESULT 0x80070057).");
-  EXPECT_EQ(Requests(), std::vector<std::wstring>{L"map app.example|" + app + L"|0"});
+  EXPECT_EQ(Requests(), std::vector<std::wstring>{L"map app.example|" + FApp + L"|0"});
 }
 
 TEST_F(ServedFolderTest, QueuedFolderOnARuntimeWithoutTheInterfaceIsLoggedAtReadinessAndNotOpened) {
   engine::Client().SetVirtualHostMapping(FALSE, S_OK);
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1"), 1);
-  EXPECT_EQ(Serve(L"Rect1", app, L"", L"app.example"), 1);
+  EXPECT_EQ(Serve(L"Rect1", FApp, L"", L"app.example"), 1);
   ASSERT_TRUE(WaitReady(1));
   DrainPostedMessages();
   EXPECT_TRUE(Requests().empty());
@@ -254,31 +254,31 @@ TEST_F(ServedFolderTest, QueuedFolderOnARuntimeWithoutTheInterfaceIsLoggedAtRead
 TEST_F(ServedFolderTest, FolderAndPageFailuresAreReportedOnceWithTheFullPath) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   const struct {
-    std::wstring folder, page, message;
+    std::wstring Folder, Page, Message;
   } cases[] = {
-      {root + L"nothing", L"", L"Served web application folder was not found: " + root + L"nothing"},
-      {root + L"other.html", L"", L"Served web application folder was not found: " + root + L"other.html"},
-      {app, L"missing.html", L"Served web application entry page was not found: " + app + L"\\missing.html"},
-      {app, L"pages", L"Served web application entry page was not found: " + app + L"\\pages"},
-      {app, L"a*b.html", L"Invalid characters in path"},
-      {app, L"..\\other.html",
-       L"Served web application entry page is outside the served folder: " + root + L"other.html"},
-      {app, root + L"other.html",
-       L"Served web application entry page is outside the served folder: " + root + L"other.html"},
-      {app, L"..\\app2\\index.html",
-       L"Served web application entry page is outside the served folder: " + root + L"app2\\index.html"},
+      {FRoot + L"nothing", L"", L"Served web application folder was not found: " + FRoot + L"nothing"},
+      {FRoot + L"other.html", L"", L"Served web application folder was not found: " + FRoot + L"other.html"},
+      {FApp, L"missing.html", L"Served web application entry page was not found: " + FApp + L"\\missing.html"},
+      {FApp, L"pages", L"Served web application entry page was not found: " + FApp + L"\\pages"},
+      {FApp, L"a*b.html", L"Invalid characters in path"},
+      {FApp, L"..\\other.html",
+       L"Served web application entry page is outside the served folder: " + FRoot + L"other.html"},
+      {FApp, FRoot + L"other.html",
+       L"Served web application entry page is outside the served folder: " + FRoot + L"other.html"},
+      {FApp, L"..\\app2\\index.html",
+       L"Served web application entry page is outside the served folder: " + FRoot + L"app2\\index.html"},
   };
   for (const auto& c : cases) {
     Forget();
-    EXPECT_EQ(Serve(L"Rect1", c.folder, c.page, L""), 0) << testhost::Utf8(c.message);
-    ExpectReportedOnce(c.message);
+    EXPECT_EQ(Serve(L"Rect1", c.Folder, c.Page, L""), 0) << testhost::Utf8(c.Message);
+    ExpectReportedOnce(c.Message);
   }
   EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(ServedFolderTest, FolderLongerThanTheMappingTakesIsRefusedBeforeAnythingElse) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  const std::wstring longFolder = root + std::wstring(kMaxServedFolderLength + 1 - root.size(), L'x');
+  const std::wstring longFolder = FRoot + std::wstring(kMaxServedFolderLength + 1 - FRoot.size(), L'x');
   ASSERT_EQ(longFolder.size(), kMaxServedFolderLength + 1);
   EXPECT_EQ(Serve(L"Rect1", longFolder, L"", L""), 0);
   ExpectReportedOnce(L"Served web application folder path is longer than 259 characters: " + longFolder);
@@ -300,7 +300,7 @@ TEST_F(ServedFolderTest, HostNamesChromiumWouldNotTakeAreRefused) {
         std::wstring(L"192.168.0.1"), std::wstring(L"app example"), std::wstring(L"app.example:8080"),
         std::wstring(L"app/x.example"), std::wstring(L"\u00e4pp.example"), tooLongLabel + L".example", tooLongName}) {
     Forget();
-    EXPECT_EQ(Serve(L"Rect1", app, L"", bad), 0) << testhost::Utf8(bad);
+    EXPECT_EQ(Serve(L"Rect1", FApp, L"", bad), 0) << testhost::Utf8(bad);
     ExpectReportedOnce(
         L"Invalid host name for a served folder (dot-separated labels of letters, digits and inner hyphens, 1 to 63 "
         L"characters each, the last not all digits; 253 at most): \"" +
@@ -309,16 +309,16 @@ TEST_F(ServedFolderTest, HostNamesChromiumWouldNotTakeAreRefused) {
   EXPECT_TRUE(Requests().empty());
   // One character less is the longest name accepted.
   ASSERT_EQ(tooLongName.size(), 254u);
-  EXPECT_EQ(Serve(L"Rect1", app, L"", tooLongName.substr(0, 253)), 1);
+  EXPECT_EQ(Serve(L"Rect1", FApp, L"", tooLongName.substr(0, 253)), 1);
   EXPECT_EQ(CanonicalServedHostName(L"x1.2y.example"), L"x1.2y.example");
 }
 
 TEST_F(ServedFolderTest, TheFolderIsCheckedBeforeTheRectangleWhichIsLookedUpOnce) {
   AddRectangle("Rect1");
-  EXPECT_EQ(Serve(L"Rect1", root + L"nothing", L"", L""), 0);
-  ExpectReportedOnce(L"Served web application folder was not found: " + root + L"nothing");
+  EXPECT_EQ(Serve(L"Rect1", FRoot + L"nothing", L"", L""), 0);
+  ExpectReportedOnce(L"Served web application folder was not found: " + FRoot + L"nothing");
   Forget();
-  EXPECT_EQ(Serve(L"Rect1", app, L"", L""), 0);
+  EXPECT_EQ(Serve(L"Rect1", FApp, L"", L""), 0);
   ExpectReportedOnce(L"No WebView2 instance is attached to \"Rect1\".");
   EXPECT_FALSE(LogHas("Local web application served from folder: "));
 }
@@ -391,15 +391,15 @@ TEST_F(ServedFolderTest, RefusedNavigationAfterTheMappingFailsTheActionOrIsLogge
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   engine::FailStep(ENGINE_STEP_NAVIGATE, E_INVALIDARG);
   Forget();
-  EXPECT_EQ(Serve(L"Rect1", app, L"", L"app.example"), 0);
+  EXPECT_EQ(Serve(L"Rect1", FApp, L"", L"app.example"), 0);
   ExpectReportedOnce(L"Navigate failed (HRESULT 0x80070057).");
   EXPECT_EQ(Requests(),
-            (std::vector<std::wstring>{L"map app.example|" + app + L"|0", L"go https://app.example/index.html"}));
+            (std::vector<std::wstring>{L"map app.example|" + FApp + L"|0", L"go https://app.example/index.html"}));
 
   // Queued, the refusal comes when nobody is asking: a log line, and a later request goes out alone.
   AddRectangle("Rect2");
   ASSERT_EQ(Create(L"Rect2"), 1);
-  EXPECT_EQ(Serve(L"Rect2", app, L"", L"queued.example"), 1);
+  EXPECT_EQ(Serve(L"Rect2", FApp, L"", L"queued.example"), 1);
   ASSERT_TRUE(WaitReady(2));
   DrainPostedMessages();
   EXPECT_TRUE(LogHas("Pending navigation not delivered: Navigate failed (HRESULT 0x80070057)."));

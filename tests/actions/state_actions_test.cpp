@@ -31,45 +31,45 @@ class ReadyBrowserTest : public BrowserTest {
 
 // ---- information words ------------------------------------------------------------------------
 
-struct InfoCase {
-  const char* label;
-  std::wstring source, title;
-  bool canGoBack, canGoForward;
-  std::wstring word;
-  std::string value;  // ANSI
+struct TInfoCase {
+  const char* Label;
+  std::wstring Source, Title;
+  bool CanGoBack, CanGoForward;
+  std::wstring Word;
+  std::string Value;  // ANSI
 };
-void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TInfoCase& c, std::ostream* os) { *os << c.Label; }
 
-class InformationWord : public ReadyBrowserTest, public ::testing::WithParamInterface<InfoCase> {};
+class InformationWord : public ReadyBrowserTest, public ::testing::WithParamInterface<TInfoCase> {};
 
 TEST_P(InformationWord, WritesTheValueOfTheFirstMatchingWord) {
-  const InfoCase& c = GetParam();
-  engine::Client().SetSource(1, c.source);
-  engine::Client().SetTitle(1, c.title);
-  engine::SetHistory(1, c.canGoBack, c.canGoForward);
-  EXPECT_EQ(Info(c.word), 1);
-  EXPECT_EQ(host->SetsOf("Out"), std::vector<std::string>{c.value});
+  const TInfoCase& c = GetParam();
+  engine::Client().SetSource(1, c.Source);
+  engine::Client().SetTitle(1, c.Title);
+  engine::SetHistory(1, c.CanGoBack, c.CanGoForward);
+  EXPECT_EQ(Info(c.Word), 1);
+  EXPECT_EQ(host->SetsOf("Out"), std::vector<std::string>{c.Value});
   EXPECT_FALSE(host->HasVar("[LastError]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     State, InformationWord,
     ::testing::Values(
-        InfoCase{"Url", L"https://a.example/p?q=1", L"T", false, false, L"URL", "https://a.example/p?q=1"},
-        InfoCase{"UrlLowerCase", L"https://a.example/", L"T", false, false, L"url", "https://a.example/"},
-        InfoCase{"UrlMixedCase", L"file:///C:/x.html", L"T", false, false, L"uRl", "file:///C:/x.html"},
-        InfoCase{"BlankPageGivesEmptyUrl", L"about:blank", L"T", false, false, L"URL", ""},
-        InfoCase{"BlankPageInCapitals", L"ABOUT:Blank", L"T", false, false, L"URL", ""},
-        InfoCase{"BlankPageWithMoreIsAUrl", L"about:blank#x", L"T", false, false, L"URL", "about:blank#x"},
-        InfoCase{"Title", L"https://a.example/", L"Caf\u00e9 menu", false, false, L"TITLE", "Caf\xe9 menu"},
-        InfoCase{"EmptyTitle", L"https://a.example/", L"", false, false, L"title", ""},
-        InfoCase{"CanGoBackTrue", L"x:", L"", true, false, L"CAN_GO_BACK", "True"},
-        InfoCase{"CanGoBackFalse", L"x:", L"", false, true, L"can_go_back", "False"},
-        InfoCase{"CanGoForwardTrue", L"x:", L"", false, true, L"Can_Go_Forward", "True"},
-        InfoCase{"CanGoForwardFalse", L"x:", L"", true, false, L"CAN_GO_FORWARD", "False"},
-        InfoCase{"WebViewCreated", L"x:", L"", false, false, L"WEBVIEW_CREATED", "True"},
-        InfoCase{"WebViewCreatedLowerCase", L"x:", L"", false, false, L"webview_created", "True"}),
-    [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.label); });
+        TInfoCase{"Url", L"https://a.example/p?q=1", L"T", false, false, L"URL", "https://a.example/p?q=1"},
+        TInfoCase{"UrlLowerCase", L"https://a.example/", L"T", false, false, L"url", "https://a.example/"},
+        TInfoCase{"UrlMixedCase", L"file:///C:/x.html", L"T", false, false, L"uRl", "file:///C:/x.html"},
+        TInfoCase{"BlankPageGivesEmptyUrl", L"about:blank", L"T", false, false, L"URL", ""},
+        TInfoCase{"BlankPageInCapitals", L"ABOUT:Blank", L"T", false, false, L"URL", ""},
+        TInfoCase{"BlankPageWithMoreIsAUrl", L"about:blank#x", L"T", false, false, L"URL", "about:blank#x"},
+        TInfoCase{"Title", L"https://a.example/", L"Caf\u00e9 menu", false, false, L"TITLE", "Caf\xe9 menu"},
+        TInfoCase{"EmptyTitle", L"https://a.example/", L"", false, false, L"title", ""},
+        TInfoCase{"CanGoBackTrue", L"x:", L"", true, false, L"CAN_GO_BACK", "True"},
+        TInfoCase{"CanGoBackFalse", L"x:", L"", false, true, L"can_go_back", "False"},
+        TInfoCase{"CanGoForwardTrue", L"x:", L"", false, true, L"Can_Go_Forward", "True"},
+        TInfoCase{"CanGoForwardFalse", L"x:", L"", true, false, L"CAN_GO_FORWARD", "False"},
+        TInfoCase{"WebViewCreated", L"x:", L"", false, false, L"WEBVIEW_CREATED", "True"},
+        TInfoCase{"WebViewCreatedLowerCase", L"x:", L"", false, false, L"webview_created", "True"}),
+    [](const ::testing::TestParamInfo<TInfoCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(ReadyBrowserTest, UnknownInformationWordsFailWithTheWordAsPassed) {
   for (const std::wstring& word : {std::wstring(L" URL"), std::wstring(L"URL "), std::wstring(L""),
@@ -132,20 +132,20 @@ TEST_F(BrowserTest, TheTwoReadersTestCallbackAndReadinessInOppositeOrder) {
 
 // ---- zoom -------------------------------------------------------------------------------------
 
-struct ZoomSetCase {
-  const char* label;
-  std::wstring text;  // parameter 2 as the host passes it
-  int percentage;     // 0: refused by the range test
+struct TZoomSetCase {
+  const char* Label;
+  std::wstring Text;  // parameter 2 as the host passes it
+  int Percentage;     // 0: refused by the range test
 };
-void PrintTo(const ZoomSetCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TZoomSetCase& c, std::ostream* os) { *os << c.Label; }
 
-class ZoomSetting : public ReadyBrowserTest, public ::testing::WithParamInterface<ZoomSetCase> {};
+class ZoomSetting : public ReadyBrowserTest, public ::testing::WithParamInterface<TZoomSetCase> {};
 
 TEST_P(ZoomSetting, ReadsTheIntegerAndHandsOverTheFactor) {
-  const ZoomSetCase& c = GetParam();
-  const int32_t result = SetZoomText(c.text);
+  const TZoomSetCase& c = GetParam();
+  const int32_t result = SetZoomText(c.Text);
   const auto puts = engine::Client().ArgsOf(L"put_ZoomFactor", 1);
-  if (c.percentage == 0) {
+  if (c.Percentage == 0) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(LastError(), "Zoom must be between 25 and 500 percent.");
     EXPECT_TRUE(LogHas("ERROR: Zoom must be between 25 and 500 percent."));
@@ -155,26 +155,26 @@ TEST_P(ZoomSetting, ReadsTheIntegerAndHandsOverTheFactor) {
   }
   EXPECT_EQ(result, 1);
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ(engine::Client().Zoom(1), c.percentage / 100.0);
-  EXPECT_TRUE(LogHas("Zoom set to " + std::to_string(c.percentage) + "% for \"Rect1\""));
+  EXPECT_EQ(engine::Client().Zoom(1), c.Percentage / 100.0);
+  EXPECT_TRUE(LogHas("Zoom set to " + std::to_string(c.Percentage) + "% for \"Rect1\""));
   EXPECT_FALSE(host->HasVar("[LastError]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     State, ZoomSetting,
-    ::testing::Values(ZoomSetCase{"Decimal", L"150", 150}, ZoomSetCase{"LowestAccepted", L"25", 25},
-                      ZoomSetCase{"HighestAccepted", L"500", 500}, ZoomSetCase{"BelowTheRange", L"24", 0},
-                      ZoomSetCase{"AboveTheRange", L"501", 0}, ZoomSetCase{"Zero", L"0", 0},
-                      ZoomSetCase{"LeadingBlank", L" 150", 150},
-                      ZoomSetCase{"TrailingBlankGivesTheDefault", L"150 ", 100},
-                      ZoomSetCase{"PercentSignGivesTheDefault", L"150%", 100},
-                      ZoomSetCase{"EmptyGivesTheDefault", L"", 100},
-                      ZoomSetCase{"FractionGivesTheDefault", L"1.5", 100}, ZoomSetCase{"DollarHex", L"$96", 150},
-                      ZoomSetCase{"ZeroXHex", L"0x96", 150}, ZoomSetCase{"XHex", L"x96", 150},
-                      ZoomSetCase{"SignedSmall", L"+7", 0}, ZoomSetCase{"SignedInRange", L"+200", 200},
-                      ZoomSetCase{"BeyondTheSignedRangeGivesTheDefault", L"2147483648", 100},
-                      ZoomSetCase{"LowestInteger", L"-2147483648", 0}),
-    [](const ::testing::TestParamInfo<ZoomSetCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(TZoomSetCase{"Decimal", L"150", 150}, TZoomSetCase{"LowestAccepted", L"25", 25},
+                      TZoomSetCase{"HighestAccepted", L"500", 500}, TZoomSetCase{"BelowTheRange", L"24", 0},
+                      TZoomSetCase{"AboveTheRange", L"501", 0}, TZoomSetCase{"Zero", L"0", 0},
+                      TZoomSetCase{"LeadingBlank", L" 150", 150},
+                      TZoomSetCase{"TrailingBlankGivesTheDefault", L"150 ", 100},
+                      TZoomSetCase{"PercentSignGivesTheDefault", L"150%", 100},
+                      TZoomSetCase{"EmptyGivesTheDefault", L"", 100},
+                      TZoomSetCase{"FractionGivesTheDefault", L"1.5", 100}, TZoomSetCase{"DollarHex", L"$96", 150},
+                      TZoomSetCase{"ZeroXHex", L"0x96", 150}, TZoomSetCase{"XHex", L"x96", 150},
+                      TZoomSetCase{"SignedSmall", L"+7", 0}, TZoomSetCase{"SignedInRange", L"+200", 200},
+                      TZoomSetCase{"BeyondTheSignedRangeGivesTheDefault", L"2147483648", 100},
+                      TZoomSetCase{"LowestInteger", L"-2147483648", 0}),
+    [](const ::testing::TestParamInfo<TZoomSetCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(ReadyBrowserTest, FactorIsThePercentageOverOneHundred) {
   ASSERT_EQ(SetZoomText(L"150"), 1);
@@ -209,14 +209,14 @@ TEST_F(BrowserTest, ZoomNeedsAReadyHost) {
 
 TEST_F(ReadyBrowserTest, ReadingRoundsToTheNearestAndAHalfToEven) {
   const struct {
-    double factor;
-    const char* text;
+    double Factor;
+    const char* Text;
   } cases[] = {{1.125, "112"}, {1.375, "138"}, {0.125, "12"},   {0.375, "38"}, {1.0, "100"},
                {1.004, "100"}, {1.006, "101"}, {3.3333, "333"}, {0.25, "25"},  {5.0, "500"}};
   for (const auto& c : cases) {
-    engine::Client().SetZoom(1, c.factor);
-    ASSERT_EQ(ReadZoom(), 1) << c.factor;
-    EXPECT_EQ(host->SetsOf("Zoom").back(), c.text) << c.factor;
+    engine::Client().SetZoom(1, c.Factor);
+    ASSERT_EQ(ReadZoom(), 1) << c.Factor;
+    EXPECT_EQ(host->SetsOf("Zoom").back(), c.Text) << c.Factor;
   }
   EXPECT_EQ(ErrorLines(), 0);
 }

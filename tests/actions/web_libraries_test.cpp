@@ -18,17 +18,17 @@ constexpr int kAccessAllow = 1;
 class WebLibrariesTest : public BrowserTest {
  protected:
   void StartRelease(bool withLibraries) {
-    release = testhost::MakeTempDir(L"release \u00e9");
-    ASSERT_FALSE(release.empty());
-    libraries = release + L"WebLibraries";
+    FRelease = testhost::MakeTempDir(L"release \u00e9");
+    ASSERT_FALSE(FRelease.empty());
+    FLibraries = FRelease + L"WebLibraries";
     if (withLibraries) {
-      ASSERT_TRUE(CreateDirectoryW(libraries.c_str(), nullptr));
-      ASSERT_TRUE(CreateDirectoryW((libraries + L"\\Quill").c_str(), nullptr));
-      ASSERT_TRUE(testhost::WriteFileBytes(libraries + L"\\Quill\\quill.js", "window.Quill = {};"));
+      ASSERT_TRUE(CreateDirectoryW(FLibraries.c_str(), nullptr));
+      ASSERT_TRUE(CreateDirectoryW((FLibraries + L"\\Quill").c_str(), nullptr));
+      ASSERT_TRUE(testhost::WriteFileBytes(FLibraries + L"\\Quill\\quill.js", "window.Quill = {};"));
     }
     // The plug-in finds a loader only beside itself or its host program: a copy of the double
     // lies beside it, and the test talks to that copy.
-    const std::wstring plugin = release + L"zkTamrelDesk.nbp", loader = release + L"WebView2Loader.dll";
+    const std::wstring plugin = FRelease + L"zkTamrelDesk.nbp", loader = FRelease + L"WebView2Loader.dll";
     ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), plugin.c_str(), FALSE));
     ASSERT_TRUE(CopyFileW((testhost::EngineDirectory() + L"WebView2Loader.dll").c_str(), loader.c_str(), FALSE));
     host.reset();  // the plug-in of the fixture goes first
@@ -41,7 +41,7 @@ class WebLibrariesTest : public BrowserTest {
     BrowserTest::TearDown();  // unloads the plug-in copy before its folder goes
     engine::UseEngineCopy(L"");
     // The double's copy stays loaded (it pins itself), so its file may stay behind.
-    if (!release.empty()) testhost::RemoveTree(release);
+    if (!FRelease.empty()) testhost::RemoveTree(FRelease);
   }
 
   // The mappings webview n asked for, as "host|folder|access".
@@ -58,12 +58,12 @@ class WebLibrariesTest : public BrowserTest {
     return count;
   }
 
-  std::wstring release, libraries;
+  std::wstring FRelease, FLibraries;
 };
 
 TEST_F(WebLibrariesTest, EveryReadyBrowserServesTheFolderToAllOriginsBeforeItsFirstPage) {
   ASSERT_NO_FATAL_FAILURE(StartRelease(true));
-  const std::wstring mapping = std::wstring(kLibraryHost) + L"|" + libraries + L"|" + std::to_wstring(kAccessAllow);
+  const std::wstring mapping = std::wstring(kLibraryHost) + L"|" + FLibraries + L"|" + std::to_wstring(kAccessAllow);
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1", L"https://example.org/start"), 1);
   ASSERT_TRUE(WaitReady(1));
@@ -75,7 +75,7 @@ TEST_F(WebLibrariesTest, EveryReadyBrowserServesTheFolderToAllOriginsBeforeItsFi
   ASSERT_GE(navigated, 0);
   EXPECT_LT(mapped, navigated);
   EXPECT_TRUE(
-      LogHas(testhost::Utf8(L"Web libraries served at https://tamreldesk-libraries.example/ from " + libraries)));
+      LogHas(testhost::Utf8(L"Web libraries served at https://tamreldesk-libraries.example/ from " + FLibraries)));
 
   // Each browser has its own mappings; navigations and a served folder of the author's leave the
   // libraries' host alone.
@@ -84,9 +84,9 @@ TEST_F(WebLibrariesTest, EveryReadyBrowserServesTheFolderToAllOriginsBeforeItsFi
   ASSERT_TRUE(WaitReady(2));
   DrainPostedMessages();
   EXPECT_EQ(Mappings(2), std::vector<std::wstring>{mapping});
-  ASSERT_EQ(Exec("zkTamrelServeFolder", {L"Rect2", libraries, L"Quill\\quill.js", L"app.example"}), 1) << LastError();
-  EXPECT_EQ(Mappings(2), (std::vector<std::wstring>{mapping, L"app.example|" + libraries + L"|0"}));
-  EXPECT_EQ(engine::Client().VirtualHostFolder(2, kLibraryHost), libraries);
+  ASSERT_EQ(Exec("zkTamrelServeFolder", {L"Rect2", FLibraries, L"Quill\\quill.js", L"app.example"}), 1) << LastError();
+  EXPECT_EQ(Mappings(2), (std::vector<std::wstring>{mapping, L"app.example|" + FLibraries + L"|0"}));
+  EXPECT_EQ(engine::Client().VirtualHostFolder(2, kLibraryHost), FLibraries);
 }
 
 TEST_F(WebLibrariesTest, MissingFolderIsLoggedAndTheBrowserWorksWithoutIt) {
@@ -94,7 +94,7 @@ TEST_F(WebLibrariesTest, MissingFolderIsLoggedAndTheBrowserWorksWithoutIt) {
   ReadyHost();
   DrainPostedMessages();
   EXPECT_TRUE(Mappings(1).empty());
-  EXPECT_TRUE(LogHas(testhost::Utf8(L"Web libraries not served: no folder " + libraries)));
+  EXPECT_TRUE(LogHas(testhost::Utf8(L"Web libraries not served: no folder " + FLibraries)));
   EXPECT_EQ(LogCount("Web libraries not served: "), 1u);
   ASSERT_EQ(Navigate(L"Rect1", L"https://example.org/"), 1);
   EXPECT_FALSE(host->HasVar("[LastError]"));

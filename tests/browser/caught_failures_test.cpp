@@ -10,16 +10,16 @@ const char kOutOfMemory[] = ": std::bad_alloc: Out of memory.";
 
 // Failures staged inside the engine's calls into the plug-in: the plug-in's next heap
 // allocation fails, so its operator new raises where the handler first allocates.
-struct EngineEdgeCase {
-  const char* label;
-  const char* site;
+struct TEngineEdgeCase {
+  const char* Label;
+  const char* Site;
   // Makes the engine deliver the event or completion once the failure is staged.
-  void (*prepare)(HostOutputTest& test);
-  void (*trigger)(EngineClient& engine);
+  void (*Prepare)(HostOutputTest& test);
+  void (*Trigger)(EngineClient& engine);
 };
-void PrintTo(const EngineEdgeCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TEngineEdgeCase& c, std::ostream* os) { *os << c.Label; }
 
-class CaughtInEngineHandler : public HostOutputTest, public ::testing::WithParamInterface<EngineEdgeCase> {
+class CaughtInEngineHandler : public HostOutputTest, public ::testing::WithParamInterface<TEngineEdgeCase> {
  public:
   void Configure(const std::wstring& action, const std::vector<std::wstring>& params) {
     ASSERT_EQ(Exec(testhost::Ansi(action).c_str(), params), 1);
@@ -28,39 +28,39 @@ class CaughtInEngineHandler : public HostOutputTest, public ::testing::WithParam
 }  // namespace
 
 TEST_P(CaughtInEngineHandler, IsLoggedWithTheEventOrCompletion) {
-  const EngineEdgeCase& c = GetParam();
+  const TEngineEdgeCase& c = GetParam();
   ReadyHost();
-  if (c.prepare) c.prepare(*this);
+  if (c.Prepare) c.Prepare(*this);
   DrainPostedMessages();
   const size_t logMark = LogTexts().size();
   host->FailNthHeapAllocation(1);
-  c.trigger(Engine());
+  c.Trigger(Engine());
   DrainPostedMessages();
   host->FailNthHeapAllocation(0);
-  EXPECT_TRUE(InOrder(LogSince(logMark), {std::string("Failure caught in ") + c.site + kOutOfMemory}));
+  EXPECT_TRUE(InOrder(LogSince(logMark), {std::string("Failure caught in ") + c.Site + kOutOfMemory}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, CaughtInEngineHandler,
     ::testing::Values(
-        EngineEdgeCase{"NavigationStarting", "the NavigationStarting event", nullptr,
-                       [](EngineClient& engine) {
-                         engine.FireNavigationStarting(1, L"https://example.org/a-page-with-a-long-address");
-                       }},
-        EngineEdgeCase{
+        TEngineEdgeCase{"NavigationStarting", "the NavigationStarting event", nullptr,
+                        [](EngineClient& engine) {
+                          engine.FireNavigationStarting(1, L"https://example.org/a-page-with-a-long-address");
+                        }},
+        TEngineEdgeCase{
             "WebMessage", "the WebMessageReceived event",
             [](HostOutputTest& test) {
               static_cast<CaughtInEngineHandler&>(test).Configure(L"zkTamrelBridge", {L"Rect1", L"[Msg]", L""});
             },
             [](EngineClient& engine) { engine.PostWebMessage(1, L"a page message long enough to need the heap"); }},
-        EngineEdgeCase{"ScriptCompletion", "the ExecuteScript completion",
-                       [](HostOutputTest& test) {
-                         engine::Client().SetManualScripts(true);
-                         static_cast<CaughtInEngineHandler&>(test).Configure(L"zkTamrelExecuteJS",
-                                                                             {L"Rect1", L"answer()", L"[Answer]"});
-                       },
-                       [](EngineClient& engine) { engine.CompleteScript(0, S_OK, L"\"an answer long enough\""); }}),
-    [](const ::testing::TestParamInfo<EngineEdgeCase>& info) { return std::string(info.param.label); });
+        TEngineEdgeCase{"ScriptCompletion", "the ExecuteScript completion",
+                        [](HostOutputTest& test) {
+                          engine::Client().SetManualScripts(true);
+                          static_cast<CaughtInEngineHandler&>(test).Configure(L"zkTamrelExecuteJS",
+                                                                              {L"Rect1", L"answer()", L"[Answer]"});
+                        },
+                        [](EngineClient& engine) { engine.CompleteScript(0, S_OK, L"\"an answer long enough\""); }}),
+    [](const ::testing::TestParamInfo<TEngineEdgeCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(BrowserTest, AFailureInTheEnvironmentCompletionIsLogged) {
   AddRectangle("Rect1");

@@ -10,13 +10,13 @@ std::string FailureMessage(const testhost::ScopedLocalAppData& appData, HRESULT 
          testhost::Utf8(appData.LogPath()) + " for diagnostics.";
 }
 
-struct FailureCase {
-  const char* label;
-  EngineStep step;
-  HRESULT hr;
+struct TFailureCase {
+  const char* Label;
+  EngineStep Step;
+  HRESULT Hr;
 };
 
-class CreationFailure : public BrowserTest, public ::testing::WithParamInterface<FailureCase> {
+class CreationFailure : public BrowserTest, public ::testing::WithParamInterface<TFailureCase> {
  protected:
   // What every failed host shows: navigation is still accepted (and kept), commands are not.
   void ExpectNeverReady() {
@@ -39,17 +39,17 @@ class CreationFailure : public BrowserTest, public ::testing::WithParamInterface
 }  // namespace
 
 TEST_P(CreationFailure, IsReportedOnceAndTheHostNeverBecomesReady) {
-  const FailureCase& c = GetParam();
+  const TFailureCase& c = GetParam();
   AddRectangle("Rect1");
-  engine::FailStep(c.step, c.hr);
+  engine::FailStep(c.Step, c.Hr);
   ASSERT_EQ(Create(L"Rect1", L"https://pending.example/"), 1);
-  const std::string message = FailureMessage(*appData, c.hr);
+  const std::string message = FailureMessage(*appData, c.Hr);
   ASSERT_TRUE(testhost::PumpUntil([&] { return host->HasVar("[LastError]"); }));
   DrainPostedMessages();
 
   EXPECT_EQ(host->SetsOf("[LastError]"), std::vector<std::string>{message});
   EXPECT_TRUE(
-      InOrder(LogTexts(), {"OnCreateWebViewCompleted callback received: HRESULT=0x" + Hex8(static_cast<uint32_t>(c.hr)),
+      InOrder(LogTexts(), {"OnCreateWebViewCompleted callback received: HRESULT=0x" + Hex8(static_cast<uint32_t>(c.Hr)),
                            "ERROR: " + message}));
   EXPECT_FALSE(LogHas("WebView2 reports WebViewCreated=True"));
   ExpectNeverReady();
@@ -59,13 +59,13 @@ TEST_P(CreationFailure, IsReportedOnceAndTheHostNeverBecomesReady) {
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, CreationFailure,
-    ::testing::Values(FailureCase{"EnvironmentCall", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT(0x80070005)},
-                      FailureCase{"EnvironmentCompletion", ENGINE_STEP_ENVIRONMENT_COMPLETION, HRESULT(0x80070002)},
-                      FailureCase{"ControllerCall", ENGINE_STEP_CREATE_CONTROLLER_CALL, HRESULT(0x8007139F)},
-                      FailureCase{"ControllerCompletion", ENGINE_STEP_CONTROLLER_COMPLETION, HRESULT(0x80004004)},
-                      FailureCase{"GetWebView", ENGINE_STEP_GET_WEBVIEW, HRESULT(0x8000FFFF)},
-                      FailureCase{"GetSettings", ENGINE_STEP_GET_SETTINGS, HRESULT(0x80004005)}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(TFailureCase{"EnvironmentCall", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT(0x80070005)},
+                      TFailureCase{"EnvironmentCompletion", ENGINE_STEP_ENVIRONMENT_COMPLETION, HRESULT(0x80070002)},
+                      TFailureCase{"ControllerCall", ENGINE_STEP_CREATE_CONTROLLER_CALL, HRESULT(0x8007139F)},
+                      TFailureCase{"ControllerCompletion", ENGINE_STEP_CONTROLLER_COMPLETION, HRESULT(0x80004004)},
+                      TFailureCase{"GetWebView", ENGINE_STEP_GET_WEBVIEW, HRESULT(0x8000FFFF)},
+                      TFailureCase{"GetSettings", ENGINE_STEP_GET_SETTINGS, HRESULT(0x80004005)}),
+    [](const ::testing::TestParamInfo<TFailureCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(BrowserTest, ImmediateFailureIsReportedInsideTheCreateAction) {
   AddRectangle("Rect1");

@@ -18,7 +18,7 @@ namespace {
 
 // A handler living on the test's stack: counts its references and calls, never deletes itself.
 template <typename I, const GUID& Iid, typename A1, typename A2>
-class Handler final : public I {
+class THandler final : public I {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
     if (IsEqualGUID(riid, IID_Unknown) || IsEqualGUID(riid, Iid)) {
@@ -29,42 +29,42 @@ class Handler final : public I {
     *object = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs); }
-  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--refs); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++Refs); }
+  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--Refs); }
   HRESULT STDMETHODCALLTYPE Invoke(A1 a, A2 b) override {
-    ++calls;
-    if (onInvoke) onInvoke(a, b);
+    ++Calls;
+    if (OnInvoke) OnInvoke(a, b);
     return S_OK;
   }
-  LONG refs = 1;  // the test's own
-  int calls = 0;
-  std::function<void(A1, A2)> onInvoke;
+  LONG Refs = 1;  // the test's own
+  int Calls = 0;
+  std::function<void(A1, A2)> OnInvoke;
 };
 
-using EnvironmentDone =
-    Handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-            IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT, ICoreWebView2Environment*>;
-using ControllerDone =
-    Handler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
-            IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT, ICoreWebView2Controller*>;
-using ScriptDone = Handler<ICoreWebView2ExecuteScriptCompletedHandler, IID_ICoreWebView2ExecuteScriptCompletedHandler,
-                           HRESULT, LPCWSTR>;
-using AddScriptDone = Handler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
-                              IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT, LPCWSTR>;
-using StartingHandler =
-    Handler<ICoreWebView2NavigationStartingEventHandler, IID_ICoreWebView2NavigationStartingEventHandler,
-            ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*>;
-using CompletedHandler =
-    Handler<ICoreWebView2NavigationCompletedEventHandler, IID_ICoreWebView2NavigationCompletedEventHandler,
-            ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*>;
-using TitleHandler = Handler<ICoreWebView2DocumentTitleChangedEventHandler,
-                             IID_ICoreWebView2DocumentTitleChangedEventHandler, ICoreWebView2*, IUnknown*>;
-using MessageHandler =
-    Handler<ICoreWebView2WebMessageReceivedEventHandler, IID_ICoreWebView2WebMessageReceivedEventHandler,
-            ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*>;
+using TEnvironmentDone =
+    THandler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+             IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT, ICoreWebView2Environment*>;
+using TControllerDone =
+    THandler<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+             IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT, ICoreWebView2Controller*>;
+using TScriptDone = THandler<ICoreWebView2ExecuteScriptCompletedHandler, IID_ICoreWebView2ExecuteScriptCompletedHandler,
+                             HRESULT, LPCWSTR>;
+using TAddScriptDone = THandler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+                                IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT, LPCWSTR>;
+using TStartingHandler =
+    THandler<ICoreWebView2NavigationStartingEventHandler, IID_ICoreWebView2NavigationStartingEventHandler,
+             ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*>;
+using TCompletedHandler =
+    THandler<ICoreWebView2NavigationCompletedEventHandler, IID_ICoreWebView2NavigationCompletedEventHandler,
+             ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*>;
+using TTitleHandler = THandler<ICoreWebView2DocumentTitleChangedEventHandler,
+                               IID_ICoreWebView2DocumentTitleChangedEventHandler, ICoreWebView2*, IUnknown*>;
+using TMessageHandler =
+    THandler<ICoreWebView2WebMessageReceivedEventHandler, IID_ICoreWebView2WebMessageReceivedEventHandler,
+             ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*>;
 
 // Environment options as the plug-in passes them; counts strings handed out and those still unfreed.
-class Options final : public ICoreWebView2EnvironmentOptions {
+class TOptions final : public ICoreWebView2EnvironmentOptions {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
     if (IsEqualGUID(riid, IID_Unknown) || IsEqualGUID(riid, IID_ICoreWebView2EnvironmentOptions)) {
@@ -75,8 +75,8 @@ class Options final : public ICoreWebView2EnvironmentOptions {
     *object = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs); }
-  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--refs); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++Refs); }
+  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--Refs); }
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* v) override { return Out(nullptr, v); }
   HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* v) override { return Out(L"de-DE", v); }
@@ -88,8 +88,8 @@ class Options final : public ICoreWebView2EnvironmentOptions {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL) override { return E_NOTIMPL; }
-  LONG refs = 1;
-  int handedOut = 0;
+  LONG Refs = 1;
+  int HandedOut = 0;
 
  private:
   HRESULT Out(const wchar_t* text, LPWSTR* v) {
@@ -98,7 +98,7 @@ class Options final : public ICoreWebView2EnvironmentOptions {
     const size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
     *v = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
     memcpy(*v, text, bytes);
-    ++handedOut;
+    ++HandedOut;
     return S_OK;
   }
 };
@@ -118,86 +118,86 @@ std::wstring TakeString(LPWSTR s) {
 class EngineDoubleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(engine.ok()) << "WebView2Loader.dll double not found in " << testhost::Utf8(engine.Path());
-    engine.Reset();
-    create = reinterpret_cast<CreateEnvironmentWithOptionsFn>(
-        reinterpret_cast<void*>(GetProcAddress(engine.module(), "CreateCoreWebView2EnvironmentWithOptions")));
-    version = reinterpret_cast<GetBrowserVersionStringFn>(
-        reinterpret_cast<void*>(GetProcAddress(engine.module(), "GetAvailableCoreWebView2BrowserVersionString")));
-    ASSERT_NE(create, nullptr);
-    ASSERT_NE(version, nullptr);
-    liveAtStart = engine.LiveObjects();
+    ASSERT_TRUE(FEngine.ok()) << "WebView2Loader.dll double not found in " << testhost::Utf8(FEngine.Path());
+    FEngine.Reset();
+    FCreate = reinterpret_cast<CreateEnvironmentWithOptionsFn>(
+        reinterpret_cast<void*>(GetProcAddress(FEngine.module(), "CreateCoreWebView2EnvironmentWithOptions")));
+    FVersion = reinterpret_cast<GetBrowserVersionStringFn>(
+        reinterpret_cast<void*>(GetProcAddress(FEngine.module(), "GetAvailableCoreWebView2BrowserVersionString")));
+    ASSERT_NE(FCreate, nullptr);
+    ASSERT_NE(FVersion, nullptr);
+    FLiveAtStart = FEngine.LiveObjects();
   }
   void TearDown() override {
-    testhost::PumpUntil([&] { return engine.PendingDeliveries() == 0; });
-    engine.Reset();
+    testhost::PumpUntil([&] { return FEngine.PendingDeliveries() == 0; });
+    FEngine.Reset();
   }
 
   // Creates environment, controller, webview and settings through the message loop.
   void CreateAll(HWND parent) {
-    envDone.onInvoke = [&](HRESULT hr, ICoreWebView2Environment* e) {
-      envHr = hr;
-      env = e;
+    FEnvDone.OnInvoke = [&](HRESULT hr, ICoreWebView2Environment* e) {
+      FEnvHr = hr;
+      FEnv = e;
       if (e) e->AddRef();
     };
-    ASSERT_EQ(create(nullptr, L"C:\\data", &options, &envDone), S_OK);
-    ASSERT_TRUE(testhost::PumpUntil([&] { return envDone.calls > 0; }));
-    ASSERT_EQ(envHr, S_OK);
-    ASSERT_NE(env, nullptr);
-    ctlDone.onInvoke = [&](HRESULT hr, ICoreWebView2Controller* c) {
-      ctlHr = hr;
-      controller = c;
+    ASSERT_EQ(FCreate(nullptr, L"C:\\data", &FOptions, &FEnvDone), S_OK);
+    ASSERT_TRUE(testhost::PumpUntil([&] { return FEnvDone.Calls > 0; }));
+    ASSERT_EQ(FEnvHr, S_OK);
+    ASSERT_NE(FEnv, nullptr);
+    FCtlDone.OnInvoke = [&](HRESULT hr, ICoreWebView2Controller* c) {
+      FCtlHr = hr;
+      FController = c;
       if (c) c->AddRef();
     };
-    ASSERT_EQ(env->CreateCoreWebView2Controller(parent, &ctlDone), S_OK);
-    ASSERT_TRUE(testhost::PumpUntil([&] { return ctlDone.calls > 0; }));
-    ASSERT_EQ(ctlHr, S_OK);
-    ASSERT_NE(controller, nullptr);
-    ASSERT_EQ(controller->get_CoreWebView2(&webview), S_OK);
-    ASSERT_EQ(webview->get_Settings(&settings), S_OK);
+    ASSERT_EQ(FEnv->CreateCoreWebView2Controller(parent, &FCtlDone), S_OK);
+    ASSERT_TRUE(testhost::PumpUntil([&] { return FCtlDone.Calls > 0; }));
+    ASSERT_EQ(FCtlHr, S_OK);
+    ASSERT_NE(FController, nullptr);
+    ASSERT_EQ(FController->get_CoreWebView2(&FWebview), S_OK);
+    ASSERT_EQ(FWebview->get_Settings(&FSettings), S_OK);
   }
   void ReleaseAll() {
-    for (IUnknown* p : std::initializer_list<IUnknown*>{settings, webview, controller, env})
+    for (IUnknown* p : std::initializer_list<IUnknown*>{FSettings, FWebview, FController, FEnv})
       if (p) p->Release();
-    settings = nullptr;
-    webview = nullptr;
-    controller = nullptr;
-    env = nullptr;
+    FSettings = nullptr;
+    FWebview = nullptr;
+    FController = nullptr;
+    FEnv = nullptr;
   }
 
-  EngineClient engine;
-  CreateEnvironmentWithOptionsFn create = nullptr;
-  GetBrowserVersionStringFn version = nullptr;
-  int liveAtStart = 0;
-  Options options;
-  EnvironmentDone envDone;
-  ControllerDone ctlDone;
-  HRESULT envHr = E_UNEXPECTED, ctlHr = E_UNEXPECTED;
-  ICoreWebView2Environment* env = nullptr;
-  ICoreWebView2Controller* controller = nullptr;
-  ICoreWebView2* webview = nullptr;
-  ICoreWebView2Settings* settings = nullptr;
+  EngineClient FEngine;
+  CreateEnvironmentWithOptionsFn FCreate = nullptr;
+  GetBrowserVersionStringFn FVersion = nullptr;
+  int FLiveAtStart = 0;
+  TOptions FOptions;
+  TEnvironmentDone FEnvDone;
+  TControllerDone FCtlDone;
+  HRESULT FEnvHr = E_UNEXPECTED, FCtlHr = E_UNEXPECTED;
+  ICoreWebView2Environment* FEnv = nullptr;
+  ICoreWebView2Controller* FController = nullptr;
+  ICoreWebView2* FWebview = nullptr;
+  ICoreWebView2Settings* FSettings = nullptr;
 };
 
 TEST_F(EngineDoubleTest, CreationCompletesLaterRecordsCallsAndReleasesEverything) {
   testhost::RectangleWindow window(400, 300);
-  envDone.onInvoke = [&](HRESULT hr, ICoreWebView2Environment* e) {
-    envHr = hr;
-    env = e;
+  FEnvDone.OnInvoke = [&](HRESULT hr, ICoreWebView2Environment* e) {
+    FEnvHr = hr;
+    FEnv = e;
     if (e) e->AddRef();
   };
-  ASSERT_EQ(create(nullptr, L"C:\\data", &options, &envDone), S_OK);
+  ASSERT_EQ(FCreate(nullptr, L"C:\\data", &FOptions, &FEnvDone), S_OK);
   // Never inside the call; the double holds the handler until it completes.
-  EXPECT_EQ(envDone.calls, 0);
-  EXPECT_EQ(envDone.refs, 2);
-  EXPECT_EQ(options.refs, 2);
-  EXPECT_EQ(options.handedOut, 2);
-  ASSERT_TRUE(testhost::PumpUntil([&] { return envDone.calls > 0; }));
-  EXPECT_EQ(envDone.refs, 1);
-  EXPECT_EQ(options.refs, 1);
-  ASSERT_EQ(envHr, S_OK);
+  EXPECT_EQ(FEnvDone.Calls, 0);
+  EXPECT_EQ(FEnvDone.Refs, 2);
+  EXPECT_EQ(FOptions.Refs, 2);
+  EXPECT_EQ(FOptions.HandedOut, 2);
+  ASSERT_TRUE(testhost::PumpUntil([&] { return FEnvDone.Calls > 0; }));
+  EXPECT_EQ(FEnvDone.Refs, 1);
+  EXPECT_EQ(FOptions.Refs, 1);
+  ASSERT_EQ(FEnvHr, S_OK);
 
-  const EngineOptions read = engine.LastOptions();
+  const EngineOptions read = FEngine.LastOptions();
   EXPECT_TRUE(read.given);
   EXPECT_EQ(read.browserFolder, L"(null)");
   EXPECT_EQ(read.userDataFolder, L"C:\\data");
@@ -206,103 +206,103 @@ TEST_F(EngineDoubleTest, CreationCompletesLaterRecordsCallsAndReleasesEverything
   EXPECT_EQ(read.targetVersion, L"137.0.3296.44");
   EXPECT_EQ(read.allowSso, TRUE);
 
-  ctlDone.onInvoke = [&](HRESULT hr, ICoreWebView2Controller* c) {
-    ctlHr = hr;
-    controller = c;
+  FCtlDone.OnInvoke = [&](HRESULT hr, ICoreWebView2Controller* c) {
+    FCtlHr = hr;
+    FController = c;
     if (c) c->AddRef();
   };
-  ASSERT_EQ(env->CreateCoreWebView2Controller(window.hwnd(), &ctlDone), S_OK);
-  EXPECT_EQ(ctlDone.calls, 0);
-  ASSERT_TRUE(testhost::PumpUntil([&] { return ctlDone.calls > 0; }));
-  ASSERT_EQ(ctlHr, S_OK);
-  EXPECT_EQ(engine.WebViewCount(), 1);
-  EXPECT_EQ(engine.ParentWindow(1), window.hwnd());
+  ASSERT_EQ(FEnv->CreateCoreWebView2Controller(window.hwnd(), &FCtlDone), S_OK);
+  EXPECT_EQ(FCtlDone.Calls, 0);
+  ASSERT_TRUE(testhost::PumpUntil([&] { return FCtlDone.Calls > 0; }));
+  ASSERT_EQ(FCtlHr, S_OK);
+  EXPECT_EQ(FEngine.WebViewCount(), 1);
+  EXPECT_EQ(FEngine.ParentWindow(1), window.hwnd());
 
   // QueryInterface: IUnknown and the own IID only.
   void* other = reinterpret_cast<void*>(1);
-  EXPECT_EQ(controller->QueryInterface(IID_ICoreWebView2, &other), E_NOINTERFACE);
+  EXPECT_EQ(FController->QueryInterface(IID_ICoreWebView2, &other), E_NOINTERFACE);
   EXPECT_EQ(other, nullptr);
   IUnknown* unknown = nullptr;
-  ASSERT_EQ(controller->QueryInterface(IID_Unknown, reinterpret_cast<void**>(&unknown)), S_OK);
+  ASSERT_EQ(FController->QueryInterface(IID_Unknown, reinterpret_cast<void**>(&unknown)), S_OK);
   unknown->Release();
 
-  ASSERT_EQ(controller->get_CoreWebView2(&webview), S_OK);
-  ASSERT_EQ(webview->get_Settings(&settings), S_OK);
-  EXPECT_FALSE(engine.WebMessageEnabled(1));
-  EXPECT_EQ(settings->put_IsWebMessageEnabled(TRUE), S_OK);
-  EXPECT_TRUE(engine.WebMessageEnabled(1));
+  ASSERT_EQ(FController->get_CoreWebView2(&FWebview), S_OK);
+  ASSERT_EQ(FWebview->get_Settings(&FSettings), S_OK);
+  EXPECT_FALSE(FEngine.WebMessageEnabled(1));
+  EXPECT_EQ(FSettings->put_IsWebMessageEnabled(TRUE), S_OK);
+  EXPECT_TRUE(FEngine.WebMessageEnabled(1));
 
-  EXPECT_EQ(controller->put_Bounds(RECT{0, 0, 400, 300}), S_OK);
-  EXPECT_EQ(controller->put_IsVisible(FALSE), S_OK);
-  EXPECT_EQ(controller->put_ZoomFactor(1.25), S_OK);
-  EXPECT_EQ(controller->put_ZoomFactor(0.0), E_INVALIDARG);
+  EXPECT_EQ(FController->put_Bounds(RECT{0, 0, 400, 300}), S_OK);
+  EXPECT_EQ(FController->put_IsVisible(FALSE), S_OK);
+  EXPECT_EQ(FController->put_ZoomFactor(1.25), S_OK);
+  EXPECT_EQ(FController->put_ZoomFactor(0.0), E_INVALIDARG);
   double zoom = 0;
-  EXPECT_EQ(controller->get_ZoomFactor(&zoom), S_OK);
+  EXPECT_EQ(FController->get_ZoomFactor(&zoom), S_OK);
   EXPECT_EQ(zoom, 1.25);
-  EXPECT_EQ(engine.Bounds(1).right, 400);
-  EXPECT_FALSE(engine.IsVisible(1));
+  EXPECT_EQ(FEngine.Bounds(1).right, 400);
+  EXPECT_FALSE(FEngine.IsVisible(1));
 
   LPWSTR text = nullptr;
-  ASSERT_EQ(webview->get_Source(&text), S_OK);
+  ASSERT_EQ(FWebview->get_Source(&text), S_OK);
   EXPECT_EQ(TakeString(text), L"about:blank");
-  EXPECT_EQ(webview->Navigate(L"https://example.org/ä"), S_OK);
-  ASSERT_EQ(webview->get_Source(&text), S_OK);
+  EXPECT_EQ(FWebview->Navigate(L"https://example.org/ä"), S_OK);
+  ASSERT_EQ(FWebview->get_Source(&text), S_OK);
   EXPECT_EQ(TakeString(text), L"https://example.org/ä");
-  EXPECT_EQ(webview->NavigateToString(L"<p>x</p>"), S_OK);
-  ASSERT_EQ(webview->get_Source(&text), S_OK);
+  EXPECT_EQ(FWebview->NavigateToString(L"<p>x</p>"), S_OK);
+  ASSERT_EQ(FWebview->get_Source(&text), S_OK);
   EXPECT_EQ(TakeString(text), L"about:blank");
-  engine.SetTitle(1, L"Title");
-  engine.SetHistory(1, true, false);
-  ASSERT_EQ(webview->get_DocumentTitle(&text), S_OK);
+  FEngine.SetTitle(1, L"Title");
+  FEngine.SetHistory(1, true, false);
+  ASSERT_EQ(FWebview->get_DocumentTitle(&text), S_OK);
   EXPECT_EQ(TakeString(text), L"Title");
   BOOL back = FALSE, forward = TRUE;
-  EXPECT_EQ(webview->get_CanGoBack(&back), S_OK);
-  EXPECT_EQ(webview->get_CanGoForward(&forward), S_OK);
+  EXPECT_EQ(FWebview->get_CanGoBack(&back), S_OK);
+  EXPECT_EQ(FWebview->get_CanGoForward(&forward), S_OK);
   EXPECT_EQ(back, TRUE);
   EXPECT_EQ(forward, FALSE);
 
-  AddScriptDone added;
+  TAddScriptDone added;
   std::wstring scriptId;
-  added.onInvoke = [&](HRESULT hr, LPCWSTR id) { scriptId = (SUCCEEDED(hr) && id) ? id : L"?"; };
-  EXPECT_EQ(webview->AddScriptToExecuteOnDocumentCreated(L"window.x = 1;", &added), S_OK);
-  EXPECT_EQ(added.calls, 0);
-  ASSERT_TRUE(testhost::PumpUntil([&] { return added.calls > 0; }));
+  added.OnInvoke = [&](HRESULT hr, LPCWSTR id) { scriptId = (SUCCEEDED(hr) && id) ? id : L"?"; };
+  EXPECT_EQ(FWebview->AddScriptToExecuteOnDocumentCreated(L"window.x = 1;", &added), S_OK);
+  EXPECT_EQ(added.Calls, 0);
+  ASSERT_TRUE(testhost::PumpUntil([&] { return added.Calls > 0; }));
   EXPECT_EQ(scriptId, L"script-1");
-  EXPECT_EQ(engine.DocumentScripts(1), std::vector<std::wstring>{L"window.x = 1;"});
+  EXPECT_EQ(FEngine.DocumentScripts(1), std::vector<std::wstring>{L"window.x = 1;"});
 
-  EXPECT_EQ(engine.ArgsOf(L"CreateCoreWebView2EnvironmentWithOptions"), std::vector<std::wstring>{L"(null)|C:\\data"});
-  EXPECT_EQ(engine.ArgsOf(L"CreateCoreWebView2Controller"), std::vector<std::wstring>{HandleText(window.hwnd())});
-  EXPECT_EQ(engine.ArgsOf(L"put_Bounds", 1), std::vector<std::wstring>{L"0,0,400,300"});
-  EXPECT_EQ(engine.ArgsOf(L"put_IsVisible", 1), std::vector<std::wstring>{L"0"});
-  EXPECT_EQ(engine.ArgsOf(L"put_ZoomFactor", 1), (std::vector<std::wstring>{L"1.25", L"0"}));
-  EXPECT_EQ(engine.ArgsOf(L"Navigate", 1), std::vector<std::wstring>{L"https://example.org/ä"});
-  EXPECT_EQ(engine.ArgsOf(L"NavigateToString", 1), std::vector<std::wstring>{L"<p>x</p>"});
-  EXPECT_EQ(engine.ArgsOf(L"put_IsWebMessageEnabled", 1), std::vector<std::wstring>{L"1"});
+  EXPECT_EQ(FEngine.ArgsOf(L"CreateCoreWebView2EnvironmentWithOptions"), std::vector<std::wstring>{L"(null)|C:\\data"});
+  EXPECT_EQ(FEngine.ArgsOf(L"CreateCoreWebView2Controller"), std::vector<std::wstring>{HandleText(window.hwnd())});
+  EXPECT_EQ(FEngine.ArgsOf(L"put_Bounds", 1), std::vector<std::wstring>{L"0,0,400,300"});
+  EXPECT_EQ(FEngine.ArgsOf(L"put_IsVisible", 1), std::vector<std::wstring>{L"0"});
+  EXPECT_EQ(FEngine.ArgsOf(L"put_ZoomFactor", 1), (std::vector<std::wstring>{L"1.25", L"0"}));
+  EXPECT_EQ(FEngine.ArgsOf(L"Navigate", 1), std::vector<std::wstring>{L"https://example.org/ä"});
+  EXPECT_EQ(FEngine.ArgsOf(L"NavigateToString", 1), std::vector<std::wstring>{L"<p>x</p>"});
+  EXPECT_EQ(FEngine.ArgsOf(L"put_IsWebMessageEnabled", 1), std::vector<std::wstring>{L"1"});
 
   // Close drops the document scripts; every later call fails and is still recorded.
-  EXPECT_EQ(controller->Close(), S_OK);
-  EXPECT_TRUE(engine.IsClosed(1));
-  EXPECT_TRUE(engine.DocumentScripts(1).empty());
-  EXPECT_EQ(webview->Navigate(L"https://late.example/"), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
-  EXPECT_EQ(controller->put_Bounds(RECT{1, 2, 3, 4}), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
-  EXPECT_EQ(settings->put_IsWebMessageEnabled(TRUE), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
-  EXPECT_EQ(engine.ArgsOf(L"Navigate", 1).back(), L"https://late.example/");
+  EXPECT_EQ(FController->Close(), S_OK);
+  EXPECT_TRUE(FEngine.IsClosed(1));
+  EXPECT_TRUE(FEngine.DocumentScripts(1).empty());
+  EXPECT_EQ(FWebview->Navigate(L"https://late.example/"), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  EXPECT_EQ(FController->put_Bounds(RECT{1, 2, 3, 4}), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  EXPECT_EQ(FSettings->put_IsWebMessageEnabled(TRUE), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  EXPECT_EQ(FEngine.ArgsOf(L"Navigate", 1).back(), L"https://late.example/");
 
   ReleaseAll();
-  EXPECT_EQ(engine.LiveObjects(), liveAtStart);
-  EXPECT_EQ(ctlDone.refs, 1);
-  EXPECT_EQ(added.refs, 1);
+  EXPECT_EQ(FEngine.LiveObjects(), FLiveAtStart);
+  EXPECT_EQ(FCtlDone.Refs, 1);
+  EXPECT_EQ(added.Refs, 1);
 }
 
 // Where each creation step's failure surfaces: as the call's result or in its completion.
-struct StepCase {
-  EngineStep step;
-  HRESULT hr;
-  const char* where;
+struct TStepCase {
+  EngineStep Step;
+  HRESULT Hr;
+  const char* Where;
 };
 
 TEST_F(EngineDoubleTest, EachCreationStepFailsWhereChosen) {
-  const StepCase cases[] = {
+  const TStepCase cases[] = {
       {ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), "environment call"},
       {ENGINE_STEP_ENVIRONMENT_COMPLETION, HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED), "environment completion"},
       {ENGINE_STEP_CREATE_CONTROLLER_CALL, E_ACCESSDENIED, "controller call"},
@@ -312,10 +312,10 @@ TEST_F(EngineDoubleTest, EachCreationStepFailsWhereChosen) {
       {ENGINE_STEP_PUT_WEB_MESSAGE_ENABLED, E_NOINTERFACE, "put_IsWebMessageEnabled"},
   };
   testhost::RectangleWindow window;
-  for (const StepCase& c : cases) {
-    SCOPED_TRACE(c.where);
-    engine.Reset();
-    engine.FailStep(c.step, c.hr);
+  for (const TStepCase& c : cases) {
+    SCOPED_TRACE(c.Where);
+    FEngine.Reset();
+    FEngine.FailStep(c.Step, c.Hr);
     std::string failedAt = "nowhere";
     HRESULT failure = S_OK;
     auto fail = [&](const char* where, HRESULT hr) {
@@ -324,9 +324,9 @@ TEST_F(EngineDoubleTest, EachCreationStepFailsWhereChosen) {
         failure = hr;
       }
     };
-    EnvironmentDone envH;
+    TEnvironmentDone envH;
     ICoreWebView2Environment* e = nullptr;
-    envH.onInvoke = [&](HRESULT hr, ICoreWebView2Environment* got) {
+    envH.OnInvoke = [&](HRESULT hr, ICoreWebView2Environment* got) {
       if (FAILED(hr)) {
         EXPECT_EQ(got, nullptr);
         fail("environment completion", hr);
@@ -334,17 +334,17 @@ TEST_F(EngineDoubleTest, EachCreationStepFailsWhereChosen) {
       e = got;
       if (got) got->AddRef();
     };
-    HRESULT hr = create(nullptr, nullptr, nullptr, &envH);
+    HRESULT hr = FCreate(nullptr, nullptr, nullptr, &envH);
     if (FAILED(hr))
       fail("environment call", hr);
     else
-      ASSERT_TRUE(testhost::PumpUntil([&] { return envH.calls > 0; }));
+      ASSERT_TRUE(testhost::PumpUntil([&] { return envH.Calls > 0; }));
     ICoreWebView2Controller* ctl = nullptr;
     ICoreWebView2* wv = nullptr;
     ICoreWebView2Settings* st = nullptr;
-    ControllerDone ctlH;
+    TControllerDone ctlH;
     if (e) {
-      ctlH.onInvoke = [&](HRESULT r, ICoreWebView2Controller* got) {
+      ctlH.OnInvoke = [&](HRESULT r, ICoreWebView2Controller* got) {
         if (FAILED(r)) {
           EXPECT_EQ(got, nullptr);
           fail("controller completion", r);
@@ -356,7 +356,7 @@ TEST_F(EngineDoubleTest, EachCreationStepFailsWhereChosen) {
       if (FAILED(hr))
         fail("controller call", hr);
       else
-        ASSERT_TRUE(testhost::PumpUntil([&] { return ctlH.calls > 0; }));
+        ASSERT_TRUE(testhost::PumpUntil([&] { return ctlH.Calls > 0; }));
     }
     if (ctl) {
       hr = ctl->get_CoreWebView2(&wv);
@@ -375,117 +375,117 @@ TEST_F(EngineDoubleTest, EachCreationStepFailsWhereChosen) {
     if (st) {
       hr = st->put_IsWebMessageEnabled(TRUE);
       if (FAILED(hr)) fail("put_IsWebMessageEnabled", hr);
-      EXPECT_EQ(engine.WebMessageEnabled(1), SUCCEEDED(hr));
+      EXPECT_EQ(FEngine.WebMessageEnabled(1), SUCCEEDED(hr));
     }
-    EXPECT_EQ(failedAt, c.where);
-    EXPECT_EQ(failure, c.hr);
+    EXPECT_EQ(failedAt, c.Where);
+    EXPECT_EQ(failure, c.Hr);
     for (IUnknown* p : std::initializer_list<IUnknown*>{st, wv, ctl, e})
       if (p) p->Release();
-    EXPECT_EQ(envH.refs, 1);
-    EXPECT_EQ(ctlH.refs, 1);
-    EXPECT_EQ(engine.LiveObjects(), liveAtStart);
+    EXPECT_EQ(envH.Refs, 1);
+    EXPECT_EQ(ctlH.Refs, 1);
+    EXPECT_EQ(FEngine.LiveObjects(), FLiveAtStart);
   }
 }
 
 TEST_F(EngineDoubleTest, ControllerCreationAbortsWhenTheParentIsDestroyedFirst) {
   HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(parent, nullptr);
-  EnvironmentDone envH;
-  envH.onInvoke = [&](HRESULT, ICoreWebView2Environment* got) {
-    env = got;
+  TEnvironmentDone envH;
+  envH.OnInvoke = [&](HRESULT, ICoreWebView2Environment* got) {
+    FEnv = got;
     if (got) got->AddRef();
   };
-  ASSERT_EQ(create(nullptr, nullptr, nullptr, &envH), S_OK);
-  ASSERT_TRUE(testhost::PumpUntil([&] { return env != nullptr; }));
-  ControllerDone ctlH;
-  ctlH.onInvoke = [&](HRESULT hr, ICoreWebView2Controller* got) {
-    ctlHr = hr;
-    controller = got;
+  ASSERT_EQ(FCreate(nullptr, nullptr, nullptr, &envH), S_OK);
+  ASSERT_TRUE(testhost::PumpUntil([&] { return FEnv != nullptr; }));
+  TControllerDone ctlH;
+  ctlH.OnInvoke = [&](HRESULT hr, ICoreWebView2Controller* got) {
+    FCtlHr = hr;
+    FController = got;
   };
-  ASSERT_EQ(env->CreateCoreWebView2Controller(parent, &ctlH), S_OK);
+  ASSERT_EQ(FEnv->CreateCoreWebView2Controller(parent, &ctlH), S_OK);
   DestroyWindow(parent);
-  ASSERT_TRUE(testhost::PumpUntil([&] { return ctlH.calls > 0; }));
-  EXPECT_EQ(ctlHr, E_ABORT);
-  EXPECT_EQ(controller, nullptr);
-  EXPECT_EQ(engine.WebViewCount(), 0);
-  EXPECT_EQ(ctlH.refs, 1);
-  env->Release();
-  env = nullptr;
-  EXPECT_EQ(engine.LiveObjects(), liveAtStart);
+  ASSERT_TRUE(testhost::PumpUntil([&] { return ctlH.Calls > 0; }));
+  EXPECT_EQ(FCtlHr, E_ABORT);
+  EXPECT_EQ(FController, nullptr);
+  EXPECT_EQ(FEngine.WebViewCount(), 0);
+  EXPECT_EQ(ctlH.Refs, 1);
+  FEnv->Release();
+  FEnv = nullptr;
+  EXPECT_EQ(FEngine.LiveObjects(), FLiveAtStart);
 }
 
 TEST_F(EngineDoubleTest, EventsAndMessagesReachRegisteredHandlersUntilRemovedOrClosed) {
   testhost::RectangleWindow window;
   ASSERT_NO_FATAL_FAILURE(CreateAll(window.hwnd()));
 
-  StartingHandler first, second;
+  TStartingHandler first, second;
   std::vector<std::wstring> uris;
   auto readUri = [&](ICoreWebView2* sender, ICoreWebView2NavigationStartingEventArgs* args) {
-    EXPECT_EQ(sender, webview);
+    EXPECT_EQ(sender, FWebview);
     LPWSTR uri = nullptr;
     EXPECT_EQ(args->get_Uri(&uri), S_OK);
     uris.push_back(TakeString(uri));
   };
-  first.onInvoke = readUri;
-  second.onInvoke = readUri;
+  first.OnInvoke = readUri;
+  second.OnInvoke = readUri;
   EventRegistrationToken t1{}, t2{}, tTitle{}, tMsg{};
-  ASSERT_EQ(webview->add_NavigationStarting(&first, &t1), S_OK);
-  ASSERT_EQ(webview->add_NavigationStarting(&second, &t2), S_OK);
+  ASSERT_EQ(FWebview->add_NavigationStarting(&first, &t1), S_OK);
+  ASSERT_EQ(FWebview->add_NavigationStarting(&second, &t2), S_OK);
   EXPECT_NE(t1.value, t2.value);
-  TitleHandler title;
-  title.onInvoke = [&](ICoreWebView2*, IUnknown* args) { EXPECT_EQ(args, nullptr); };
-  ASSERT_EQ(webview->add_DocumentTitleChanged(&title, &tTitle), S_OK);
-  CompletedHandler completed;  // registered for another event: must stay silent
+  TTitleHandler title;
+  title.OnInvoke = [&](ICoreWebView2*, IUnknown* args) { EXPECT_EQ(args, nullptr); };
+  ASSERT_EQ(FWebview->add_DocumentTitleChanged(&title, &tTitle), S_OK);
+  TCompletedHandler completed;  // registered for another event: must stay silent
   EventRegistrationToken tDone{};
-  ASSERT_EQ(webview->add_NavigationCompleted(&completed, &tDone), S_OK);
-  MessageHandler message;
+  ASSERT_EQ(FWebview->add_NavigationCompleted(&completed, &tDone), S_OK);
+  TMessageHandler message;
   std::vector<std::pair<HRESULT, std::wstring>> messages;
-  message.onInvoke = [&](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+  message.OnInvoke = [&](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
     LPWSTR text = reinterpret_cast<LPWSTR>(1);
     const HRESULT hr = args->TryGetWebMessageAsString(&text);
     messages.emplace_back(hr, TakeString(text));
   };
-  ASSERT_EQ(webview->add_WebMessageReceived(&message, &tMsg), S_OK);
-  EXPECT_EQ(engine.HandlerCount(1), 5);
+  ASSERT_EQ(FWebview->add_WebMessageReceived(&message, &tMsg), S_OK);
+  EXPECT_EQ(FEngine.HandlerCount(1), 5);
 
-  engine.FireNavigationStarting(1, L"https://a.example/");
-  engine.FireDocumentTitleChanged(1);
-  engine.PostWebMessage(1, L"hello \"page\"", true);
-  engine.PostWebMessage(1, L"{\"a\":1}", false);
+  FEngine.FireNavigationStarting(1, L"https://a.example/");
+  FEngine.FireDocumentTitleChanged(1);
+  FEngine.PostWebMessage(1, L"hello \"page\"", true);
+  FEngine.PostWebMessage(1, L"{\"a\":1}", false);
   EXPECT_TRUE(uris.empty());  // nothing inside the calls
   ASSERT_TRUE(testhost::PumpUntil([&] { return messages.size() == 2; }));
   EXPECT_EQ(uris, (std::vector<std::wstring>{L"https://a.example/", L"https://a.example/"}));
-  EXPECT_EQ(title.calls, 1);
-  EXPECT_EQ(completed.calls, 0);
+  EXPECT_EQ(title.Calls, 1);
+  EXPECT_EQ(completed.Calls, 0);
   EXPECT_EQ(messages[0], std::make_pair(S_OK, std::wstring(L"hello \"page\"")));
   EXPECT_EQ(messages[1], std::make_pair(E_INVALIDARG, std::wstring(L"(null)")));
-  EXPECT_EQ(engine.CountOf(L"get_Uri", 1), 2);
+  EXPECT_EQ(FEngine.CountOf(L"get_Uri", 1), 2);
 
   // Removing one handler leaves the other; a stale token changes nothing.
-  EXPECT_EQ(webview->remove_NavigationStarting(t1), S_OK);
-  EXPECT_EQ(first.refs, 1);
-  EXPECT_EQ(webview->remove_NavigationStarting(t1), S_OK);
-  EXPECT_EQ(webview->remove_NavigationCompleted(t2), S_OK);  // a token of another event
-  engine.FireNavigationStarting(1, nullptr);
-  ASSERT_TRUE(testhost::PumpUntil([&] { return second.calls == 2; }));
-  EXPECT_EQ(first.calls, 1);
+  EXPECT_EQ(FWebview->remove_NavigationStarting(t1), S_OK);
+  EXPECT_EQ(first.Refs, 1);
+  EXPECT_EQ(FWebview->remove_NavigationStarting(t1), S_OK);
+  EXPECT_EQ(FWebview->remove_NavigationCompleted(t2), S_OK);  // a token of another event
+  FEngine.FireNavigationStarting(1, nullptr);
+  ASSERT_TRUE(testhost::PumpUntil([&] { return second.Calls == 2; }));
+  EXPECT_EQ(first.Calls, 1);
   EXPECT_EQ(uris.back(), L"(null)");
 
   // Close releases every handler; later events reach nobody.
-  EXPECT_EQ(controller->Close(), S_OK);
-  EXPECT_EQ(engine.HandlerCount(1), 0);
-  EXPECT_EQ(second.refs, 1);
-  EXPECT_EQ(title.refs, 1);
-  EXPECT_EQ(message.refs, 1);
-  EXPECT_EQ(completed.refs, 1);
-  engine.FireNavigationStarting(1, L"https://b.example/");
-  engine.PostWebMessage(1, L"late", true);
-  testhost::PumpUntil([&] { return engine.PendingDeliveries() == 0; });
-  EXPECT_EQ(second.calls, 2);
+  EXPECT_EQ(FController->Close(), S_OK);
+  EXPECT_EQ(FEngine.HandlerCount(1), 0);
+  EXPECT_EQ(second.Refs, 1);
+  EXPECT_EQ(title.Refs, 1);
+  EXPECT_EQ(message.Refs, 1);
+  EXPECT_EQ(completed.Refs, 1);
+  FEngine.FireNavigationStarting(1, L"https://b.example/");
+  FEngine.PostWebMessage(1, L"late", true);
+  testhost::PumpUntil([&] { return FEngine.PendingDeliveries() == 0; });
+  EXPECT_EQ(second.Calls, 2);
   EXPECT_EQ(messages.size(), 2u);
 
   ReleaseAll();
-  EXPECT_EQ(engine.LiveObjects(), liveAtStart);
+  EXPECT_EQ(FEngine.LiveObjects(), FLiveAtStart);
 }
 
 TEST_F(EngineDoubleTest, ScriptsCompleteAutomaticallyOrInAnyOrderByHand) {
@@ -497,39 +497,39 @@ TEST_F(EngineDoubleTest, ScriptsCompleteAutomaticallyOrInAnyOrderByHand) {
     swprintf(code, 16, L"%08lX", static_cast<unsigned long>(hr));
     results.push_back(std::wstring(code) + L" " + (json ? json : L"(null)"));
   };
-  ScriptDone a, b, c;
-  a.onInvoke = b.onInvoke = c.onInvoke = collect;
+  TScriptDone a, b, c;
+  a.OnInvoke = b.OnInvoke = c.OnInvoke = collect;
 
-  engine.SetScriptResult(S_OK, L"\"OK\"");
-  ASSERT_EQ(webview->ExecuteScript(L"'OK'", &a), S_OK);
+  FEngine.SetScriptResult(S_OK, L"\"OK\"");
+  ASSERT_EQ(FWebview->ExecuteScript(L"'OK'", &a), S_OK);
   EXPECT_TRUE(results.empty());
-  ASSERT_TRUE(testhost::PumpUntil([&] { return a.calls == 1; }));
+  ASSERT_TRUE(testhost::PumpUntil([&] { return a.Calls == 1; }));
 
-  engine.SetManualScripts(true);
-  ASSERT_EQ(webview->ExecuteScript(L"first()", &b), S_OK);
-  ASSERT_EQ(webview->ExecuteScript(L"second()", &c), S_OK);
-  EXPECT_EQ(engine.PendingScriptCount(), 2);
-  EXPECT_EQ(b.refs, 2);
-  EXPECT_TRUE(engine.CompleteScript(1, E_FAIL, nullptr));  // second() first
-  EXPECT_TRUE(engine.CompleteScript(0, S_OK, L"{\"n\":2}"));
-  EXPECT_FALSE(engine.CompleteScript(0, S_OK, L"null"));
-  ASSERT_TRUE(testhost::PumpUntil([&] { return b.calls == 1 && c.calls == 1; }));
+  FEngine.SetManualScripts(true);
+  ASSERT_EQ(FWebview->ExecuteScript(L"first()", &b), S_OK);
+  ASSERT_EQ(FWebview->ExecuteScript(L"second()", &c), S_OK);
+  EXPECT_EQ(FEngine.PendingScriptCount(), 2);
+  EXPECT_EQ(b.Refs, 2);
+  EXPECT_TRUE(FEngine.CompleteScript(1, E_FAIL, nullptr));  // second() first
+  EXPECT_TRUE(FEngine.CompleteScript(0, S_OK, L"{\"n\":2}"));
+  EXPECT_FALSE(FEngine.CompleteScript(0, S_OK, L"null"));
+  ASSERT_TRUE(testhost::PumpUntil([&] { return b.Calls == 1 && c.Calls == 1; }));
   EXPECT_EQ(results, (std::vector<std::wstring>{L"00000000 \"OK\"", L"80004005 (null)", L"00000000 {\"n\":2}"}));
-  EXPECT_EQ(engine.ArgsOf(L"ExecuteScript", 1), (std::vector<std::wstring>{L"'OK'", L"first()", L"second()"}));
-  EXPECT_EQ(b.refs, 1);
-  EXPECT_EQ(c.refs, 1);
+  EXPECT_EQ(FEngine.ArgsOf(L"ExecuteScript", 1), (std::vector<std::wstring>{L"'OK'", L"first()", L"second()"}));
+  EXPECT_EQ(b.Refs, 1);
+  EXPECT_EQ(c.Refs, 1);
 
   LPWSTR v = nullptr;
-  EXPECT_EQ(version(nullptr, &v), S_OK);
+  EXPECT_EQ(FVersion(nullptr, &v), S_OK);
   EXPECT_EQ(TakeString(v), L"138.0.3351.48");
-  engine.SetBrowserVersion(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), nullptr);
+  FEngine.SetBrowserVersion(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), nullptr);
   v = reinterpret_cast<LPWSTR>(1);
-  EXPECT_EQ(version(nullptr, &v), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(FVersion(nullptr, &v), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(v, nullptr);
 
-  controller->Close();
+  FController->Close();
   ReleaseAll();
-  EXPECT_EQ(engine.LiveObjects(), liveAtStart);
+  EXPECT_EQ(FEngine.LiveObjects(), FLiveAtStart);
 }
 
 // Calls through raw vtable slots, as the plug-in's own declarations would make them: a slot or
@@ -538,31 +538,31 @@ TEST_F(EngineDoubleTest, LandmarkSlotsAnswerByNumber) {
   testhost::RectangleWindow window;
   ASSERT_NO_FATAL_FAILURE(CreateAll(window.hwnd()));
   auto slot = [](void* object, int index) { return (*reinterpret_cast<void***>(object))[index]; };
-  using NoArgs = HRESULT(STDMETHODCALLTYPE*)(void*);
-  using Text = HRESULT(STDMETHODCALLTYPE*)(void*, LPCWSTR);
-  using Flag = HRESULT(STDMETHODCALLTYPE*)(void*, BOOL);
-  using Rect = HRESULT(STDMETHODCALLTYPE*)(void*, RECT);
-  using Double = HRESULT(STDMETHODCALLTYPE*)(void*, double);
-  using Token = HRESULT(STDMETHODCALLTYPE*)(void*, EventRegistrationToken);
+  using TNoArgs = HRESULT(STDMETHODCALLTYPE*)(void*);
+  using TText = HRESULT(STDMETHODCALLTYPE*)(void*, LPCWSTR);
+  using TFlag = HRESULT(STDMETHODCALLTYPE*)(void*, BOOL);
+  using TRect = HRESULT(STDMETHODCALLTYPE*)(void*, RECT);
+  using TDouble = HRESULT(STDMETHODCALLTYPE*)(void*, double);
+  using TToken = HRESULT(STDMETHODCALLTYPE*)(void*, EventRegistrationToken);
 
-  reinterpret_cast<Text>(slot(webview, 5))(webview, L"u");
-  reinterpret_cast<Text>(slot(webview, 6))(webview, L"h");
-  reinterpret_cast<Token>(slot(webview, 8))(webview, EventRegistrationToken{77});
-  reinterpret_cast<Text>(slot(webview, 28))(webview, L"script-9");
-  reinterpret_cast<NoArgs>(slot(webview, 31))(webview);
-  reinterpret_cast<Text>(slot(webview, 33))(webview, L"m");
-  reinterpret_cast<NoArgs>(slot(webview, 40))(webview);
-  reinterpret_cast<NoArgs>(slot(webview, 41))(webview);
-  reinterpret_cast<NoArgs>(slot(webview, 43))(webview);
-  reinterpret_cast<Token>(slot(webview, 60))(webview, EventRegistrationToken{5});
-  reinterpret_cast<Flag>(slot(settings, 6))(settings, TRUE);
-  reinterpret_cast<Flag>(slot(controller, 4))(controller, FALSE);
-  reinterpret_cast<Rect>(slot(controller, 6))(controller, RECT{1, 2, 3, 4});
-  reinterpret_cast<Double>(slot(controller, 8))(controller, 0.5);
-  reinterpret_cast<NoArgs>(slot(controller, 24))(controller);
+  reinterpret_cast<TText>(slot(FWebview, 5))(FWebview, L"u");
+  reinterpret_cast<TText>(slot(FWebview, 6))(FWebview, L"h");
+  reinterpret_cast<TToken>(slot(FWebview, 8))(FWebview, EventRegistrationToken{77});
+  reinterpret_cast<TText>(slot(FWebview, 28))(FWebview, L"script-9");
+  reinterpret_cast<TNoArgs>(slot(FWebview, 31))(FWebview);
+  reinterpret_cast<TText>(slot(FWebview, 33))(FWebview, L"m");
+  reinterpret_cast<TNoArgs>(slot(FWebview, 40))(FWebview);
+  reinterpret_cast<TNoArgs>(slot(FWebview, 41))(FWebview);
+  reinterpret_cast<TNoArgs>(slot(FWebview, 43))(FWebview);
+  reinterpret_cast<TToken>(slot(FWebview, 60))(FWebview, EventRegistrationToken{5});
+  reinterpret_cast<TFlag>(slot(FSettings, 6))(FSettings, TRUE);
+  reinterpret_cast<TFlag>(slot(FController, 4))(FController, FALSE);
+  reinterpret_cast<TRect>(slot(FController, 6))(FController, RECT{1, 2, 3, 4});
+  reinterpret_cast<TDouble>(slot(FController, 8))(FController, 0.5);
+  reinterpret_cast<TNoArgs>(slot(FController, 24))(FController);
 
   std::vector<std::wstring> got;
-  for (const EngineCall& c : engine.Calls()) {
+  for (const EngineCall& c : FEngine.Calls()) {
     if (c.webview == 1 && c.name != L"get_CoreWebView2" && c.name != L"get_Settings")
       got.push_back(c.name + L"(" + c.args + L")");
   }
@@ -573,7 +573,7 @@ TEST_F(EngineDoubleTest, LandmarkSlotsAnswerByNumber) {
                L"GoBack()", L"GoForward()", L"Stop()", L"remove_WindowCloseRequested(5)", L"put_IsWebMessageEnabled(1)",
                L"put_IsVisible(0)", L"put_Bounds(1,2,3,4)", L"put_ZoomFactor(0.5)", L"Close()"}));
   ReleaseAll();
-  EXPECT_EQ(engine.LiveObjects(), liveAtStart);
+  EXPECT_EQ(FEngine.LiveObjects(), FLiveAtStart);
 }
 
 }  // namespace
@@ -581,24 +581,24 @@ TEST_F(EngineDoubleTest, LandmarkSlotsAnswerByNumber) {
 TEST_F(EngineDoubleTest, DocumentScriptRunsOnlyInDocumentsStartedAfterItsCompletionArrived) {
   testhost::RectangleWindow window(400, 300);
   CreateAll(window.hwnd());
-  AddScriptDone first, second;
-  ASSERT_EQ(webview->AddScriptToExecuteOnDocumentCreated(L"window.a = 1;", &first), S_OK);
-  ASSERT_EQ(webview->Navigate(L"https://before.example/"), S_OK);  // registered, not yet completed
-  ASSERT_TRUE(testhost::PumpUntil([&] { return first.calls > 0; }));
-  ASSERT_EQ(webview->AddScriptToExecuteOnDocumentCreated(L"window.b = 2;", &second), S_OK);
-  ASSERT_EQ(webview->NavigateToString(L"<p>after</p>"), S_OK);
-  ASSERT_TRUE(testhost::PumpUntil([&] { return second.calls > 0; }));
-  ASSERT_EQ(webview->Navigate(L"https://both.example/"), S_OK);
+  TAddScriptDone first, second;
+  ASSERT_EQ(FWebview->AddScriptToExecuteOnDocumentCreated(L"window.a = 1;", &first), S_OK);
+  ASSERT_EQ(FWebview->Navigate(L"https://before.example/"), S_OK);  // registered, not yet completed
+  ASSERT_TRUE(testhost::PumpUntil([&] { return first.Calls > 0; }));
+  ASSERT_EQ(FWebview->AddScriptToExecuteOnDocumentCreated(L"window.b = 2;", &second), S_OK);
+  ASSERT_EQ(FWebview->NavigateToString(L"<p>after</p>"), S_OK);
+  ASSERT_TRUE(testhost::PumpUntil([&] { return second.Calls > 0; }));
+  ASSERT_EQ(FWebview->Navigate(L"https://both.example/"), S_OK);
 
-  ASSERT_EQ(engine.NavigationCount(1), 3);
-  EXPECT_TRUE(engine.NavigationScripts(1, 0).empty());
-  EXPECT_EQ(engine.NavigationScripts(1, 1), std::vector<std::wstring>{L"window.a = 1;"});
-  EXPECT_EQ(engine.NavigationScripts(1, 2), (std::vector<std::wstring>{L"window.a = 1;", L"window.b = 2;"}));
+  ASSERT_EQ(FEngine.NavigationCount(1), 3);
+  EXPECT_TRUE(FEngine.NavigationScripts(1, 0).empty());
+  EXPECT_EQ(FEngine.NavigationScripts(1, 1), std::vector<std::wstring>{L"window.a = 1;"});
+  EXPECT_EQ(FEngine.NavigationScripts(1, 2), (std::vector<std::wstring>{L"window.a = 1;", L"window.b = 2;"}));
 
   // A removed script no longer runs.
-  ASSERT_EQ(webview->RemoveScriptToExecuteOnDocumentCreated(L"script-1"), S_OK);
-  ASSERT_EQ(webview->Navigate(L"https://later.example/"), S_OK);
-  EXPECT_EQ(engine.NavigationScripts(1, 3), std::vector<std::wstring>{L"window.b = 2;"});
-  controller->Close();
+  ASSERT_EQ(FWebview->RemoveScriptToExecuteOnDocumentCreated(L"script-1"), S_OK);
+  ASSERT_EQ(FWebview->Navigate(L"https://later.example/"), S_OK);
+  EXPECT_EQ(FEngine.NavigationScripts(1, 3), std::vector<std::wstring>{L"window.b = 2;"});
+  FController->Close();
   ReleaseAll();
 }

@@ -6,110 +6,110 @@
 using namespace browsertest;
 
 namespace {
-struct EventCase {
-  const char* label;
-  std::function<void(EngineClient&)> fire;  // sets the page state and fires on webview 1
-  std::string name;                         // as forwarded
-  std::string details;
+struct TEventCase {
+  const char* Label;
+  std::function<void(EngineClient&)> Fire;  // sets the page state and fires on webview 1
+  std::string Name;                         // as forwarded
+  std::string Details;
 };
-void PrintTo(const EventCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TEventCase& c, std::ostream* os) { *os << c.Label; }
 
-class BrowserEvent : public HostOutputTest, public ::testing::WithParamInterface<EventCase> {};
+class BrowserEvent : public HostOutputTest, public ::testing::WithParamInterface<TEventCase> {};
 
 const wchar_t kLongUrl[] = L"https://done.example/path?q=1&r=two#frag";
 }  // namespace
 
 TEST_P(BrowserEvent, IsLoggedAndWrittenToItsVariables) {
-  const EventCase& c = GetParam();
+  const TEventCase& c = GetParam();
   ReadyHost();
   // What the browser does after a failure is the recovery's matter (recovery_test.cpp).
-  if (c.name == "ProcessFailed") {
+  if (c.Name == "ProcessFailed") {
     ASSERT_EQ(Exec("zkTamrelRecovery", {L"Rect1", L"off"}), 1);
   }
   // Configured for another event: the variable still receives every event, the script does not run.
-  const std::string other = c.name == "ProcessFailed" ? "SourceChanged" : "ProcessFailed";
+  const std::string other = c.Name == "ProcessFailed" ? "SourceChanged" : "ProcessFailed";
   ASSERT_EQ(OnEvent(L"Rect1", testhost::Widen(other), L"  [EventDetails]\t", L"OtherScript"), 1);
   const size_t mark = Mark();
   const size_t logMark = LogTexts().size();
 
-  c.fire(Engine());
+  c.Fire(Engine());
   DrainPostedMessages();
 
   EXPECT_EQ(HostOutput(mark),
-            (std::vector<std::string>{"set [WebEventName]=" + c.name, "set [WebEventData]=" + c.details,
-                                      "set [EventDetails]=" + c.details}));
-  EXPECT_EQ(LogSince(logMark), std::vector<std::string>{"Browser event: " + c.name + " | " + c.details});
+            (std::vector<std::string>{"set [WebEventName]=" + c.Name, "set [WebEventData]=" + c.Details,
+                                      "set [EventDetails]=" + c.Details}));
+  EXPECT_EQ(LogSince(logMark), std::vector<std::string>{"Browser event: " + c.Name + " | " + c.Details});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Events, BrowserEvent,
     ::testing::Values(
-        EventCase{"NavigationStarting",
+        TEventCase{"NavigationStarting",
                   [](EngineClient& e) { e.FireNavigationStarting(1, L"https://start.example/a?b=1"); },
                   "NavigationStarting", "https://start.example/a?b=1"},
-        EventCase{"NavigationStartingWithoutUri", [](EngineClient& e) { e.FireNavigationStarting(1, nullptr); },
+        TEventCase{"NavigationStartingWithoutUri", [](EngineClient& e) { e.FireNavigationStarting(1, nullptr); },
                   "NavigationStarting", ""},
-        EventCase{"NavigationCompleted",
+        TEventCase{"NavigationCompleted",
                   [](EngineClient& e) {
                     e.SetSource(1, kLongUrl);
                     e.FireNavigationCompleted(1, true, 0);
                   },
                   "NavigationCompleted",
                   "Success=True; WebErrorStatus=0; URL=https://done.example/path?q=1&r=two#frag"},
-        EventCase{"NavigationFailedOnBlankPage",
+        TEventCase{"NavigationFailedOnBlankPage",
                   [](EngineClient& e) {
                     e.SetSource(1, L"About:Blank");
                     e.FireNavigationCompleted(1, false, 12);
                   },
                   "NavigationCompleted", "Success=False; WebErrorStatus=12; URL="},
-        EventCase{"ContentLoadingWithA64BitId",
+        TEventCase{"ContentLoadingWithA64BitId",
                   [](EngineClient& e) {
                     e.SetSource(1, L"https://load.example/");
                     e.FireContentLoading(1, true, 0xFFFFFFFFFFFFFFFEull);
                   },
                   "ContentLoading", "IsErrorPage=True; NavigationID=18446744073709551614; URL=https://load.example/"},
-        EventCase{"ContentLoadingAboveThirtyTwoBits",
+        TEventCase{"ContentLoadingAboveThirtyTwoBits",
                   [](EngineClient& e) {
                     e.SetSource(1, L"about:blank");
                     e.FireContentLoading(1, false, 0x100000001ull);
                   },
                   "ContentLoading", "IsErrorPage=False; NavigationID=4294967297; URL="},
-        EventCase{"TitleChanged",
+        TEventCase{"TitleChanged",
                   [](EngineClient& e) {
                     e.SetTitle(1, L"Quarterly report | 2024");
                     e.FireDocumentTitleChanged(1);
                   },
                   "TitleChanged", "Quarterly report | 2024"},
-        EventCase{"TitleChangedToNothing", [](EngineClient& e) { e.FireDocumentTitleChanged(1); }, "TitleChanged", ""},
-        EventCase{"SourceChanged",
+        TEventCase{"TitleChangedToNothing", [](EngineClient& e) { e.FireDocumentTitleChanged(1); }, "TitleChanged", ""},
+        TEventCase{"SourceChanged",
                   [](EngineClient& e) {
                     e.SetSource(1, L"file:///C:/site/index.html");
                     e.FireSourceChanged(1, true);
                   },
                   "SourceChanged", "IsNewDocument=True; URL=file:///C:/site/index.html"},
-        EventCase{"SourceChangedToBlank",
+        TEventCase{"SourceChangedToBlank",
                   [](EngineClient& e) {
                     e.SetSource(1, L"ABOUT:BLANK");
                     e.FireSourceChanged(1, false);
                   },
                   "SourceChanged", "IsNewDocument=False; URL="},
-        EventCase{"ProcessFailed",
+        TEventCase{"ProcessFailed",
                   [](EngineClient& e) {
                     e.SetSource(1, L"about:blank#not-blank");
                     e.FireProcessFailed(1, 2);
                   },
                   "ProcessFailed", "ProcessFailedKind=2; URL=about:blank#not-blank; Reason=0; ExitCode=0"},
-        EventCase{"ProcessFailedWithReasonAndExitCode",
+        TEventCase{"ProcessFailedWithReasonAndExitCode",
                   [](EngineClient& e) {
                     e.SetSource(1, L"https://crash.example/");
                     e.FireProcessFailed(1, 1, 3, -1073741819);
                   },
                   "ProcessFailed", "ProcessFailedKind=1; URL=https://crash.example/; Reason=3; ExitCode=-1073741819"},
-        EventCase{"GotFocus", [](EngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_GOT_FOCUS); }, "GotFocus",
+        TEventCase{"GotFocus", [](EngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_GOT_FOCUS); }, "GotFocus",
                   ""},
-        EventCase{"LostFocus", [](EngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_LOST_FOCUS); }, "LostFocus",
+        TEventCase{"LostFocus", [](EngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_LOST_FOCUS); }, "LostFocus",
                   ""}),
-    [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<TEventCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(HostOutputTest, EventsOfAnUnconfiguredHostStillReachTheHost) {
   ReadyHost();

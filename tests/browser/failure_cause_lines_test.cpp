@@ -18,33 +18,33 @@ std::string LineAfter(const std::vector<std::string>& texts, const std::string& 
   return "(none)";
 }
 
-struct CauseCase {
-  const char* label;
-  EngineStep step;
-  HRESULT hr;
-  const char* cause;  // a phrase the extra line holds; null: no extra line
+struct TCauseCase {
+  const char* Label;
+  EngineStep Step;
+  HRESULT Hr;
+  const char* Cause;  // a phrase the extra line holds; null: no extra line
 };
 
-class FailureCause : public BrowserTest, public ::testing::WithParamInterface<CauseCase> {};
+class FailureCause : public BrowserTest, public ::testing::WithParamInterface<TCauseCase> {};
 }  // namespace
 
 TEST_P(FailureCause, FollowsTheFailureLines) {
-  const CauseCase& c = GetParam();
+  const TCauseCase& c = GetParam();
   AddRectangle("Rect1");
-  engine::FailStep(c.step, c.hr);
+  engine::FailStep(c.Step, c.Hr);
   ASSERT_EQ(Create(L"Rect1"), 1);
   ASSERT_TRUE(testhost::PumpUntil([&] { return host->HasVar("[LastError]"); }));
   DrainPostedMessages();
 
-  const std::string message = FailureMessage(*appData, c.hr);
+  const std::string message = FailureMessage(*appData, c.Hr);
   EXPECT_EQ(host->SetsOf("[LastError]"), std::vector<std::string>{message});
   const auto texts = WithoutDependencyLines(LogTexts());
   ASSERT_TRUE(
-      InOrder(texts, {"OnCreateWebViewCompleted callback received: HRESULT=0x" + Hex8(static_cast<uint32_t>(c.hr)),
+      InOrder(texts, {"OnCreateWebViewCompleted callback received: HRESULT=0x" + Hex8(static_cast<uint32_t>(c.Hr)),
                       "ERROR: " + message}));
   const std::string next = LineAfter(texts, "ERROR: " + message);
-  if (c.cause) {
-    EXPECT_NE(next.find(c.cause), std::string::npos) << next;
+  if (c.Cause) {
+    EXPECT_NE(next.find(c.Cause), std::string::npos) << next;
   } else {
     EXPECT_EQ(next, "(none)");  // the failure's lines are the last the creation wrote
   }
@@ -52,21 +52,21 @@ TEST_P(FailureCause, FollowsTheFailureLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, FailureCause,
-    ::testing::Values(CauseCase{"NoRuntimeFromTheLoader", ENGINE_STEP_ENVIRONMENT_COMPLETION, HRESULT(0x80070002),
-                                "No WebView2 Runtime is installed, or none as new as 137.0.3296.44"},
-                      CauseCase{"NoRuntimeAtOnce", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT(0x80070002),
-                                "install or update the Microsoft Edge WebView2 Runtime"},
-                      CauseCase{"FolderInUseWithOtherOptions", ENGINE_STEP_CONTROLLER_COMPLETION, HRESULT(0x8007139F),
-                                "in use by another process that started its browser with other options"},
-                      CauseCase{"FolderAccessDenied", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT(0x80070005),
-                                "Access to the WebView2 user-data folder was denied"},
-                      CauseCase{"AbortSaysNothingMore", ENGINE_STEP_CONTROLLER_COMPLETION, HRESULT(0x80004004),
-                                nullptr}),
-    [](const ::testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(TCauseCase{"NoRuntimeFromTheLoader", ENGINE_STEP_ENVIRONMENT_COMPLETION, HRESULT(0x80070002),
+                                 "No WebView2 Runtime is installed, or none as new as 137.0.3296.44"},
+                      TCauseCase{"NoRuntimeAtOnce", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT(0x80070002),
+                                 "install or update the Microsoft Edge WebView2 Runtime"},
+                      TCauseCase{"FolderInUseWithOtherOptions", ENGINE_STEP_CONTROLLER_COMPLETION, HRESULT(0x8007139F),
+                                 "in use by another process that started its browser with other options"},
+                      TCauseCase{"FolderAccessDenied", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT(0x80070005),
+                                 "Access to the WebView2 user-data folder was denied"},
+                      TCauseCase{"AbortSaysNothingMore", ENGINE_STEP_CONTROLLER_COMPLETION, HRESULT(0x80004004),
+                                 nullptr}),
+    [](const ::testing::TestParamInfo<TCauseCase>& info) { return std::string(info.param.Label); });
 
 namespace {
-using LoadLibraryExWFn = HMODULE(WINAPI*)(LPCWSTR, HANDLE, DWORD);
-LoadLibraryExWFn g_realLoadLibrary = nullptr;
+using TLoadLibraryExWFn = HMODULE(WINAPI*)(LPCWSTR, HANDLE, DWORD);
+TLoadLibraryExWFn RealLoadLibrary = nullptr;
 
 bool EndsWithLoaderName(LPCWSTR name) {
   static const wchar_t kName[] = L"\\WebView2Loader.dll";
@@ -80,7 +80,7 @@ HMODULE WINAPI LoadLibraryOfOtherBitness(LPCWSTR name, HANDLE file, DWORD flags)
     SetLastError(ERROR_BAD_EXE_FORMAT);
     return nullptr;
   }
-  return g_realLoadLibrary(name, file, flags);
+  return RealLoadLibrary(name, file, flags);
 }
 }  // namespace
 
@@ -90,13 +90,13 @@ TEST_F(BrowserTest, LoaderOfTheWrongBitnessIsNamedAndNoEngineMeansModuleNotFound
   ASSERT_TRUE(testhost::WriteFileBytes(folder.path() + L"WebView2Loader.dll", "MZ"));
   ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), (folder.path() + L"zkTamrelDesk.nbp").c_str(), FALSE));
   UsePlugin(folder.path() + L"zkTamrelDesk.nbp");
-  g_realLoadLibrary = reinterpret_cast<LoadLibraryExWFn>(
+  RealLoadLibrary = reinterpret_cast<TLoadLibraryExWFn>(
       testhost::PatchImport(host->module(), "LoadLibraryExW", reinterpret_cast<void*>(&LoadLibraryOfOtherBitness)));
-  ASSERT_NE(g_realLoadLibrary, nullptr);
+  ASSERT_NE(RealLoadLibrary, nullptr);
 
   AddRectangle("Rect1");
   const int32_t created = Create(L"Rect1");
-  testhost::PatchImport(host->module(), "LoadLibraryExW", reinterpret_cast<void*>(g_realLoadLibrary));
+  testhost::PatchImport(host->module(), "LoadLibraryExW", reinterpret_cast<void*>(RealLoadLibrary));
   ASSERT_EQ(created, 1);
 
   const auto texts = LogTexts();

@@ -19,21 +19,21 @@ bool UntilScriptRegistrationStarted() {
   return testhost::PumpUntil([] { return engine::FindCallFrom(kScriptCall, 0) >= 0; });
 }
 
-struct FirstDocumentCase {
-  const char* label;
-  std::wstring initialUrl;
-  std::vector<std::pair<int, std::wstring>> before;  // action (2 navigate, 3 HTML) and its text
+struct TFirstDocumentCase {
+  const char* Label;
+  std::wstring InitialUrl;
+  std::vector<std::pair<int, std::wstring>> Before;  // action (2 navigate, 3 HTML) and its text
 };
-void PrintTo(const FirstDocumentCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TFirstDocumentCase& c, std::ostream* os) { *os << c.Label; }
 
-class FirstDocument : public BrowserTest, public ::testing::WithParamInterface<FirstDocumentCase> {};
+class FirstDocument : public BrowserTest, public ::testing::WithParamInterface<TFirstDocumentCase> {};
 }  // namespace
 
 TEST_P(FirstDocument, RunsThePageScripts) {
-  const FirstDocumentCase& c = GetParam();
+  const TFirstDocumentCase& c = GetParam();
   AddRectangle("Rect1");
-  ASSERT_EQ(Create(L"Rect1", c.initialUrl), 1);
-  for (const auto& r : c.before) ASSERT_EQ(host->ExecW(r.first, {L"Rect1", r.second}), 1);
+  ASSERT_EQ(Create(L"Rect1", c.InitialUrl), 1);
+  for (const auto& r : c.Before) ASSERT_EQ(host->ExecW(r.first, {L"Rect1", r.second}), 1);
   ASSERT_TRUE(WaitReady(1));
 
   ASSERT_EQ(engine::Client().NavigationCount(1), 1);
@@ -42,11 +42,11 @@ TEST_P(FirstDocument, RunsThePageScripts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Browser, FirstDocument,
-                         ::testing::Values(FirstDocumentCase{"CreateUrl", L"https://first.example/", {}},
-                                           FirstDocumentCase{"QueuedHtml", L"", {{3, L"<p>queued</p>"}}},
-                                           FirstDocumentCase{"QueuedUrl", L"", {{2, L"https://queued.example/"}}}),
-                         [](const ::testing::TestParamInfo<FirstDocumentCase>& info) {
-                           return std::string(info.param.label);
+                         ::testing::Values(TFirstDocumentCase{"CreateUrl", L"https://first.example/", {}},
+                                           TFirstDocumentCase{"QueuedHtml", L"", {{3, L"<p>queued</p>"}}},
+                                           TFirstDocumentCase{"QueuedUrl", L"", {{2, L"https://queued.example/"}}}),
+                         [](const ::testing::TestParamInfo<TFirstDocumentCase>& info) {
+                           return std::string(info.param.Label);
                          });
 
 TEST_F(BrowserTest, RequestsBeforeTheScriptRegistrationCompletesWaitAndTheLastWins) {

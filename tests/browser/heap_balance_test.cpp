@@ -6,34 +6,34 @@
 using namespace browsertest;
 
 namespace {
-struct HeapCase {
-  const char* label;
-  int failStep;  // -1: the creation succeeds
+struct THeapCase {
+  const char* Label;
+  int FailStep;  // -1: the creation succeeds
   // The actions run on the host (ready or not) before it goes.
-  std::vector<std::pair<int, std::vector<std::wstring>>> actions;
-  bool runModeCleanup;  // true: message 2 instead of the Destroy action
-  int refuseStep = -1;  // a call the engine refuses on the ready host: the actions then fail
+  std::vector<std::pair<int, std::vector<std::wstring>>> Actions;
+  bool RunModeCleanup;  // true: message 2 instead of the Destroy action
+  int RefuseStep = -1;  // a call the engine refuses on the ready host: the actions then fail
 };
-void PrintTo(const HeapCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const THeapCase& c, std::ostream* os) { *os << c.Label; }
 
 const std::vector<std::pair<int, std::vector<std::wstring>>> kExecuteJS = {
     {4, {L"Rect1", L"document.title", L"[Result]"}}};
 
-class HeapBalance : public BrowserTest, public ::testing::WithParamInterface<HeapCase> {
+class HeapBalance : public BrowserTest, public ::testing::WithParamInterface<THeapCase> {
  protected:
-  void RunOnce(const HeapCase& c) {
+  void RunOnce(const THeapCase& c) {
     engine::Reset();
-    if (c.failStep >= 0) engine::FailStep(static_cast<EngineStep>(c.failStep), E_FAIL);
+    if (c.FailStep >= 0) engine::FailStep(static_cast<EngineStep>(c.FailStep), E_FAIL);
     ASSERT_EQ(Create(L"Rect1", L"https://heap.example/"), 1);
-    if (c.failStep < 0) {
+    if (c.FailStep < 0) {
       ASSERT_TRUE(WaitReady(1));
     }
     DrainPostedMessages();
-    if (c.refuseStep >= 0) engine::FailStep(static_cast<EngineStep>(c.refuseStep), E_INVALIDARG);
-    const int32_t expected = c.refuseStep >= 0 ? 0 : 1;
-    for (const auto& action : c.actions) ASSERT_EQ(host->ExecW(action.first, action.second), expected) << action.first;
+    if (c.RefuseStep >= 0) engine::FailStep(static_cast<EngineStep>(c.RefuseStep), E_INVALIDARG);
+    const int32_t expected = c.RefuseStep >= 0 ? 0 : 1;
+    for (const auto& action : c.Actions) ASSERT_EQ(host->ExecW(action.first, action.second), expected) << action.first;
     DrainPostedMessages();
-    if (!c.runModeCleanup) {
+    if (!c.RunModeCleanup) {
       ASSERT_EQ(Destroy(L"Rect1"), 1);
     }
     host->Message(2);  // also removes the host list itself
@@ -44,7 +44,7 @@ class HeapBalance : public BrowserTest, public ::testing::WithParamInterface<Hea
 }  // namespace
 
 TEST_P(HeapBalance, NothingOfTheBrowserStaysOnThePluginHeap) {
-  const HeapCase& c = GetParam();
+  const THeapCase& c = GetParam();
   AddRectangle("Rect1");
   RunOnce(c);
   const int before = host->PluginHeapBlocks();
@@ -54,26 +54,26 @@ TEST_P(HeapBalance, NothingOfTheBrowserStaysOnThePluginHeap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, HeapBalance,
-    ::testing::Values(HeapCase{"ReadyThenDestroyed", -1, {}, false},
-                      HeapCase{"ExecuteJSThenDestroyed", -1, kExecuteJS, false},
-                      HeapCase{"ExecuteJSThenRunModeCleanup", -1, kExecuteJS, true},
-                      HeapCase{"EnvironmentCallFails", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, {}, false},
-                      HeapCase{"EnvironmentCompletionFails", ENGINE_STEP_ENVIRONMENT_COMPLETION, {}, false},
-                      HeapCase{"ControllerCallFails", ENGINE_STEP_CREATE_CONTROLLER_CALL, {}, false},
-                      HeapCase{"ControllerCompletionFails", ENGINE_STEP_CONTROLLER_COMPLETION, {}, true},
-                      HeapCase{"WebViewUnavailable", ENGINE_STEP_GET_WEBVIEW, {}, false},
-                      HeapCase{"SettingsUnavailable", ENGINE_STEP_GET_SETTINGS, {}, true},
-                      HeapCase{"Tabulator", -1, {{21, {L"Rect1", L"grid", L"{\"columns\":[]}", L"[Out]"}}}, false},
-                      HeapCase{"Quill", -1, {{22, {L"Rect1", L"editor", L"{}", L"[Out]"}}}, false},
-                      HeapCase{"ECharts", -1, {{23, {L"Rect1", L"chart", L"{\"series\":[]}", L"[Out]"}}}, false},
+    ::testing::Values(THeapCase{"ReadyThenDestroyed", -1, {}, false},
+                      THeapCase{"ExecuteJSThenDestroyed", -1, kExecuteJS, false},
+                      THeapCase{"ExecuteJSThenRunModeCleanup", -1, kExecuteJS, true},
+                      THeapCase{"EnvironmentCallFails", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, {}, false},
+                      THeapCase{"EnvironmentCompletionFails", ENGINE_STEP_ENVIRONMENT_COMPLETION, {}, false},
+                      THeapCase{"ControllerCallFails", ENGINE_STEP_CREATE_CONTROLLER_CALL, {}, false},
+                      THeapCase{"ControllerCompletionFails", ENGINE_STEP_CONTROLLER_COMPLETION, {}, true},
+                      THeapCase{"WebViewUnavailable", ENGINE_STEP_GET_WEBVIEW, {}, false},
+                      THeapCase{"SettingsUnavailable", ENGINE_STEP_GET_SETTINGS, {}, true},
+                      THeapCase{"Tabulator", -1, {{21, {L"Rect1", L"grid", L"{\"columns\":[]}", L"[Out]"}}}, false},
+                      THeapCase{"Quill", -1, {{22, {L"Rect1", L"editor", L"{}", L"[Out]"}}}, false},
+                      THeapCase{"ECharts", -1, {{23, {L"Rect1", L"chart", L"{\"series\":[]}", L"[Out]"}}}, false},
                       // The completion handler of a refused script is released by the plug-in alone.
-                      HeapCase{"RefusedExecuteJS", -1, kExecuteJS, false, ENGINE_STEP_EXECUTE_SCRIPT},
-                      HeapCase{"RefusedTabulator",
-                               -1,
-                               {{21, {L"Rect1", L"grid", L"{\"columns\":[]}", L"[Out]"}}},
-                               true,
-                               ENGINE_STEP_EXECUTE_SCRIPT}),
-    [](const ::testing::TestParamInfo<HeapCase>& info) { return std::string(info.param.label); });
+                      THeapCase{"RefusedExecuteJS", -1, kExecuteJS, false, ENGINE_STEP_EXECUTE_SCRIPT},
+                      THeapCase{"RefusedTabulator",
+                                -1,
+                                {{21, {L"Rect1", L"grid", L"{\"columns\":[]}", L"[Out]"}}},
+                                true,
+                                ENGINE_STEP_EXECUTE_SCRIPT}),
+    [](const ::testing::TestParamInfo<THeapCase>& info) { return std::string(info.param.Label); });
 
 // The thousand-cycle run of whole browser lifetimes, with handles, windows and host buffers as
 // well as the heap, is tests/soak/cycle_soak_test.cpp.

@@ -6,37 +6,37 @@ using namespace browsertest;
 namespace {
 const UINT kHostControl = 0x4FA;
 
-struct VisibilityCase {
-  const char* label;
-  std::vector<LPARAM> messages;
-  bool windowVisible;
-  bool controllerVisible;
+struct TVisibilityCase {
+  const char* Label;
+  std::vector<LPARAM> Messages;
+  bool WindowVisible;
+  bool ControllerVisible;
 };
 
-class HostControl : public BrowserTest, public ::testing::WithParamInterface<VisibilityCase> {};
+class HostControl : public BrowserTest, public ::testing::WithParamInterface<TVisibilityCase> {};
 }  // namespace
 
 TEST_P(HostControl, ChangesVisibilityOfWindowAndControllerTogether) {
-  const VisibilityCase& c = GetParam();
+  const TVisibilityCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   HWND window = HostWindow(1);
   ASSERT_TRUE(ShownStyle(window));
 
-  for (LPARAM l : c.messages) EXPECT_EQ(SendMessageW(window, kHostControl, 77, l), 0) << l;
-  EXPECT_EQ(ShownStyle(window), c.windowVisible);
-  EXPECT_EQ(engine::IsVisible(1), c.controllerVisible);
+  for (LPARAM l : c.Messages) EXPECT_EQ(SendMessageW(window, kHostControl, 77, l), 0) << l;
+  EXPECT_EQ(ShownStyle(window), c.WindowVisible);
+  EXPECT_EQ(engine::IsVisible(1), c.ControllerVisible);
   EXPECT_EQ(ClientBounds(window), L"0,0,400,300");
 }
 
 INSTANTIATE_TEST_SUITE_P(Browser, HostControl,
-                         ::testing::Values(VisibilityCase{"One", {1}, false, false},
-                                           VisibilityCase{"Three", {3}, false, false},
-                                           VisibilityCase{"OneThenTwo", {1, 2}, true, true},
-                                           VisibilityCase{"ThreeThenTwo", {3, 2}, true, true},
-                                           VisibilityCase{"ZeroAndFive", {0, 5, -1}, true, true},
-                                           VisibilityCase{"HiddenStaysHiddenOnZeroAndFive", {1, 0, 5}, false, false}),
-                         [](const ::testing::TestParamInfo<VisibilityCase>& info) {
-                           return std::string(info.param.label);
+                         ::testing::Values(TVisibilityCase{"One", {1}, false, false},
+                                           TVisibilityCase{"Three", {3}, false, false},
+                                           TVisibilityCase{"OneThenTwo", {1, 2}, true, true},
+                                           TVisibilityCase{"ThreeThenTwo", {3, 2}, true, true},
+                                           TVisibilityCase{"ZeroAndFive", {0, 5, -1}, true, true},
+                                           TVisibilityCase{"HiddenStaysHiddenOnZeroAndFive", {1, 0, 5}, false, false}),
+                         [](const ::testing::TestParamInfo<TVisibilityCase>& info) {
+                           return std::string(info.param.Label);
                          });
 
 TEST_F(BrowserTest, RefitFollowsTheRectangleWithoutShowingAHiddenHost) {

@@ -10,24 +10,24 @@ namespace {
 // A bridge script that lets the thread pump (as an author's Delay does) and records what it saw.
 class ScriptThatPumps : public HostOutputTest {
  protected:
-  struct Seen {
-    std::string before, after;
+  struct TSeen {
+    std::string Before, After;
   };
   void PumpInScripts(const std::string& variable) {
     host->onRunScript = [this, variable](const std::string&) {
-      ++depth;
-      maxDepth = std::max(maxDepth, depth);
-      Seen seen;
-      seen.before = host->Var(variable);
+      ++FDepth;
+      FMaxDepth = std::max(FMaxDepth, FDepth);
+      TSeen seen;
+      seen.Before = host->Var(variable);
       testhost::PumpFor(0);
       testhost::PumpUntil([] { return engine::Client().PendingDeliveries() == 0; });
-      seen.after = host->Var(variable);
-      seen_.push_back(seen);
-      --depth;
+      seen.After = host->Var(variable);
+      FSeen.push_back(seen);
+      --FDepth;
     };
   }
-  int depth = 0, maxDepth = 0;
-  std::vector<Seen> seen_;
+  int FDepth = 0, FMaxDepth = 0;
+  std::vector<TSeen> FSeen;
 };
 }  // namespace
 
@@ -38,13 +38,13 @@ TEST_F(ScriptThatPumps, EachMessageIsSeenWholeByItsOwnScript) {
   for (const wchar_t* text : {L"order 1", L"order 2", L"order 3"}) Engine().PostWebMessage(1, text);
   DrainPostedMessages();
 
-  ASSERT_EQ(seen_.size(), 3u);
+  ASSERT_EQ(FSeen.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     const std::string want = "order " + std::to_string(i + 1);
-    EXPECT_EQ(seen_[i].before, want) << i;
-    EXPECT_EQ(seen_[i].after, want) << "the variable changed under the running script " << i;
+    EXPECT_EQ(FSeen[i].Before, want) << i;
+    EXPECT_EQ(FSeen[i].After, want) << "the variable changed under the running script " << i;
   }
-  EXPECT_EQ(maxDepth, 1);
+  EXPECT_EQ(FMaxDepth, 1);
 }
 
 TEST_F(ScriptThatPumps, AHundredMessagesArriveInOrderOneDeepEach) {
@@ -54,12 +54,12 @@ TEST_F(ScriptThatPumps, AHundredMessagesArriveInOrderOneDeepEach) {
   for (int i = 1; i <= 100; ++i) Engine().PostWebMessage(1, std::to_wstring(i));
   DrainPostedMessages();
 
-  ASSERT_EQ(seen_.size(), 100u);
-  for (size_t i = 0; i < seen_.size(); ++i) {
-    EXPECT_EQ(seen_[i].before, std::to_string(i + 1));
-    EXPECT_EQ(seen_[i].after, std::to_string(i + 1));
+  ASSERT_EQ(FSeen.size(), 100u);
+  for (size_t i = 0; i < FSeen.size(); ++i) {
+    EXPECT_EQ(FSeen[i].Before, std::to_string(i + 1));
+    EXPECT_EQ(FSeen[i].After, std::to_string(i + 1));
   }
-  EXPECT_EQ(maxDepth, 1);
+  EXPECT_EQ(FMaxDepth, 1);
   std::vector<std::string> expected;
   for (int i = 1; i <= 100; ++i) expected.push_back(std::to_string(i));
   EXPECT_EQ(host->SetsOf("[N]"), expected);

@@ -9,8 +9,8 @@
 using namespace browsertest;
 
 namespace {
-ULONGLONG g_now = 0;
-ULONGLONG WINAPI TestClock() { return g_now; }
+ULONGLONG Now = 0;
+ULONGLONG WINAPI TestClock() { return Now; }
 
 // Admits `count` lines at the current time; how many were admitted.
 int AdmitMany(TPageLogLimit& limit, int count, const std::wstring& name = L"Rect1") {
@@ -33,21 +33,21 @@ std::vector<std::string> Texts(const testhost::ScopedLocalAppData& appData) {
 
 TEST(PageLogLimit, FiftyLinesASecondThenOneSummaryWhenLoggingResumes) {
   testhost::ScopedLocalAppData appData;
-  g_now = 5000;
+  Now = 5000;
   {
     TPageLogLimit limit(&TestClock);
     EXPECT_EQ(AdmitMany(limit, 60), 50);
-    g_now = 5999;  // still the same second
+    Now = 5999;  // still the same second
     EXPECT_EQ(AdmitMany(limit, 3), 0);
     EXPECT_TRUE(appData.LogLines().empty());
-    g_now = 6000;
+    Now = 6000;
     EXPECT_TRUE(limit.Admit(L"Rect1"));
     EXPECT_EQ(Texts(appData), std::vector<std::string>{
                                   "13 page-driven log line(s) of Rectangle \"Rect1\" were not logged (more than 50 a "
                                   "second)"});
     EXPECT_EQ(AdmitMany(limit, 49), 49);  // the new second's fifty, the resumed line included
     EXPECT_FALSE(limit.Admit(L"Rect1"));
-    g_now = 9000;  // a quiet stretch: a full second again, and the one refused line summed up
+    Now = 9000;  // a quiet stretch: a full second again, and the one refused line summed up
     EXPECT_EQ(AdmitMany(limit, 50), 50);
     EXPECT_EQ(appData.LogLines().size(), 2u);
     EXPECT_FALSE(limit.Admit(L"Renamed"));
@@ -62,10 +62,10 @@ TEST(PageLogLimit, FiftyLinesASecondThenOneSummaryWhenLoggingResumes) {
 
 TEST(PageLogLimit, NothingRefusedWritesNoSummary) {
   testhost::ScopedLocalAppData appData;
-  g_now = 100;
+  Now = 100;
   {
     TPageLogLimit limit(&TestClock);
-    for (int second = 0; second < 5; ++second, g_now += 1000) EXPECT_EQ(AdmitMany(limit, 50), 50);
+    for (int second = 0; second < 5; ++second, Now += 1000) EXPECT_EQ(AdmitMany(limit, 50), 50);
   }
   EXPECT_TRUE(appData.LogLines().empty());
 }

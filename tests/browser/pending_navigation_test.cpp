@@ -4,53 +4,53 @@
 using namespace browsertest;
 
 namespace {
-struct Request {
-  int action;  // 2 navigate, 3 HTML
-  std::wstring text;
+struct TRequest {
+  int Action;  // 2 navigate, 3 HTML
+  std::wstring Text;
 };
-struct PendingCase {
-  const char* label;
-  std::wstring initialUrl;
-  std::vector<Request> before;
-  std::wstring expectedCall;  // the one navigation call the engine receives
-  std::wstring expectedArg;
+struct TPendingCase {
+  const char* Label;
+  std::wstring InitialUrl;
+  std::vector<TRequest> Before;
+  std::wstring ExpectedCall;  // the one navigation call the engine receives
+  std::wstring ExpectedArg;
 };
 
-class PendingNavigation : public BrowserTest, public ::testing::WithParamInterface<PendingCase> {};
+class PendingNavigation : public BrowserTest, public ::testing::WithParamInterface<TPendingCase> {};
 }  // namespace
 
 TEST_P(PendingNavigation, OnlyTheLastRequestIsDelivered) {
-  const PendingCase& c = GetParam();
+  const TPendingCase& c = GetParam();
   AddRectangle("Rect1");
-  ASSERT_EQ(Create(L"Rect1", c.initialUrl), 1);
-  for (const auto& r : c.before) ASSERT_EQ(host->ExecW(r.action, {L"Rect1", r.text}), 1);
+  ASSERT_EQ(Create(L"Rect1", c.InitialUrl), 1);
+  for (const auto& r : c.Before) ASSERT_EQ(host->ExecW(r.Action, {L"Rect1", r.Text}), 1);
   EXPECT_EQ(CountCalls(engine::Calls(), L"Navigate") + CountCalls(engine::Calls(), L"NavigateToString"), 0);
 
   ASSERT_TRUE(WaitReady(1));
   const auto calls = engine::CallsOf(1);
   const int navigations = CountCalls(calls, L"Navigate") + CountCalls(calls, L"NavigateToString");
   EXPECT_EQ(navigations, 1);
-  const int at = FindCall(calls, c.expectedCall);
+  const int at = FindCall(calls, c.ExpectedCall);
   ASSERT_GE(at, 0);
-  EXPECT_EQ(calls[at].args, c.expectedArg);
+  EXPECT_EQ(calls[at].args, c.ExpectedArg);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, PendingNavigation,
     ::testing::Values(
-        PendingCase{
+        TPendingCase{
             "UrlThenHtml", L"", {{2, L"https://a.example/"}, {3, L"<p>x</p>"}}, L"NavigateToString", L"<p>x</p>"},
-        PendingCase{
+        TPendingCase{
             "HtmlThenUrl", L"", {{3, L"<p>x</p>"}, {2, L"https://b.example/"}}, L"Navigate", L"https://b.example/"},
-        PendingCase{
+        TPendingCase{
             "InitialUrlThenHtml", L"https://init.example/", {{3, L"<b>h</b>"}}, L"NavigateToString", L"<b>h</b>"},
-        PendingCase{"SecondUrlWins",
-                    L"https://init.example/",
-                    {{2, L"https://second.example/"}},
-                    L"Navigate",
-                    L"https://second.example/"},
-        PendingCase{"BlankInitialUrlIsAUrl", L"   ", {}, L"Navigate", L"   "}),
-    [](const ::testing::TestParamInfo<PendingCase>& info) { return std::string(info.param.label); });
+        TPendingCase{"SecondUrlWins",
+                     L"https://init.example/",
+                     {{2, L"https://second.example/"}},
+                     L"Navigate",
+                     L"https://second.example/"},
+        TPendingCase{"BlankInitialUrlIsAUrl", L"   ", {}, L"Navigate", L"   "}),
+    [](const ::testing::TestParamInfo<TPendingCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(BrowserTest, ReadyHostNavigatesAtOnceAndKeepsNothing) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());

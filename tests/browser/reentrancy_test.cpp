@@ -9,30 +9,30 @@
 using namespace browsertest;
 
 namespace {
-enum class Trigger { Event, BridgeMessage, ConsoleLine };
-enum class Reaction { DestroyThisHost, LeaveRunMode, RecreateThisHost };
+enum class TTrigger { Event, BridgeMessage, ConsoleLine };
+enum class TReaction { DestroyThisHost, LeaveRunMode, RecreateThisHost };
 
-struct ReentrancyCase {
-  const char* label;
-  Trigger trigger;
-  Reaction reaction;
+struct TReentrancyCase {
+  const char* Label;
+  TTrigger Trigger;
+  TReaction Reaction;
 };
-void PrintTo(const ReentrancyCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TReentrancyCase& c, std::ostream* os) { *os << c.Label; }
 
-class ScriptTakesItsHostAway : public HostOutputTest, public ::testing::WithParamInterface<ReentrancyCase> {
+class ScriptTakesItsHostAway : public HostOutputTest, public ::testing::WithParamInterface<TReentrancyCase> {
  protected:
-  void Fire(Trigger trigger, const std::wstring& text) {
+  void Fire(TTrigger trigger, const std::wstring& text) {
     switch (trigger) {
-      case Trigger::Event: Engine().FireNavigationStarting(1, text.c_str()); break;
-      case Trigger::BridgeMessage: Engine().PostWebMessage(1, text); break;
-      case Trigger::ConsoleLine: Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__" + text); break;
+      case TTrigger::Event: Engine().FireNavigationStarting(1, text.c_str()); break;
+      case TTrigger::BridgeMessage: Engine().PostWebMessage(1, text); break;
+      case TTrigger::ConsoleLine: Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__" + text); break;
     }
   }
 };
 }  // namespace
 
 TEST_P(ScriptTakesItsHostAway, WithoutCrashLeakOrLaterDelivery) {
-  const ReentrancyCase& c = GetParam();
+  const TReentrancyCase& c = GetParam();
   ReadyHost();
   ASSERT_EQ(OnEvent(L"Rect1", L"NavigationStarting", L"[Out]", L"React"), 1);
   ASSERT_EQ(Bridge(L"Rect1", L"[Out]", L"React"), 1);
@@ -41,21 +41,21 @@ TEST_P(ScriptTakesItsHostAway, WithoutCrashLeakOrLaterDelivery) {
   int32_t reactionResult = -1;
   host->onRunScript = [&](const std::string&) {
     ++reactions;
-    switch (c.reaction) {
-      case Reaction::DestroyThisHost: reactionResult = Destroy(L"Rect1"); break;
-      case Reaction::LeaveRunMode:
+    switch (c.Reaction) {
+      case TReaction::DestroyThisHost: reactionResult = Destroy(L"Rect1"); break;
+      case TReaction::LeaveRunMode:
         host->Message(2);
         reactionResult = 1;
         break;
-      case Reaction::RecreateThisHost: reactionResult = Create(L"Rect1"); break;
+      case TReaction::RecreateThisHost: reactionResult = Create(L"Rect1"); break;
     }
   };
   const size_t mark = Mark();
   const size_t logMark = LogTexts().size();
 
   // Two deliveries on their way: the second finds its host gone.
-  Fire(c.trigger, L"first");
-  Fire(c.trigger, L"second");
+  Fire(c.Trigger, L"first");
+  Fire(c.Trigger, L"second");
   DrainPostedMessages();
 
   EXPECT_EQ(reactions, 1);
@@ -79,7 +79,7 @@ TEST_P(ScriptTakesItsHostAway, WithoutCrashLeakOrLaterDelivery) {
   EXPECT_EQ(close, static_cast<int>(calls.size()) - 1) << testhost::Utf8(calls.back().name);
   EXPECT_EQ(engine::HandlerCount(1), 0);
 
-  if (c.reaction == Reaction::RecreateThisHost) {
+  if (c.Reaction == TReaction::RecreateThisHost) {
     ASSERT_TRUE(WaitReady(2));  // the new host works
     EXPECT_EQ(ExecJS(L"Rect1", L"1", L""), 1);
   }
@@ -90,17 +90,17 @@ TEST_P(ScriptTakesItsHostAway, WithoutCrashLeakOrLaterDelivery) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reentrancy, ScriptTakesItsHostAway,
-    ::testing::Values(ReentrancyCase{"EventDestroysItsHost", Trigger::Event, Reaction::DestroyThisHost},
-                      ReentrancyCase{"EventLeavesRunMode", Trigger::Event, Reaction::LeaveRunMode},
-                      ReentrancyCase{"EventRecreatesItsHost", Trigger::Event, Reaction::RecreateThisHost},
-                      ReentrancyCase{"BridgeMessageDestroysItsHost", Trigger::BridgeMessage, Reaction::DestroyThisHost},
-                      ReentrancyCase{"BridgeMessageLeavesRunMode", Trigger::BridgeMessage, Reaction::LeaveRunMode},
-                      ReentrancyCase{"BridgeMessageRecreatesItsHost", Trigger::BridgeMessage,
-                                     Reaction::RecreateThisHost},
-                      ReentrancyCase{"ConsoleLineDestroysItsHost", Trigger::ConsoleLine, Reaction::DestroyThisHost},
-                      ReentrancyCase{"ConsoleLineLeavesRunMode", Trigger::ConsoleLine, Reaction::LeaveRunMode},
-                      ReentrancyCase{"ConsoleLineRecreatesItsHost", Trigger::ConsoleLine, Reaction::RecreateThisHost}),
-    [](const ::testing::TestParamInfo<ReentrancyCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(
+        TReentrancyCase{"EventDestroysItsHost", TTrigger::Event, TReaction::DestroyThisHost},
+        TReentrancyCase{"EventLeavesRunMode", TTrigger::Event, TReaction::LeaveRunMode},
+        TReentrancyCase{"EventRecreatesItsHost", TTrigger::Event, TReaction::RecreateThisHost},
+        TReentrancyCase{"BridgeMessageDestroysItsHost", TTrigger::BridgeMessage, TReaction::DestroyThisHost},
+        TReentrancyCase{"BridgeMessageLeavesRunMode", TTrigger::BridgeMessage, TReaction::LeaveRunMode},
+        TReentrancyCase{"BridgeMessageRecreatesItsHost", TTrigger::BridgeMessage, TReaction::RecreateThisHost},
+        TReentrancyCase{"ConsoleLineDestroysItsHost", TTrigger::ConsoleLine, TReaction::DestroyThisHost},
+        TReentrancyCase{"ConsoleLineLeavesRunMode", TTrigger::ConsoleLine, TReaction::LeaveRunMode},
+        TReentrancyCase{"ConsoleLineRecreatesItsHost", TTrigger::ConsoleLine, TReaction::RecreateThisHost}),
+    [](const ::testing::TestParamInfo<TReentrancyCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(HostOutputTest, LeavingRunModeFromAScriptDestroysEveryHost) {
   ReadyHost(L"A", 1);

@@ -13,100 +13,100 @@ std::vector<std::string> ErrorLines(const std::vector<std::string>& texts) {
   return errors;
 }
 
-struct RefusedCase {
-  const char* label;
-  const char* action;
-  std::wstring text;  // the URL or HTML
-  EngineStep step;
-  HRESULT hr;
-  const wchar_t* call;  // the engine call that refuses
-  std::string message;
+struct TRefusedCase {
+  const char* Label;
+  const char* Action;
+  std::wstring Text;  // the URL or HTML
+  EngineStep Step;
+  HRESULT Hr;
+  const wchar_t* Call;  // the engine call that refuses
+  std::string Message;
 };
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TRefusedCase& c, std::ostream* os) { *os << c.Label; }
 
-class RefusedNavigation : public BrowserTest, public ::testing::WithParamInterface<RefusedCase> {};
+class RefusedNavigation : public BrowserTest, public ::testing::WithParamInterface<TRefusedCase> {};
 }  // namespace
 
 TEST_P(RefusedNavigation, OnAReadyHostFailsTheActionWithTheCallAndItsHresult) {
-  const RefusedCase& c = GetParam();
+  const TRefusedCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  engine::FailStep(c.step, c.hr);
+  engine::FailStep(c.Step, c.Hr);
 
-  EXPECT_EQ(Exec(c.action, {L"Rect1", c.text}), 0);
+  EXPECT_EQ(Exec(c.Action, {L"Rect1", c.Text}), 0);
   // The request did reach the engine, which refused it.
-  EXPECT_EQ(engine::Client().ArgsOf(c.call, 1), std::vector<std::wstring>{c.text});
-  EXPECT_EQ(LastError(), c.message);
-  EXPECT_EQ(ErrorLines(LogTexts()), std::vector<std::string>{"ERROR: " + c.message});
+  EXPECT_EQ(engine::Client().ArgsOf(c.Call, 1), std::vector<std::wstring>{c.Text});
+  EXPECT_EQ(LastError(), c.Message);
+  EXPECT_EQ(ErrorLines(LogTexts()), std::vector<std::string>{"ERROR: " + c.Message});
 
   // Accepted, the same request succeeds: the refusal alone made the action fail.
-  engine::FailStep(c.step, S_OK);
-  EXPECT_EQ(Exec(c.action, {L"Rect1", c.text}), 1);
-  EXPECT_EQ(engine::Client().CountOf(c.call, 1), 2);
+  engine::FailStep(c.Step, S_OK);
+  EXPECT_EQ(Exec(c.Action, {L"Rect1", c.Text}), 1);
+  EXPECT_EQ(engine::Client().CountOf(c.Call, 1), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, RefusedNavigation,
-    ::testing::Values(RefusedCase{"NavigateInvalidUri", "zkTamrelNavigate", L"not a uri", ENGINE_STEP_NAVIGATE,
-                                  E_INVALIDARG, L"Navigate", "Navigate failed (HRESULT 0x80070057)."},
-                      RefusedCase{"NavigateAfterTheBrowserProcessFailed", "zkTamrelNavigate", L"https://gone.example/",
-                                  ENGINE_STEP_NAVIGATE, HRESULT_FROM_WIN32(ERROR_INVALID_STATE), L"Navigate",
-                                  "Navigate failed (HRESULT 0x8007139F)."},
-                      RefusedCase{"SetHTML", "zkTamrelSetHTML", L"<p>refused</p>", ENGINE_STEP_NAVIGATE_TO_STRING,
-                                  E_FAIL, L"NavigateToString", "NavigateToString failed (HRESULT 0x80004005)."}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(TRefusedCase{"NavigateInvalidUri", "zkTamrelNavigate", L"not a uri", ENGINE_STEP_NAVIGATE,
+                                   E_INVALIDARG, L"Navigate", "Navigate failed (HRESULT 0x80070057)."},
+                      TRefusedCase{"NavigateAfterTheBrowserProcessFailed", "zkTamrelNavigate", L"https://gone.example/",
+                                   ENGINE_STEP_NAVIGATE, HRESULT_FROM_WIN32(ERROR_INVALID_STATE), L"Navigate",
+                                   "Navigate failed (HRESULT 0x8007139F)."},
+                      TRefusedCase{"SetHTML", "zkTamrelSetHTML", L"<p>refused</p>", ENGINE_STEP_NAVIGATE_TO_STRING,
+                                   E_FAIL, L"NavigateToString", "NavigateToString failed (HRESULT 0x80004005)."}),
+    [](const ::testing::TestParamInfo<TRefusedCase>& info) { return std::string(info.param.Label); });
 
 namespace {
-struct DeliveryCase {
-  const char* label;
-  const char* action;
-  std::wstring text;
-  EngineStep step;
-  const wchar_t* call;
-  std::string line;
+struct TDeliveryCase {
+  const char* Label;
+  const char* Action;
+  std::wstring Text;
+  EngineStep Step;
+  const wchar_t* Call;
+  std::string Line;
 };
-void PrintTo(const DeliveryCase& c, std::ostream* os) { *os << c.label; }
-class RefusedDelivery : public BrowserTest, public ::testing::WithParamInterface<DeliveryCase> {};
+void PrintTo(const TDeliveryCase& c, std::ostream* os) { *os << c.Label; }
+class RefusedDelivery : public BrowserTest, public ::testing::WithParamInterface<TDeliveryCase> {};
 }  // namespace
 
 TEST_P(RefusedDelivery, AtReadinessIsLoggedAndThePendingSlotIsEmptied) {
-  const DeliveryCase& c = GetParam();
+  const TDeliveryCase& c = GetParam();
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1"), 1);
-  ASSERT_EQ(Exec(c.action, {L"Rect1", c.text}), 1);  // queued: nothing to refuse yet
-  engine::FailStep(c.step, E_INVALIDARG);
+  ASSERT_EQ(Exec(c.Action, {L"Rect1", c.Text}), 1);  // queued: nothing to refuse yet
+  engine::FailStep(c.Step, E_INVALIDARG);
   ASSERT_TRUE(WaitReady(1));
   DrainPostedMessages();
 
-  EXPECT_EQ(engine::Client().ArgsOf(c.call, 1), std::vector<std::wstring>{c.text});
-  EXPECT_TRUE(LogHas(c.line)) << c.line;
+  EXPECT_EQ(engine::Client().ArgsOf(c.Call, 1), std::vector<std::wstring>{c.Text});
+  EXPECT_TRUE(LogHas(c.Line)) << c.Line;
   // The refused request is not kept for a second try: a later request goes out alone.
-  engine::FailStep(c.step, S_OK);
+  engine::FailStep(c.Step, S_OK);
   ASSERT_EQ(Navigate(L"Rect1", L"https://next.example/"), 1);
   EXPECT_EQ(CountCalls(engine::CallsOf(1), L"Navigate") + CountCalls(engine::CallsOf(1), L"NavigateToString"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, RefusedDelivery,
-    ::testing::Values(DeliveryCase{"Url", "zkTamrelNavigate", L"https://pending.example/", ENGINE_STEP_NAVIGATE,
-                                   L"Navigate",
-                                   "Pending navigation not delivered: Navigate failed (HRESULT 0x80070057)."},
-                      DeliveryCase{"Html", "zkTamrelSetHTML", L"<p>pending</p>", ENGINE_STEP_NAVIGATE_TO_STRING,
-                                   L"NavigateToString",
-                                   "Pending navigation not delivered: NavigateToString failed (HRESULT 0x80070057)."}),
-    [](const ::testing::TestParamInfo<DeliveryCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(TDeliveryCase{"Url", "zkTamrelNavigate", L"https://pending.example/", ENGINE_STEP_NAVIGATE,
+                                    L"Navigate",
+                                    "Pending navigation not delivered: Navigate failed (HRESULT 0x80070057)."},
+                      TDeliveryCase{"Html", "zkTamrelSetHTML", L"<p>pending</p>", ENGINE_STEP_NAVIGATE_TO_STRING,
+                                    L"NavigateToString",
+                                    "Pending navigation not delivered: NavigateToString failed (HRESULT 0x80070057)."}),
+    [](const ::testing::TestParamInfo<TDeliveryCase>& info) { return std::string(info.param.Label); });
 
 // ---- the size limit of HTML texts ----------------------------------------------------------------
 
 namespace {
-struct LimitCase {
-  const char* label;
-  wchar_t letter;  // repeated `count` times
-  size_t count;
-  bool ready;
-  std::string message;  // empty: accepted
+struct TLimitCase {
+  const char* Label;
+  wchar_t Letter;  // repeated `count` times
+  size_t Count;
+  bool Ready;
+  std::string Message;  // empty: accepted
 };
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.label; }
-class HtmlLimit : public BrowserTest, public ::testing::WithParamInterface<LimitCase> {};
+void PrintTo(const TLimitCase& c, std::ostream* os) { *os << c.Label; }
+class HtmlLimit : public BrowserTest, public ::testing::WithParamInterface<TLimitCase> {};
 
 std::string TooLarge(size_t bytes) {
   return "HTML is too large for WebView2: " + std::to_string(bytes) +
@@ -115,29 +115,29 @@ std::string TooLarge(size_t bytes) {
 }  // namespace
 
 TEST_P(HtmlLimit, IsMeasuredInUtf8BytesReadyOrNot) {
-  const LimitCase& c = GetParam();
-  const std::wstring html(c.count, c.letter);
+  const TLimitCase& c = GetParam();
+  const std::wstring html(c.Count, c.Letter);
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1", L"https://before.example/"), 1);
-  if (c.ready) {
+  if (c.Ready) {
     ASSERT_TRUE(WaitReady(1));
   }
 
   const int32_t result = SetHTML(L"Rect1", html);
-  if (!c.ready) {
+  if (!c.Ready) {
     ASSERT_TRUE(WaitReady(1));
   }
   DrainPostedMessages();
   const std::vector<std::wstring> shown = engine::Client().ArgsOf(L"NavigateToString", 1);
-  if (c.message.empty()) {
+  if (c.Message.empty()) {
     EXPECT_EQ(result, 1);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].size(), c.count);
+    EXPECT_EQ(shown[0].size(), c.Count);
     return;
   }
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(LastError(), c.message);
-  EXPECT_TRUE(LogHas("ERROR: " + c.message));
+  EXPECT_EQ(LastError(), c.Message);
+  EXPECT_TRUE(LogHas("ERROR: " + c.Message));
   // Refused before the engine; a request queued before it stays and is delivered.
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(engine::Client().ArgsOf(L"Navigate", 1), std::vector<std::wstring>{L"https://before.example/"});
@@ -145,14 +145,14 @@ TEST_P(HtmlLimit, IsMeasuredInUtf8BytesReadyOrNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, HtmlLimit,
-    ::testing::Values(LimitCase{"AsciiAtTheLimitQueued", L'a', 2097152, false, ""},
-                      LimitCase{"AsciiOverTheLimitQueued", L'a', 2097153, false, TooLarge(2097153)},
-                      LimitCase{"AsciiOverTheLimitReady", L'a', 2097153, true, TooLarge(2097153)},
+    ::testing::Values(TLimitCase{"AsciiAtTheLimitQueued", L'a', 2097152, false, ""},
+                      TLimitCase{"AsciiOverTheLimitQueued", L'a', 2097153, false, TooLarge(2097153)},
+                      TLimitCase{"AsciiOverTheLimitReady", L'a', 2097153, true, TooLarge(2097153)},
                       // An accented letter is two bytes in UTF-8 but one UTF-16 unit.
-                      LimitCase{"AccentedAtTheLimitReady", L'\u00e9', 1048576, true, ""},
-                      LimitCase{"AccentedOverTheLimitQueued", L'\u00e9', 1048577, false, TooLarge(2097154)},
-                      LimitCase{"AccentedOverTheLimitReady", L'\u00e9', 1048577, true, TooLarge(2097154)}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.label); });
+                      TLimitCase{"AccentedAtTheLimitReady", L'\u00e9', 1048576, true, ""},
+                      TLimitCase{"AccentedOverTheLimitQueued", L'\u00e9', 1048577, false, TooLarge(2097154)},
+                      TLimitCase{"AccentedOverTheLimitReady", L'\u00e9', 1048577, true, TooLarge(2097154)}),
+    [](const ::testing::TestParamInfo<TLimitCase>& info) { return std::string(info.param.Label); });
 
 // The measure agrees with Windows' own UTF-8 conversion, surrogates included.
 TEST(HtmlLimitMeasure, CountsTheBytesWindowsConvertsTo) {

@@ -25,16 +25,16 @@ TEST_F(BrowserTest, NamesMatchWithAsciiCaseFoldingOnly) {
   ASSERT_EQ(Create(L"Rect1"), 1);
   ASSERT_EQ(Create(upperUmlaut), 1);
 
-  struct Lookup {
-    std::wstring name;
-    int32_t found;
+  struct TLookup {
+    std::wstring Name;
+    int32_t Found;
   };
-  const Lookup lookups[] = {{L"Rect1", 1}, {L"rect1", 1},    {L"RECT1", 1},      {L" Rect1", 0},    {L"Rect1 ", 0},
-                            {L"Rect", 0},  {upperUmlaut, 1}, {L"\u00C4RGER", 1}, {L"\u00E4rger", 0}};
+  const TLookup lookups[] = {{L"Rect1", 1}, {L"rect1", 1},    {L"RECT1", 1},      {L" Rect1", 0},    {L"Rect1 ", 0},
+                             {L"Rect", 0},  {upperUmlaut, 1}, {L"\u00C4RGER", 1}, {L"\u00E4rger", 0}};
   for (const auto& l : lookups) {
-    EXPECT_EQ(Navigate(l.name, L"about:blank"), l.found) << testhost::Utf8(l.name);
-    if (!l.found) {
-      EXPECT_EQ(LastError(), "No WebView2 instance is attached to \"" + testhost::Ansi(l.name) + "\".");
+    EXPECT_EQ(Navigate(l.Name, L"about:blank"), l.Found) << testhost::Utf8(l.Name);
+    if (!l.Found) {
+      EXPECT_EQ(LastError(), "No WebView2 instance is attached to \"" + testhost::Ansi(l.Name) + "\".");
     }
   }
 }
@@ -150,8 +150,8 @@ TEST_F(BrowserTest, ManyBrowsersKeepTheirNamesAndTheirOrder) {
 
   // A lookup reaches the host in that name's Rectangle: its webview gets the navigation.
   const struct {
-    std::wstring name;
-    size_t index;  // into names; npos: none
+    std::wstring Name;
+    size_t Index;  // into names; npos: none
   } lookups[] = {{L"PANEL", 0},
                  {L"Panel2", 1},
                  {L"panel3", 2},
@@ -166,13 +166,13 @@ TEST_F(BrowserTest, ManyBrowsersKeepTheirNamesAndTheirOrder) {
                  {L"grid_", std::wstring::npos}};
   for (const auto& l : lookups) {
     const int before = engine::CallCount();
-    EXPECT_EQ(Navigate(l.name, L"https://found.example/"), l.index == std::wstring::npos ? 0 : 1)
-        << testhost::Utf8(l.name);
-    if (l.index == std::wstring::npos) continue;
+    EXPECT_EQ(Navigate(l.Name, L"https://found.example/"), l.Index == std::wstring::npos ? 0 : 1)
+        << testhost::Utf8(l.Name);
+    if (l.Index == std::wstring::npos) continue;
     const int navigate = engine::FindCallFrom(L"Navigate", before);
-    ASSERT_GE(navigate, 0) << testhost::Utf8(l.name);
+    ASSERT_GE(navigate, 0) << testhost::Utf8(l.Name);
     const int webview = engine::Calls()[static_cast<size_t>(navigate)].webview;
-    EXPECT_EQ(rectangleOf[webview], windows[l.index]) << testhost::Utf8(l.name);
+    EXPECT_EQ(rectangleOf[webview], windows[l.Index]) << testhost::Utf8(l.Name);
   }
 
   // Out of the middle, in another case: only that host goes.

@@ -7,13 +7,13 @@
 using namespace browsertest;
 
 namespace {
-struct UnloadCase {
-  const char* label;
-  bool readyBeforeUnload;  // false: the creation is still pending when the plug-in goes
+struct TUnloadCase {
+  const char* Label;
+  bool ReadyBeforeUnload;  // false: the creation is still pending when the plug-in goes
 };
-void PrintTo(const UnloadCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TUnloadCase& c, std::ostream* os) { *os << c.Label; }
 
-class UnloadWithoutCleanup : public BrowserTest, public ::testing::WithParamInterface<UnloadCase> {
+class UnloadWithoutCleanup : public BrowserTest, public ::testing::WithParamInterface<TUnloadCase> {
  protected:
   // The pinned instance stays in this process for good: it gets a file of its own, so that
   // every other test still loads a fresh plug-in. Beside the engine double, which it loads
@@ -21,22 +21,22 @@ class UnloadWithoutCleanup : public BrowserTest, public ::testing::WithParamInte
   void LoadOwnCopy() {
     static int copies = 0;
     host.reset();
-    copy = testhost::EngineDirectory() + L"zkTamrelDesk-pinned-" + std::to_wstring(++copies) + L".nbp";
-    ASSERT_TRUE(CopyFileW(testhost::EnginePluginPath().c_str(), copy.c_str(), FALSE));
-    host.reset(new testhost::TestHost(copy));
+    FCopy = testhost::EngineDirectory() + L"zkTamrelDesk-pinned-" + std::to_wstring(++copies) + L".nbp";
+    ASSERT_TRUE(CopyFileW(testhost::EnginePluginPath().c_str(), FCopy.c_str(), FALSE));
+    host.reset(new testhost::TestHost(FCopy));
     host->Start();
     testhost::SetPinAnswer(testhost::PinAnswer::Pin);
   }
-  std::wstring copy;
+  std::wstring FCopy;
 };
 }  // namespace
 
 TEST_P(UnloadWithoutCleanup, LateEngineDeliveriesLandInLiveCode) {
-  const UnloadCase& c = GetParam();
+  const TUnloadCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(LoadOwnCopy());
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1", L"https://unload.example/"), 1);
-  if (c.readyBeforeUnload) {
+  if (c.ReadyBeforeUnload) {
     ASSERT_TRUE(WaitReady(1));
   } else {
     ASSERT_GT(engine::Client().PendingDeliveries(), 0);
@@ -46,7 +46,7 @@ TEST_P(UnloadWithoutCleanup, LateEngineDeliveriesLandInLiveCode) {
   EXPECT_EQ(testhost::PinRequestModule(), module);
 
   host.reset();  // FreeLibrary, as a host may do without message 2
-  ASSERT_EQ(GetModuleHandleW(copy.c_str()), module) << "the plug-in's code was unmapped";
+  ASSERT_EQ(GetModuleHandleW(FCopy.c_str()), module) << "the plug-in's code was unmapped";
 
   ASSERT_TRUE(WaitReady(1));  // a pending creation completes in the plug-in's code
   engine::Client().PostWebMessage(1, L"late", true);
@@ -55,7 +55,7 @@ TEST_P(UnloadWithoutCleanup, LateEngineDeliveriesLandInLiveCode) {
   EXPECT_EQ(CountCalls(engine::CallsOf(1), L"Navigate"), 1);
 
   // The same instance again (it cannot go): its run-mode cleanup releases the engine's objects.
-  host.reset(new testhost::TestHost(copy));
+  host.reset(new testhost::TestHost(FCopy));
   EXPECT_EQ(host->module(), module);
   host->Start();
   host->Message(2);
@@ -64,9 +64,9 @@ TEST_P(UnloadWithoutCleanup, LateEngineDeliveriesLandInLiveCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Browser, UnloadWithoutCleanup,
-                         ::testing::Values(UnloadCase{"ReadyHost", true}, UnloadCase{"PendingCreation", false}),
-                         [](const ::testing::TestParamInfo<UnloadCase>& info) {
-                           return std::string(info.param.label);
+                         ::testing::Values(TUnloadCase{"ReadyHost", true}, TUnloadCase{"PendingCreation", false}),
+                         [](const ::testing::TestParamInfo<TUnloadCase>& info) {
+                           return std::string(info.param.Label);
                          });
 
 TEST_F(BrowserTest, ModuleIsPinnedOnceWhenTheFirstCreationStartsAndAFailureIsLogged) {

@@ -5,22 +5,22 @@
 using namespace browsertest;
 
 namespace {
-struct MessageCase {
-  const char* label;
-  std::wstring message;
-  bool console;
-  std::wstring delivered;  // the console line, or the bridge message
+struct TMessageCase {
+  const char* Label;
+  std::wstring Message;
+  bool Console;
+  std::wstring Delivered;  // the console line, or the bridge message
 };
-void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TMessageCase& c, std::ostream* os) { *os << c.Label; }
 
-class WebMessage : public HostOutputTest, public ::testing::WithParamInterface<MessageCase> {};
+class WebMessage : public HostOutputTest, public ::testing::WithParamInterface<TMessageCase> {};
 
 const wchar_t kConsoleJson[] =
     L"{\"level\":\"log\",\"message\":\"hi 1\",\"time\":\"2024-01-01T00:00:00.000Z\",\"url\":\"x\"}";
 }  // namespace
 
 TEST_P(WebMessage, GoesToTheConsoleOrTheBridge) {
-  const MessageCase& c = GetParam();
+  const TMessageCase& c = GetParam();
   // Created under one spelling, configured under another: log lines name the Rectangle as created.
   ReadyHost(L"MyRect");
   ASSERT_EQ(Bridge(L"MYRECT", L" [Msg] ", L"BridgeScript"), 1);
@@ -28,38 +28,38 @@ TEST_P(WebMessage, GoesToTheConsoleOrTheBridge) {
   const size_t mark = Mark();
   const size_t logMark = LogTexts().size();
 
-  Engine().PostWebMessage(1, c.message);
+  Engine().PostWebMessage(1, c.Message);
   DrainPostedMessages();
 
-  const std::string delivered = testhost::Ansi(c.delivered);
-  if (c.console) {
+  const std::string delivered = testhost::Ansi(c.Delivered);
+  if (c.Console) {
     EXPECT_EQ(HostOutput(mark), (std::vector<std::string>{"set [Console]=" + delivered, "run ConsoleScript"}));
     EXPECT_EQ(LogSince(logMark),
-              std::vector<std::string>{"JavaScript console [MyRect]: " + testhost::Utf8(c.delivered)});
+              std::vector<std::string>{"JavaScript console [MyRect]: " + testhost::Utf8(c.Delivered)});
   } else {
     EXPECT_EQ(HostOutput(mark), (std::vector<std::string>{"set [Msg]=" + delivered, "run BridgeScript"}));
     EXPECT_EQ(LogSince(logMark), std::vector<std::string>{"Web message received from Rectangle \"MyRect\"; length=" +
-                                                          std::to_string(c.message.size())});
+                                                          std::to_string(c.Message.size())});
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, WebMessage,
-    ::testing::Values(MessageCase{"ConsoleLine", std::wstring(L"__TAMREL_CONSOLE__") + kConsoleJson, true,
-                                  kConsoleJson},
-                      MessageCase{"ConsolePrefixInLowerCase", L"__tamrel_console__{\"level\":\"warn\"}", true,
-                                  L"{\"level\":\"warn\"}"},
-                      MessageCase{"ConsolePrefixInMixedCase", L"__Tamrel_CONSOLE__ rest ", true, L" rest "},
-                      MessageCase{"ExactlyThePrefix", L"__TAMREL_CONSOLE__", true, L""},
-                      MessageCase{"PrefixOnlyInTheMiddle", L"x__TAMREL_CONSOLE__{}", false, L"x__TAMREL_CONSOLE__{}"},
-                      MessageCase{"ShorterThanThePrefix", L"__TAMREL_CONSOLE_", false, L"__TAMREL_CONSOLE_"},
-                      MessageCase{"PrefixAfterABlank", L" __TAMREL_CONSOLE__{}", false, L" __TAMREL_CONSOLE__{}"},
-                      MessageCase{"PlainText", L"hello from the page", false, L"hello from the page"},
-                      MessageCase{"JsonLikeText", L"{\"a\":[1,2]}", false, L"{\"a\":[1,2]}"},
-                      MessageCase{"ZeroLength", L"", false, L""},
+    ::testing::Values(TMessageCase{"ConsoleLine", std::wstring(L"__TAMREL_CONSOLE__") + kConsoleJson, true,
+                                   kConsoleJson},
+                      TMessageCase{"ConsolePrefixInLowerCase", L"__tamrel_console__{\"level\":\"warn\"}", true,
+                                   L"{\"level\":\"warn\"}"},
+                      TMessageCase{"ConsolePrefixInMixedCase", L"__Tamrel_CONSOLE__ rest ", true, L" rest "},
+                      TMessageCase{"ExactlyThePrefix", L"__TAMREL_CONSOLE__", true, L""},
+                      TMessageCase{"PrefixOnlyInTheMiddle", L"x__TAMREL_CONSOLE__{}", false, L"x__TAMREL_CONSOLE__{}"},
+                      TMessageCase{"ShorterThanThePrefix", L"__TAMREL_CONSOLE_", false, L"__TAMREL_CONSOLE_"},
+                      TMessageCase{"PrefixAfterABlank", L" __TAMREL_CONSOLE__{}", false, L" __TAMREL_CONSOLE__{}"},
+                      TMessageCase{"PlainText", L"hello from the page", false, L"hello from the page"},
+                      TMessageCase{"JsonLikeText", L"{\"a\":[1,2]}", false, L"{\"a\":[1,2]}"},
+                      TMessageCase{"ZeroLength", L"", false, L""},
                       // Length in UTF-16 code units: the emoji counts two.
-                      MessageCase{"NonAsciiText", L"caf\u00e9 \U0001F600", false, L"caf\u00e9 \U0001F600"}),
-    [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.label); });
+                      TMessageCase{"NonAsciiText", L"caf\u00e9 \U0001F600", false, L"caf\u00e9 \U0001F600"}),
+    [](const ::testing::TestParamInfo<TMessageCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(HostOutputTest, BridgeMessageTextNeverReachesTheLog) {
   ReadyHost();
@@ -101,56 +101,56 @@ TEST_F(HostOutputTest, UnconfiguredMessagesAreOnlyLogged) {
 
 // Either host callback may be missing; the other still works.
 namespace {
-enum class Source { Event, Bridge, Console };
-struct MissingCase {
-  const char* label;
-  Source source;
-  bool setVariable, runScript;  // which callbacks the host handed over
+enum class TSource { Event, Bridge, Console };
+struct TMissingCase {
+  const char* Label;
+  TSource Source;
+  bool SetVariable, RunScript;  // which callbacks the host handed over
 };
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.label; }
-class MissingCallback : public HostOutputTest, public ::testing::WithParamInterface<MissingCase> {};
+void PrintTo(const TMissingCase& c, std::ostream* os) { *os << c.Label; }
+class MissingCallback : public HostOutputTest, public ::testing::WithParamInterface<TMissingCase> {};
 }  // namespace
 
 TEST_P(MissingCallback, TheOtherCallbackStillWorks) {
-  const MissingCase& c = GetParam();
+  const TMissingCase& c = GetParam();
   ReadyHost();
   ASSERT_EQ(OnEvent(L"Rect1", L"SourceChanged", L"[Out]", L"Script"), 1);
   ASSERT_EQ(Bridge(L"Rect1", L"[Out]", L"Script"), 1);
   ASSERT_EQ(DebugConsole(L"Rect1", L"[Out]", L"Script"), 1);
-  host->Register(true, c.setVariable);
-  host->RegisterScriptProcessor(c.runScript);
+  host->Register(true, c.SetVariable);
+  host->RegisterScriptProcessor(c.RunScript);
   const size_t mark = Mark();
 
-  switch (c.source) {
-    case Source::Event: Engine().FireSourceChanged(1, true); break;
-    case Source::Bridge: Engine().PostWebMessage(1, L"msg"); break;
-    case Source::Console: Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__{}"); break;
+  switch (c.Source) {
+    case TSource::Event: Engine().FireSourceChanged(1, true); break;
+    case TSource::Bridge: Engine().PostWebMessage(1, L"msg"); break;
+    case TSource::Console: Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__{}"); break;
   }
   DrainPostedMessages();
 
   const std::vector<std::string> out = HostOutput(mark);
   size_t sets = 0, runs = 0;
   for (const std::string& o : out) (o.rfind("run ", 0) == 0 ? runs : sets) += 1;
-  EXPECT_EQ(sets, c.setVariable ? (c.source == Source::Event ? 3u : 1u) : 0u);
-  EXPECT_EQ(runs, c.runScript ? 1u : 0u);
+  EXPECT_EQ(sets, c.SetVariable ? (c.Source == TSource::Event ? 3u : 1u) : 0u);
+  EXPECT_EQ(runs, c.RunScript ? 1u : 0u);
   // The log line does not depend on the callbacks.
-  const std::string expectedLog = c.source == Source::Event ? "Browser event: SourceChanged | IsNewDocument=True; URL="
-                                  : c.source == Source::Bridge
+  const std::string expectedLog = c.Source == TSource::Event ? "Browser event: SourceChanged | IsNewDocument=True; URL="
+                                  : c.Source == TSource::Bridge
                                       ? "Web message received from Rectangle \"Rect1\"; length=3"
                                       : "JavaScript console [Rect1]: {}";
   EXPECT_TRUE(LogHas(expectedLog));
 }
 
 INSTANTIATE_TEST_SUITE_P(Callbacks, MissingCallback,
-                         ::testing::Values(MissingCase{"EventWithoutSetVariable", Source::Event, false, true},
-                                           MissingCase{"EventWithoutRunScript", Source::Event, true, false},
-                                           MissingCase{"BridgeWithoutSetVariable", Source::Bridge, false, true},
-                                           MissingCase{"BridgeWithoutRunScript", Source::Bridge, true, false},
-                                           MissingCase{"ConsoleWithoutSetVariable", Source::Console, false, true},
-                                           MissingCase{"ConsoleWithoutRunScript", Source::Console, true, false},
-                                           MissingCase{"ConsoleWithoutEither", Source::Console, false, false}),
-                         [](const ::testing::TestParamInfo<MissingCase>& info) {
-                           return std::string(info.param.label);
+                         ::testing::Values(TMissingCase{"EventWithoutSetVariable", TSource::Event, false, true},
+                                           TMissingCase{"EventWithoutRunScript", TSource::Event, true, false},
+                                           TMissingCase{"BridgeWithoutSetVariable", TSource::Bridge, false, true},
+                                           TMissingCase{"BridgeWithoutRunScript", TSource::Bridge, true, false},
+                                           TMissingCase{"ConsoleWithoutSetVariable", TSource::Console, false, true},
+                                           TMissingCase{"ConsoleWithoutRunScript", TSource::Console, true, false},
+                                           TMissingCase{"ConsoleWithoutEither", TSource::Console, false, false}),
+                         [](const ::testing::TestParamInfo<TMissingCase>& info) {
+                           return std::string(info.param.Label);
                          });
 
 // Text from the page cannot add lines of its own to the log; the host variables get it unchanged.

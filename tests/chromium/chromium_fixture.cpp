@@ -45,11 +45,11 @@ HRESULT PressKey(HWND window, UINT virtualKey, UINT modifiers) {
 
 namespace {
 std::string UserDataArgument(const std::wstring& userDataFolder) {
-  using UnixName = char*(__cdecl*)(const wchar_t*);
-  static const auto unixName = reinterpret_cast<UnixName>(
+  using TUnixName = char*(__cdecl*)(const wchar_t*);
+  static const auto kUnixName = reinterpret_cast<TUnixName>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  if (!unixName) return std::string();
-  char* unix = unixName(userDataFolder.c_str());
+  if (!kUnixName) return std::string();
+  char* unix = kUnixName(userDataFolder.c_str());
   if (!unix) return std::string();
   std::string argument = std::string("--user-data-dir=") + unix;
   HeapFree(GetProcessHeap(), 0, unix);
@@ -69,7 +69,7 @@ std::vector<std::pair<std::wstring, std::string>> ProcessesWith(const std::strin
     if (pid.empty() || pid.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
     const std::string cmdline = testhost::ReadFileBytes(proc + L"\\" + pid + L"\\cmdline") + '\0';
     if (cmdline.find('\0' + argument + '\0') != std::string::npos) found.emplace_back(pid, cmdline);
-  } while (FindNextFileW(find.get(), &entry));
+  } while (FindNextFileW(find.Get(), &entry));
   return found;
 }
 }  // namespace
@@ -95,11 +95,11 @@ bool KillBrowserProcess(const std::wstring& userDataFolder) {
 }
 
 std::wstring WindowsPathOf(const std::string& unixPath) {
-  using DosName = wchar_t*(__cdecl*)(const char*);
-  static const auto dosName = reinterpret_cast<DosName>(
+  using TDosName = wchar_t*(__cdecl*)(const char*);
+  static const auto kDosName = reinterpret_cast<TDosName>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
-  if (!dosName) return std::wstring();
-  wchar_t* dos = dosName(unixPath.c_str());
+  if (!kDosName) return std::wstring();
+  wchar_t* dos = kDosName(unixPath.c_str());
   if (!dos) return std::wstring();
   std::wstring out = dos;
   HeapFree(GetProcessHeap(), 0, dos);
@@ -121,11 +121,11 @@ std::wstring JsonString(const std::wstring& text) {
 
 std::wstring EngineFolder() { return testhost::ExeDirectory() + L"chromium-engine\\"; }
 
-std::ostream& operator<<(std::ostream& out, const Event& e) { return out << e.name << " | " << e.details; }
+std::ostream& operator<<(std::ostream& out, const TEvent& e) { return out << e.Name << " | " << e.Details; }
 
-std::wstring TempFolder::Write(const std::wstring& relative, const std::string& utf8) const {
-  const std::wstring full = path_ + relative;
-  for (size_t at = full.find(L'\\', path_.size()); at != std::wstring::npos; at = full.find(L'\\', at + 1))
+std::wstring TTempFolder::Write(const std::wstring& relative, const std::string& utf8) const {
+  const std::wstring full = FPath + relative;
+  for (size_t at = full.find(L'\\', FPath.size()); at != std::wstring::npos; at = full.find(L'\\', at + 1))
     CreateDirectoryW(full.substr(0, at).c_str(), nullptr);
   testhost::WriteFileBytes(full, utf8);
   return full;
@@ -133,7 +133,7 @@ std::wstring TempFolder::Write(const std::wstring& relative, const std::string& 
 
 // ---- session ------------------------------------------------------------------------------------
 
-Session* ChromiumTest::session_ = nullptr;
+TSession* ChromiumTest::Session = nullptr;
 
 namespace {
 // Copies a folder's files and subfolders; false when any of them could not be copied.
@@ -151,7 +151,7 @@ bool CopyTree(const std::wstring& from, const std::wstring& to) {
       ok = CopyTree(source, target) && ok;
     else
       ok = CopyFileW(source.c_str(), target.c_str(), FALSE) && ok;
-  } while (FindNextFileW(find.get(), &entry));
+  } while (FindNextFileW(find.Get(), &entry));
   return ok;
 }
 
@@ -170,67 +170,67 @@ void LayOutWebLibraries() {
 }  // namespace
 
 void ChromiumTest::StartSession() {
-  session_ = new Session();
+  Session = new TSession();
   wchar_t current[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, current);
-  session_->savedDirectory = current;
-  session_->appData.reset(new testhost::ScopedLocalAppData());
+  Session->SavedDirectory = current;
+  Session->AppData.reset(new testhost::ScopedLocalAppData());
   LayOutWebLibraries();
-  session_->host.reset(new testhost::TestHost(EngineFolder() + L"zkTamrelDesk.nbp"));
-  session_->host->Start();
+  Session->Host.reset(new testhost::TestHost(EngineFolder() + L"zkTamrelDesk.nbp"));
+  Session->Host->Start();
 }
 
 void ChromiumTest::EnsureKeeper() {
-  if (!session_ || session_->host->Exec(9, {kKeeper, "WEBVIEW_CREATED", "[keeper]"}) == 1) return;
-  auto& window = session_->rectangles[kKeeper];
+  if (!Session || Session->Host->Exec(9, {kKeeper, "WEBVIEW_CREATED", "[keeper]"}) == 1) return;
+  auto& window = Session->Rectangles[kKeeper];
   window.reset(new testhost::RectangleWindow(200, 100));
-  session_->host->rectangles[kKeeper] = window->hwnd();
-  session_->host->Exec(1, {kKeeper, ""});
-  testhost::PumpUntil([] { return session_->host->Exec(9, {kKeeper, "WEBVIEW_CREATED", "[keeper]"}) == 1; }, kWaitMs);
+  Session->Host->rectangles[kKeeper] = window->hwnd();
+  Session->Host->Exec(1, {kKeeper, ""});
+  testhost::PumpUntil([] { return Session->Host->Exec(9, {kKeeper, "WEBVIEW_CREATED", "[keeper]"}) == 1; }, kWaitMs);
 }
 
 void ChromiumTest::DropKeeper() {
-  if (!session_) return;
-  session_->host->Exec(5, {kKeeper});
+  if (!Session) return;
+  Session->Host->Exec(5, {kKeeper});
   testhost::PumpFor(20);
 }
 
 void ChromiumTest::EndSession() {
-  if (!session_) return;
-  const std::wstring folder = session_->UserDataFolder();
-  session_->host->Message(2);
+  if (!Session) return;
+  const std::wstring folder = Session->UserDataFolder();
+  Session->Host->Message(2);
   testhost::PumpFor(50);
   EXPECT_EQ(engine::LiveObjects(), 0) << "engine objects outlived run-mode cleanup";
   EXPECT_EQ(ChromiumProcesses(folder), 0) << "a Chromium process outlived its environment";
-  session_->host.reset();
-  session_->rectangles.clear();
-  session_->appData.reset();
-  SetCurrentDirectoryW(session_->savedDirectory.c_str());
-  delete session_;
-  session_ = nullptr;
+  Session->Host.reset();
+  Session->Rectangles.clear();
+  Session->AppData.reset();
+  SetCurrentDirectoryW(Session->SavedDirectory.c_str());
+  delete Session;
+  Session = nullptr;
 }
 
 namespace {
-class SessionEnvironment : public ::testing::Environment {
+class TSessionEnvironment : public ::testing::Environment {
  public:
   void SetUp() override { ChromiumTest::StartSession(); }
   void TearDown() override { ChromiumTest::EndSession(); }
 };
-[[maybe_unused]] ::testing::Environment* const g_session =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment());
+[[maybe_unused]] ::testing::Environment* const kSession =
+    ::testing::AddGlobalTestEnvironment(new TSessionEnvironment());
 }  // namespace
 
 void ChromiumTest::TearDown() {
-  for (const std::string& name : created_) Host().Exec(5, {name});
-  for (const std::string& name : created_) {
-    session_->host->rectangles.erase(name);
-    session_->rectangles.erase(name);
+  for (const std::string& name : FCreated) Host().Exec(5, {name});
+  for (const std::string& name : FCreated) {
+    Session->Host->rectangles.erase(name);
+    Session->Rectangles.erase(name);
   }
   testhost::PumpFor(10);
 }
 
 HWND ChromiumTest::AddRectangle(const std::string& name, int width, int height) {
-  auto& window = session_->rectangles[name];
+  auto& window = Session->Rectangles[name];
   window.reset(new testhost::RectangleWindow(width, height));
   Host().rectangles[name] = window->hwnd();
   return window->hwnd();
@@ -242,7 +242,7 @@ bool ChromiumTest::WaitReady(const std::string& name) {
 
 void ChromiumTest::ReadyHost(const std::string& name, int width, int height) {
   AddRectangle(name, width, height);
-  created_.push_back(name);
+  FCreated.push_back(name);
   ASSERT_EQ(Exec(1, {name, ""}), 1) << Host().Var("[LastError]");
   ASSERT_TRUE(WaitReady(name)) << "no ready browser for " << name << ": " << Host().Var("[LastError]");
   ASSERT_EQ(Exec(8, {name, "NavigationCompleted", EventVariable(name), ""}), 1);
@@ -259,22 +259,22 @@ std::string ChromiumTest::Eval(const std::string& name, const std::string& scrip
   return Host().Var(variable);
 }
 
-std::vector<Event> ChromiumTest::EventsSince(const std::string& name, size_t mark) const {
-  std::vector<Event> events;
+std::vector<TEvent> ChromiumTest::EventsSince(const std::string& name, size_t mark) const {
+  std::vector<TEvent> events;
   const std::string variable = EventVariable(name);
   std::string lastName;
-  const auto& calls = session_->host->calls;
+  const auto& calls = Session->Host->calls;
   for (size_t i = mark; i < calls.size(); ++i) {
     if (calls[i].kind != testhost::CallKind::SetVariable) continue;
     if (calls[i].text == "[WebEventName]") lastName = calls[i].text2;
-    if (calls[i].text == variable) events.push_back(Event{lastName, calls[i].text2});
+    if (calls[i].text == variable) events.push_back(TEvent{lastName, calls[i].text2});
   }
   return events;
 }
 
 std::vector<std::string> ChromiumTest::EventNamesSince(const std::string& name, size_t mark) const {
   std::vector<std::string> names;
-  for (const Event& e : EventsSince(name, mark)) names.push_back(e.name);
+  for (const TEvent& e : EventsSince(name, mark)) names.push_back(e.Name);
   return names;
 }
 
@@ -282,7 +282,7 @@ bool ChromiumTest::WaitForEvent(const std::string& name, const std::string& even
   return testhost::PumpUntil(
       [&] {
         int seen = 0;
-        for (const Event& e : EventsSince(name, mark)) seen += e.name == event;
+        for (const TEvent& e : EventsSince(name, mark)) seen += e.Name == event;
         return seen >= count;
       },
       kWaitMs);
@@ -310,7 +310,7 @@ std::string ChromiumTest::NextValueOf(const std::string& variable, const std::fu
 
 std::vector<std::string> ChromiumTest::SetsSince(const std::string& variable, size_t mark) const {
   std::vector<std::string> values;
-  const auto& calls = session_->host->calls;
+  const auto& calls = Session->Host->calls;
   for (size_t i = mark; i < calls.size(); ++i)
     if (calls[i].kind == testhost::CallKind::SetVariable && calls[i].text == variable) values.push_back(calls[i].text2);
   return values;
@@ -318,7 +318,7 @@ std::vector<std::string> ChromiumTest::SetsSince(const std::string& variable, si
 
 std::vector<std::string> ChromiumTest::ScriptRunsSince(size_t mark) const {
   std::vector<std::string> runs;
-  const auto& calls = session_->host->calls;
+  const auto& calls = Session->Host->calls;
   for (size_t i = mark; i < calls.size(); ++i)
     if (calls[i].kind == testhost::CallKind::RunScript) runs.push_back(calls[i].text);
   return runs;

@@ -43,20 +43,20 @@ std::wstring WindowsPathOf(const std::string& unixPath);
 std::wstring JsonString(const std::wstring& text);
 
 // One browser event as the host received it: its name and details.
-struct Event {
-  std::string name;
-  std::string details;
-  bool operator==(const Event& o) const { return name == o.name && details == o.details; }
+struct TEvent {
+  std::string Name;
+  std::string Details;
+  bool operator==(const TEvent& o) const { return Name == o.Name && Details == o.Details; }
 };
-std::ostream& operator<<(std::ostream& out, const Event& e);
+std::ostream& operator<<(std::ostream& out, const TEvent& e);
 
 // The plug-in, its LOCALAPPDATA and Rectangles, shared by the tests of one suite.
-struct Session {
-  std::unique_ptr<testhost::ScopedLocalAppData> appData;
-  std::unique_ptr<testhost::TestHost> host;
-  std::map<std::string, std::unique_ptr<testhost::RectangleWindow>> rectangles;
-  std::wstring savedDirectory;
-  std::wstring UserDataFolder() const { return appData->dir() + L"tamrelDesk\\WebView2"; }
+struct TSession {
+  std::unique_ptr<testhost::ScopedLocalAppData> AppData;
+  std::unique_ptr<testhost::TestHost> Host;
+  std::map<std::string, std::unique_ptr<testhost::RectangleWindow>> Rectangles;
+  std::wstring SavedDirectory;
+  std::wstring UserDataFolder() const { return AppData->dir() + L"tamrelDesk\\WebView2"; }
 };
 
 class ChromiumTest : public ::testing::Test {
@@ -74,8 +74,8 @@ class ChromiumTest : public ::testing::Test {
  protected:
   void TearDown() override;  // destroys the browser hosts the test created
 
-  testhost::TestHost& Host() { return *session_->host; }
-  Session& Current() { return *session_; }
+  testhost::TestHost& Host() { return *Session->Host; }
+  TSession& Current() { return *Session; }
 
   HWND AddRectangle(const std::string& name, int width = 640, int height = 400);
   // Creates the host of a Rectangle and waits until it is ready and its page scripts are
@@ -91,9 +91,9 @@ class ChromiumTest : public ::testing::Test {
   // Runs a script through ExecuteJS and waits for its JSON result.
   std::string Eval(const std::string& name, const std::string& script);
   // Host calls from now on are read from this mark.
-  size_t Mark() const { return session_->host->calls.size(); }
+  size_t Mark() const { return Session->Host->calls.size(); }
   // Events of a host since `mark`, in order.
-  std::vector<Event> EventsSince(const std::string& name, size_t mark) const;
+  std::vector<TEvent> EventsSince(const std::string& name, size_t mark) const;
   std::vector<std::string> EventNamesSince(const std::string& name, size_t mark) const;
   // Waits until the host has received `count` events named `event` since `mark`.
   bool WaitForEvent(const std::string& name, const std::string& event, size_t mark, int count = 1);
@@ -113,20 +113,20 @@ class ChromiumTest : public ::testing::Test {
   // A file URL as the plug-in builds it for a local path (Windows form).
   static std::wstring FileUrl(const std::wstring& path);
 
-  static Session* session_;
-  std::vector<std::string> created_;  // Rectangles whose hosts this test created
+  static TSession* Session;
+  std::vector<std::string> FCreated;  // Rectangles whose hosts this test created
 };
 
 // A fresh folder of the test, removed with it.
-class TempFolder {
+class TTempFolder {
  public:
-  TempFolder() : path_(testhost::MakeTempDir(L"chromium")) {}
-  ~TempFolder() { testhost::RemoveTree(path_); }
-  const std::wstring& path() const { return path_; }  // with trailing backslash
+  TTempFolder() : FPath(testhost::MakeTempDir(L"chromium")) {}
+  ~TTempFolder() { testhost::RemoveTree(FPath); }
+  const std::wstring& Path() const { return FPath; }  // with trailing backslash
   std::wstring Write(const std::wstring& relative, const std::string& utf8) const;
 
  private:
-  std::wstring path_;
+  std::wstring FPath;
 };
 
 }  // namespace chromiumtest

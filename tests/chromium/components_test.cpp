@@ -16,9 +16,9 @@ class Components : public ChromiumTest {
     std::wstring folder = WindowsPathOf(libraries);
     ASSERT_FALSE(folder.empty());
     folder = folder.substr(0, folder.find_last_of(L'\\') + 1);  // the page lies beside WebLibraries
-    page_.path = folder + L"chromium components " + std::to_wstring(GetCurrentProcessId()) + L".html";
+    FPage.Path = folder + L"chromium components " + std::to_wstring(GetCurrentProcessId()) + L".html";
     ASSERT_TRUE(
-        testhost::WriteFileBytes(page_.path,
+        testhost::WriteFileBytes(FPage.Path,
                                  "<!doctype html><html><head><meta charset=utf-8><title>components</title>"
                                  "<link rel=stylesheet href=\"WebLibraries/Tabulator/tabulator.min.css\">"
                                  "<link rel=stylesheet href=\"WebLibraries/Quill/quill.bubble.css\">"
@@ -30,7 +30,7 @@ class Components : public ChromiumTest {
                                  "<body><div id=grid></div><div id=editor></div><div id=chart></div></body></html>"));
     ReadyHost(rectangle, 640, 480);
     ASSERT_TRUE(Navigated(rectangle, [&] {
-      ASSERT_EQ(ExecW(17, {testhost::Widen(rectangle), page_.path}), 1) << Host().Var("[LastError]");
+      ASSERT_EQ(ExecW(17, {testhost::Widen(rectangle), FPage.Path}), 1) << Host().Var("[LastError]");
     }));
     ASSERT_EQ(Eval(rectangle, "typeof Tabulator + typeof Quill + typeof echarts"), "\"functionfunctionobject\"");
   }
@@ -45,11 +45,11 @@ class Components : public ChromiumTest {
 
  private:
   struct TRemove {
-    std::wstring path;
+    std::wstring Path;
     ~TRemove() {
-      if (!path.empty()) DeleteFileW(path.c_str());
+      if (!Path.empty()) DeleteFileW(Path.c_str());
     }
-  } page_;
+  } FPage;
 };
 
 // PNG signature, then the IHDR chunk with width and height (big-endian).
@@ -71,10 +71,10 @@ TEST_F(Components, BuiltFromJsonInThePageAndThePicture) {
   OpenComponentsPage("Parts");
 
   const struct {
-    int action;
-    const char* container;
-    std::string json;
-    const char* result;
+    int Action;
+    const char* Container;
+    std::string Json;
+    const char* Result;
   } cases[] = {
       {21, "grid",
        R"({"data":[{"name":"Ada","age":36},{"name":"Linus","age":54},{"name":"Grace","age":85}],)"
@@ -86,7 +86,7 @@ TEST_F(Components, BuiltFromJsonInThePageAndThePicture) {
        R"("series":[{"type":"bar","data":[3,1,2]}]})",
        "\"OK:ECharts\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(Build(c.action, "Parts", c.container, c.json), c.result) << c.container;
+  for (const auto& c : cases) EXPECT_EQ(Build(c.Action, "Parts", c.Container, c.Json), c.Result) << c.Container;
   // Tabulator may draw its rows a moment after it was built.
   EXPECT_TRUE(testhost::PumpUntil(
       [&] { return Eval("Parts", "document.querySelectorAll('#grid .tabulator-row').length") == "3"; }, 20000));
@@ -99,8 +99,8 @@ TEST_F(Components, BuiltFromJsonInThePageAndThePicture) {
             "3");
 
   // The picture has the browser's size and holds far more than an empty page does.
-  TempFolder pictures;
-  const std::wstring built = pictures.path() + L"components.png", blank = pictures.path() + L"blank.png";
+  TTempFolder pictures;
+  const std::wstring built = pictures.Path() + L"components.png", blank = pictures.Path() + L"blank.png";
   ASSERT_EQ(engine::CapturePng(Host().rectangles["Parts"], built), S_OK);
   const std::string png = testhost::ReadFileBytes(built);
   unsigned width = 0, height = 0;
@@ -108,7 +108,7 @@ TEST_F(Components, BuiltFromJsonInThePageAndThePicture) {
   EXPECT_EQ(width, 640u);
   EXPECT_EQ(height, 480u);
   ASSERT_EQ(Exec(1, {"Blank", ""}), 1);
-  created_.push_back("Blank");
+  FCreated.push_back("Blank");
   ASSERT_TRUE(WaitReady("Blank"));
   ASSERT_EQ(Eval("Blank", "1"), "1");
   ASSERT_EQ(engine::CapturePng(Host().rectangles["Blank"], blank), S_OK);
@@ -132,9 +132,9 @@ TEST_F(Components, OptionsAreOneExpressionReadApartFromTheActionsScript) {
   EXPECT_TRUE(testhost::PumpUntil([&] { return Eval("Opts", "window.__formatted >= 2") == "true"; }, 20000));
 
   const struct {
-    int action;
-    const char* container;
-    const char* options;
+    int Action;
+    const char* Container;
+    const char* Options;
   } breakouts[] = {
       {21, "grid", "{}),(window.__ran=1),({}"},
       {22, "editor", "{};window.__ran=1"},
@@ -142,7 +142,7 @@ TEST_F(Components, OptionsAreOneExpressionReadApartFromTheActionsScript) {
       {23, "chart", "{}, true); window.__ran=1; chart.setOption({}"},
   };
   for (const auto& b : breakouts) {
-    EXPECT_EQ(Build(b.action, "Opts", b.container, b.options).rfind("\"ERROR: invalid options: ", 0), 0u) << b.options;
+    EXPECT_EQ(Build(b.Action, "Opts", b.Container, b.Options).rfind("\"ERROR: invalid options: ", 0), 0u) << b.Options;
   }
   EXPECT_EQ(Eval("Opts", "typeof window.__ran"), "\"undefined\"");
   // A component's result is JSON too: what the code page lacks arrives as an escape.

@@ -11,7 +11,7 @@ TEST_F(Crash, RendererCrashRaisesProcessFailed) {
   ReadyHost("Crash");
   // The publication's own reload here; the plug-in's recovery is recovery_test.cpp's.
   ASSERT_EQ(Exec(ActionId("zkTamrelRecovery"), {"Crash", "off"}), 1);
-  TempFolder folder;
+  TTempFolder folder;
   const std::wstring page = FileUrl(folder.Write(L"before.html", "<!doctype html><body>before</body>"));
   ASSERT_TRUE(NavigateTo("Crash", page));
   ASSERT_EQ(Exec(8, {"Crash", "ProcessFailed", EventVariable("Crash"), "On failure"}), 1);
@@ -20,7 +20,7 @@ TEST_F(Crash, RendererCrashRaisesProcessFailed) {
   ASSERT_EQ(Exec(2, {"Crash", "chrome://crash"}), 1);
   ASSERT_TRUE(WaitForEvent("Crash", "ProcessFailed", mark));
   EXPECT_EQ(EventsSince("Crash", mark),
-            (std::vector<Event>{Event{"ProcessFailed",
+            (std::vector<TEvent>{TEvent{"ProcessFailed",
                                       "ProcessFailedKind=1; URL=" + testhost::Ansi(page) + "; Reason=3; ExitCode=0"}}));
   EXPECT_EQ(ScriptRunsSince(mark), std::vector<std::string>{"On failure"});
   // Reload recovers, as WebView2 documents for a renderer that exited.

@@ -10,20 +10,20 @@ class Creation : public ChromiumTest {
   // Creates the host of `name` with a pending navigation of the given kind and waits for it.
   bool CreateWithPending(const std::string& name, bool html, const std::string& marker) {
     AddRectangle(name);
-    created_.push_back(name);
+    FCreated.push_back(name);
     const std::string page = "<!doctype html><title>pending</title><body>" + marker + "</body>";
     const size_t mark = Mark();
     if (html) {
       if (Exec(1, {name, ""}) != 1 || Exec(3, {name, page}) != 1) return false;
     } else {
-      const std::wstring file = folder_.Write(testhost::Widen(name) + L".html", page);
+      const std::wstring file = FFolder.Write(testhost::Widen(name) + L".html", page);
       if (ExecW(1, {testhost::Widen(name), FileUrl(file)}) != 1) return false;
     }
     // Settings may be made before readiness: the first document's events are heard too.
     if (Exec(8, {name, "NavigationCompleted", EventVariable(name), ""}) != 1) return false;
     return WaitForEvent(name, "NavigationCompleted", mark);
   }
-  TempFolder folder_;
+  TTempFolder FFolder;
 };
 
 TEST_F(Creation, BecomesReadyAndRunsScripts) {
@@ -34,15 +34,15 @@ TEST_F(Creation, BecomesReadyAndRunsScripts) {
 
 TEST_F(Creation, PendingNavigationOfEachKindIsDelivered) {
   const struct {
-    const char* name;
-    bool html;
+    const char* Name;
+    bool Html;
   } cases[] = {{"PendingUrl", false}, {"PendingHtml", true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string marker = std::string("first document of ") + c.name;
-    ASSERT_TRUE(CreateWithPending(c.name, c.html, marker));
-    EXPECT_EQ(Eval(c.name, "document.body.textContent"), "\"" + marker + "\"");
-    EXPECT_EQ(Info(c.name, "TITLE"), "pending");
+    SCOPED_TRACE(c.Name);
+    const std::string marker = std::string("first document of ") + c.Name;
+    ASSERT_TRUE(CreateWithPending(c.Name, c.Html, marker));
+    EXPECT_EQ(Eval(c.Name, "document.body.textContent"), "\"" + marker + "\"");
+    EXPECT_EQ(Info(c.Name, "TITLE"), "pending");
   }
 }
 

@@ -14,7 +14,7 @@ const char kKeyPage[] =
 
 class FocusKeys : public ChromiumTest {
  protected:
-  HWND Rectangle(const std::string& name) { return Current().rectangles[name]->hwnd(); }
+  HWND Rectangle(const std::string& name) { return Current().Rectangles[name]->hwnd(); }
 };
 
 TEST_F(FocusKeys, TheRectangleReceivingTheFocusGivesItToThePage) {
@@ -25,7 +25,7 @@ TEST_F(FocusKeys, TheRectangleReceivingTheFocusGivesItToThePage) {
   const size_t mark = Mark();
   SetFocus(Rectangle("Focus"));
   ASSERT_TRUE(WaitForEvent("Focus", "GotFocus", mark));
-  EXPECT_EQ(EventsSince("Focus", mark).front(), (Event{"GotFocus", ""}));
+  EXPECT_EQ(EventsSince("Focus", mark).front(), (TEvent{"GotFocus", ""}));
   EXPECT_EQ(ScriptRunsSince(mark), std::vector<std::string>{"On focus"});
   EXPECT_EQ(Eval("Focus", "document.hasFocus()"), "true");
   ShowWindow(Rectangle("Focus"), SW_HIDE);
@@ -34,7 +34,7 @@ TEST_F(FocusKeys, TheRectangleReceivingTheFocusGivesItToThePage) {
 TEST_F(FocusKeys, AListedShortcutIsTakenFromThePageAndOtherKeysReachIt) {
   ReadyHost("Keys");
   ASSERT_EQ(Exec(ActionId("zkTamrelBridge"), {"Keys", "[said_Keys]", ""}), 1);
-  TempFolder folder;
+  TTempFolder folder;
   ASSERT_TRUE(NavigateTo("Keys", FileUrl(folder.Write(L"keys.html", kKeyPage))));
   ASSERT_EQ(Exec(ActionId("zkTamrelShortcuts"), {"Keys", "Ctrl+S, F5", "[key_Keys]", ""}), 1);
 

@@ -9,12 +9,12 @@ class Messages : public ChromiumTest {
  protected:
   void SetUp() override {
     ReadyHost("Msg");
-    ASSERT_TRUE(NavigateTo("Msg", FileUrl(folder_.Write(L"page.html", "<!doctype html><body>m</body>"))));
+    ASSERT_TRUE(NavigateTo("Msg", FileUrl(FFolder.Write(L"page.html", "<!doctype html><body>m</body>"))));
   }
   bool WaitForSets(const std::string& variable, size_t mark, size_t count) {
     return testhost::PumpUntil([&] { return SetsSince(variable, mark).size() >= count; }, 20000);
   }
-  TempFolder folder_;
+  TTempFolder FFolder;
 };
 
 TEST_F(Messages, PageToHostOfEveryKind) {
@@ -81,7 +81,7 @@ TEST_F(Messages, ConsoleCaptureOfEveryLevelAndErrors) {
   EXPECT_EQ(ScriptRunsSince(mark).size(), 5u);
 
   // An uncaught error names its file and line; an unhandled rejection its reason.
-  const std::wstring file = folder_.Write(L"errors.html",
+  const std::wstring file = FFolder.Write(L"errors.html",
                                           "<!doctype html><body>\n<script>\n\nthrow new Error('boom');\n</script>\n"
                                           "<script>Promise.reject('nope');</script></body>");
   mark = Mark();

@@ -140,12 +140,12 @@ class Output : public ChromiumTest {
   }
 
   HWND rectangle = nullptr;
-  TempFolder folder;
+  TTempFolder folder;
 };
 
 TEST_F(Output, PdfHoldsThePagesTextOnLetterPaperByDefault) {
   Show(ColouredPage(L"white", L"Invoice 2026-117: 4,250 EUR for Gr\u00fcnwald"));
-  const std::wstring file = folder.path() + L"invoice.pdf";
+  const std::wstring file = folder.Path() + L"invoice.pdf";
   ASSERT_EQ(Pdf(file, L""), "True");
   EXPECT_EQ(testhost::ReadFileBytes(file).compare(0, 5, "%PDF-"), 0);
   const std::string text = PopplerText("pdftotext", file);
@@ -172,7 +172,7 @@ TEST_F(Output, LongPagesGiveSeveralPagesAndThePaperAndOrientationSetThePageBox) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testhost::Utf8(c.options));
-    const std::wstring file = folder.path() + L"long.pdf";
+    const std::wstring file = folder.Path() + L"long.pdf";
     ASSERT_EQ(Pdf(file, c.options), "True");
     const std::string info = PopplerText("pdfinfo", file);
     double width = 0, height = 0;
@@ -186,7 +186,7 @@ TEST_F(Output, LongPagesGiveSeveralPagesAndThePaperAndOrientationSetThePageBox) 
 
 TEST_F(Output, BackgroundsArePrintedOnlyWhenAskedAndAnExistingFileIsReplaced) {
   Show(ColouredPage(L"rgb(20, 90, 200)", L"Blue report"));
-  const std::wstring file = folder.path() + L"background.pdf";
+  const std::wstring file = folder.Path() + L"background.pdf";
   folder.Write(L"background.pdf", std::string(100000, 'x'));
   ASSERT_EQ(Pdf(file, L"background"), "True");
   const std::string with = testhost::ReadFileBytes(file);
@@ -201,7 +201,7 @@ TEST_F(Output, BackgroundsArePrintedOnlyWhenAskedAndAnExistingFileIsReplaced) {
 
 TEST_F(Output, HeadersPrintThePagesTitleAboveIt) {
   Show(L"<html><head><title>Certificate of attendance</title></head><body><p>Awarded to Ada</p></body></html>");
-  const std::wstring file = folder.path() + L"certificate.pdf";
+  const std::wstring file = folder.Path() + L"certificate.pdf";
   ASSERT_EQ(Pdf(file, L"headers"), "True");
   const std::string with = PopplerText("pdftotext", file);
   EXPECT_NE(with.find("Certificate of attendance"), std::string::npos) << with;
@@ -215,15 +215,15 @@ TEST_F(Output, HeadersPrintThePagesTitleAboveIt) {
 TEST_F(Output, ASecondPdfWhileOneIsWrittenFailsAsDocumented) {
   Show(ColouredPage(L"white", L"Two at once"));
   const int id = ActionId("zkTamrelPrintToPDF");
-  ASSERT_EQ(ExecW(id, {L"Out", folder.path() + L"one.pdf", L"", L"[one]"}), 1);
-  EXPECT_EQ(ExecW(id, {L"Out", folder.path() + L"two.pdf", L"", L"[two]"}), 0);
+  ASSERT_EQ(ExecW(id, {L"Out", folder.Path() + L"one.pdf", L"", L"[one]"}), 1);
+  EXPECT_EQ(ExecW(id, {L"Out", folder.Path() + L"two.pdf", L"", L"[two]"}), 0);
   const std::string busy =
       "Another PDF of Rectangle \"Out\" is still being written; wait for its result before the next one.";
   EXPECT_EQ(Host().Var("[LastError]"), busy);
   EXPECT_EQ(Host().Var("[two]"), busy);
   ASSERT_TRUE(testhost::PumpUntil([&] { return Host().HasVar("[one]"); }, 20000));
   EXPECT_EQ(Host().Var("[one]"), "True");
-  EXPECT_EQ(GetFileAttributesW((folder.path() + L"two.pdf").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW((folder.Path() + L"two.pdf").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(Output, PicturesHaveTheBrowsersSizeAndShowThePage) {
@@ -235,7 +235,7 @@ TEST_F(Output, PicturesHaveTheBrowsersSizeAndShowThePage) {
   } cases[] = {{L"page.png", "\x89PNG", 0}, {L"page.jpg", "\xff\xd8\xff", 6}, {L"page.jpeg", "\xff\xd8\xff", 6}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testhost::Utf8(c.name));
-    const std::wstring file = folder.path() + c.name;
+    const std::wstring file = folder.Path() + c.name;
     ASSERT_EQ(Capture(file), "True");
     EXPECT_EQ(testhost::ReadFileBytes(file).compare(0, strlen(c.magic), c.magic), 0);
     const Picture picture = Decode(file);

@@ -22,11 +22,11 @@ class Recovery : public ChromiumTest {
   }
   int Count(const std::string& name, const std::string& event, size_t mark) const {
     int n = 0;
-    for (const Event& e : EventsSince(name, mark)) n += e.name == event;
+    for (const TEvent& e : EventsSince(name, mark)) n += e.Name == event;
     return n;
   }
   bool LogHas(const std::string& text) {
-    for (const std::string& line : Current().appData->LogTexts())
+    for (const std::string& line : Current().AppData->LogTexts())
       if (line.find(text) != std::string::npos) return true;
     return false;
   }
@@ -35,7 +35,7 @@ class Recovery : public ChromiumTest {
 TEST_F(Recovery, ACrashedRendererIsReloadedAndTheBridgeWorksAgain) {
   ReadyHost("Crashy");
   ASSERT_EQ(Exec(ActionId("zkTamrelBridge"), {"Crashy", Said("Crashy"), ""}), 1);
-  TempFolder folder;
+  TTempFolder folder;
   const std::wstring page = FileUrl(folder.Write(L"echo.html", kEchoPage));
   ASSERT_TRUE(NavigateTo("Crashy", page));
   ASSERT_EQ(Echo("Crashy", "before"), "echo: before");
@@ -55,7 +55,7 @@ TEST_F(Recovery, ACrashedRendererIsReloadedAndTheBridgeWorksAgain) {
 
 TEST_F(Recovery, APageThatCrashesOnEveryLoadStopsAfterTheSecondTime) {
   ReadyHost("Again");
-  TempFolder folder;
+  TTempFolder folder;
   const std::wstring page = FileUrl(folder.Write(L"page.html", "<!doctype html><body>page</body>"));
   ASSERT_TRUE(NavigateTo("Again", page));
   // Every load of the page ends in a crash of its renderer.
@@ -80,9 +80,9 @@ TEST_F(Recovery, APageThatCrashesOnEveryLoadStopsAfterTheSecondTime) {
 TEST_F(Recovery, AKilledBrowserProcessGivesAWorkingBrowserInTheSameRectangle) {
   const std::wstring userData = Current().UserDataFolder();
   ReadyHost("Phoenix");
-  HWND rectangle = Current().rectangles["Phoenix"]->hwnd();
+  HWND rectangle = Current().Rectangles["Phoenix"]->hwnd();
   ASSERT_EQ(Exec(ActionId("zkTamrelBridge"), {"Phoenix", Said("Phoenix"), ""}), 1);
-  TempFolder folder;
+  TTempFolder folder;
   const std::wstring page = FileUrl(folder.Write(L"echo.html", kEchoPage));
   ASSERT_TRUE(NavigateTo("Phoenix", page));
   HWND browserWindow = GetWindow(rectangle, GW_CHILD);
@@ -91,7 +91,7 @@ TEST_F(Recovery, AKilledBrowserProcessGivesAWorkingBrowserInTheSameRectangle) {
   ASSERT_TRUE(KillBrowserProcess(userData));
   ASSERT_TRUE(WaitForEvent("Phoenix", "ProcessFailed", mark));
   EXPECT_EQ(EventsSince("Phoenix", mark).front(),
-            (Event{"ProcessFailed", "ProcessFailedKind=0; URL=" + testhost::Ansi(page) + "; Reason=0; ExitCode=0"}));
+            (TEvent{"ProcessFailed", "ProcessFailedKind=0; URL=" + testhost::Ansi(page) + "; Reason=0; ExitCode=0"}));
   // Made again in the same window, on the last page, with the same bridge and events.
   ASSERT_TRUE(WaitForEvent("Phoenix", "NavigationCompleted", mark));
   EXPECT_EQ(GetWindow(rectangle, GW_CHILD), browserWindow);
@@ -103,7 +103,7 @@ TEST_F(Recovery, AKilledBrowserProcessGivesAWorkingBrowserInTheSameRectangle) {
 
 TEST_F(Recovery, BrowsersComeBackWhileAnotherStillHoldsTheOneThatDied) {
   const std::wstring userData = Current().UserDataFolder();
-  TempFolder folder;
+  TTempFolder folder;
   const std::wstring page = FileUrl(folder.Write(L"echo.html", kEchoPage));
   for (const std::string name : {"Held", "First", "Second"}) {
     ReadyHost(name);

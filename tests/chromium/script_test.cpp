@@ -11,8 +11,8 @@ class Scripts : public ChromiumTest {
 
 TEST_F(Scripts, ResultsAsJson) {
   const struct {
-    std::wstring script;
-    std::wstring json;
+    std::wstring Script;
+    std::wstring Json;
   } cases[] = {
       {L"'Gr\u00fc\u00dfe, \u00e9t\u00e9'", L"\"Gr\u00fc\u00dfe, \u00e9t\u00e9\""},
       {L"'say \"hi\" \\\\ back'", L"\"say \\\"hi\\\" \\\\ back\""},
@@ -36,8 +36,8 @@ TEST_F(Scripts, ResultsAsJson) {
       {L"new Date(0)", L"\"1970-01-01T00:00:00.000Z\""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testhost::Utf8(c.script));
-    EXPECT_EQ(Eval("Js", testhost::Ansi(c.script)), testhost::Ansi(c.json));
+    SCOPED_TRACE(testhost::Utf8(c.Script));
+    EXPECT_EQ(Eval("Js", testhost::Ansi(c.Script)), testhost::Ansi(c.Json));
   }
 }
 

@@ -20,37 +20,37 @@ using chromium::ServeFromFolder;
 class ServedFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    parent_ = testhost::MakeTempDir(L"served");
-    ASSERT_FALSE(parent_.empty());
-    app_ = parent_ + L"app";
-    const std::wstring outside = parent_ + L"outside";
-    for (const std::wstring& dir : {app_, app_ + L"\\sub", outside})
+    FParent = testhost::MakeTempDir(L"served");
+    ASSERT_FALSE(FParent.empty());
+    FApp = FParent + L"app";
+    const std::wstring outside = FParent + L"outside";
+    for (const std::wstring& dir : {FApp, FApp + L"\\sub", outside})
       ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
-    ASSERT_TRUE(testhost::WriteFileBytes(app_ + L"\\index.html", "<p>index</p>"));
-    ASSERT_TRUE(testhost::WriteFileBytes(app_ + L"\\sub\\page.html", "<p>page</p>"));
-    ASSERT_TRUE(testhost::WriteFileBytes(app_ + L"\\data.json", "{\"n\":1}"));
-    ASSERT_TRUE(testhost::WriteFileBytes(app_ + L"\\a b \u00e9.txt", "blank"));
+    ASSERT_TRUE(testhost::WriteFileBytes(FApp + L"\\index.html", "<p>index</p>"));
+    ASSERT_TRUE(testhost::WriteFileBytes(FApp + L"\\sub\\page.html", "<p>page</p>"));
+    ASSERT_TRUE(testhost::WriteFileBytes(FApp + L"\\data.json", "{\"n\":1}"));
+    ASSERT_TRUE(testhost::WriteFileBytes(FApp + L"\\a b \u00e9.txt", "blank"));
     ASSERT_TRUE(testhost::WriteFileBytes(outside + L"\\secret.txt", "secret"));
-    links_ = testhost::MakeDirectoryLink(app_ + L"\\link.txt", outside + L"\\secret.txt") &&
-             testhost::MakeDirectoryLink(app_ + L"\\outdir", outside) &&
-             testhost::MakeDirectoryLink(app_ + L"\\inlink.json", app_ + L"\\data.json");
+    FLinks = testhost::MakeDirectoryLink(FApp + L"\\link.txt", outside + L"\\secret.txt") &&
+             testhost::MakeDirectoryLink(FApp + L"\\outdir", outside) &&
+             testhost::MakeDirectoryLink(FApp + L"\\inlink.json", FApp + L"\\data.json");
   }
   void TearDown() override {
     for (const wchar_t* link : {L"\\link.txt", L"\\outdir", L"\\inlink.json"})
-      testhost::RemoveDirectoryLink(app_ + link);
-    testhost::RemoveTree(parent_);
+      testhost::RemoveDirectoryLink(FApp + link);
+    testhost::RemoveTree(FParent);
   }
-  ServedFile Get(const std::string& path) const { return ServeFromFolder(app_, path); }
+  ServedFile Get(const std::string& path) const { return ServeFromFolder(FApp, path); }
 
-  std::wstring parent_, app_;
-  bool links_ = false;
+  std::wstring FParent, FApp;
+  bool FLinks = false;
 };
 
 TEST_F(ServedFiles, FilesBelowTheFolderAreServedWithTheirTypes) {
   const struct {
-    const char* path;
-    const char* body;
-    const char* type;
+    const char* Path;
+    const char* Body;
+    const char* Type;
   } cases[] = {
       {"/index.html", "<p>index</p>", "text/html; charset=utf-8"},
       {"/", "<p>index</p>", "text/html; charset=utf-8"},
@@ -61,14 +61,14 @@ TEST_F(ServedFiles, FilesBelowTheFolderAreServedWithTheirTypes) {
       {"/a%20b%20%C3%A9.txt", "blank", "text/plain; charset=utf-8"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    const ServedFile file = Get(c.path);
+    SCOPED_TRACE(c.Path);
+    const ServedFile file = Get(c.Path);
     EXPECT_EQ(file.status, 200);
-    EXPECT_EQ(file.body, c.body);
-    EXPECT_EQ(file.mimeType, c.type);
+    EXPECT_EQ(file.body, c.Body);
+    EXPECT_EQ(file.mimeType, c.Type);
   }
   // The folder may be named with a trailing separator.
-  EXPECT_EQ(ServeFromFolder(app_ + L"\\", "/data.json").body, "{\"n\":1}");
+  EXPECT_EQ(ServeFromFolder(FApp + L"\\", "/data.json").body, "{\"n\":1}");
 }
 
 TEST_F(ServedFiles, MissingFilesAreNotFound) {
@@ -94,7 +94,7 @@ TEST_F(ServedFiles, PathsThatWouldLeaveTheFolderAreRefused) {
 }
 
 TEST_F(ServedFiles, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder) {
-  if (!links_) GTEST_SKIP() << "this system cannot make links";
+  if (!FLinks) GTEST_SKIP() << "this system cannot make links";
   for (const char* path : {"/link.txt", "/outdir/secret.txt", "/outdir/", "/outdir"}) {
     SCOPED_TRACE(path);
     const ServedFile file = Get(path);
@@ -108,8 +108,8 @@ TEST_F(ServedFiles, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder) {
 
 TEST(ServedFileTypes, ComeFromTheExtensionInAnyLetterCase) {
   const struct {
-    const wchar_t* name;
-    const char* type;
+    const wchar_t* Name;
+    const char* Type;
   } cases[] = {
       {L"app.JS", "text/javascript; charset=utf-8"},
       {L"m.mjs", "text/javascript; charset=utf-8"},
@@ -122,7 +122,7 @@ TEST(ServedFileTypes, ComeFromTheExtensionInAnyLetterCase) {
       {L"archive.tar.gz", "application/octet-stream"},
       {L"noextension", "application/octet-stream"},
   };
-  for (const auto& c : cases) EXPECT_EQ(MimeTypeOf(c.name), c.type) << testhost::Utf8(c.name);
+  for (const auto& c : cases) EXPECT_EQ(MimeTypeOf(c.Name), c.Type) << testhost::Utf8(c.Name);
 }
 
 }  // namespace

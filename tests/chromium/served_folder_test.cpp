@@ -15,29 +15,29 @@ class ServedFolder : public ChromiumTest {
     ReadyHost("Srv");
     ASSERT_EQ(Exec(6, {"Srv", "[served]", ""}), 1);  // the page reports through the bridge
     // The page reports what its modules did, or that its module could not be loaded.
-    folder_.Write(L"app\\index.html",
+    FFolder.Write(L"app\\index.html",
                   "<!doctype html><title>served app</title><body><p id=out>waiting</p>"
                   "<script type=module src=app.js "
                   "onerror=\"window.tamrelDesk.postMessage('module blocked on ' + location.protocol)\"></script>");
-    folder_.Write(L"app\\app.js",
+    FFolder.Write(L"app\\app.js",
                   "import { readItems } from './lib/items.js';\n"
                   "readItems().then(\n"
                   "  (items) => { document.getElementById('out').textContent = items.join(', ');\n"
                   "    window.tamrelDesk.postMessage('modules ran: ' + items.join(', ') + ' at ' + location.origin +\n"
                   "      (window.isSecureContext ? ' (secure)' : '')); },\n"
                   "  (error) => window.tamrelDesk.postMessage('fetch failed: ' + error.message));\n");
-    folder_.Write(L"app\\lib\\items.js",
+    FFolder.Write(L"app\\lib\\items.js",
                   "export async function readItems() {\n"
                   "  const response = await fetch(new URL('../data.json', import.meta.url));\n"
                   "  if (!response.ok) throw new Error('HTTP ' + response.status);\n"
                   "  return (await response.json()).items;\n"
                   "}\n");
-    folder_.Write(L"app\\data.json", "{\"items\": [\"north\", \"south\"]}");
-    folder_.Write(L"secret.txt", "secret beside the folder");
-    app_ = folder_.path() + L"app";
+    FFolder.Write(L"app\\data.json", "{\"items\": [\"north\", \"south\"]}");
+    FFolder.Write(L"secret.txt", "secret beside the folder");
+    FApp = FFolder.Path() + L"app";
   }
   void TearDown() override {
-    testhost::RemoveDirectoryLink(app_ + L"\\link.txt");
+    testhost::RemoveDirectoryLink(FApp + L"\\link.txt");
     ChromiumTest::TearDown();
   }
 
@@ -56,14 +56,14 @@ class ServedFolder : public ChromiumTest {
     });
   }
 
-  TempFolder folder_;
-  std::wstring app_;
+  TTempFolder FFolder;
+  std::wstring FApp;
 };
 
 TEST_F(ServedFolder, ModulesAndFetchRunWhenServedAndAreBlockedFromFileUrls) {
   const std::string host = testhost::Utf8(DefaultServedHostName(L"Srv"));
   EXPECT_EQ(Report([&] {
-              ASSERT_EQ(ExecW(25, {L"Srv", app_, L"", L""}), 1) << Host().Var("[LastError]");
+              ASSERT_EQ(ExecW(25, {L"Srv", FApp, L"", L""}), 1) << Host().Var("[LastError]");
             }),
             "modules ran: north, south at https://" + host + " (secure)");
   EXPECT_EQ(Info("Srv", "URL"), "https://" + host + "/index.html");
@@ -71,22 +71,22 @@ TEST_F(ServedFolder, ModulesAndFetchRunWhenServedAndAreBlockedFromFileUrls) {
 
   // The same folder from file: URLs: the module itself is refused, nothing of it runs.
   EXPECT_EQ(Report([&] {
-              ASSERT_EQ(ExecW(18, {L"Srv", app_, L""}), 1) << Host().Var("[LastError]");
+              ASSERT_EQ(ExecW(18, {L"Srv", FApp, L""}), 1) << Host().Var("[LastError]");
             }),
             "module blocked on file:");
   EXPECT_EQ(Eval("Srv", "document.getElementById('out').textContent"), "\"waiting\"");
 
   // A host name of the author's own serves it as well.
   EXPECT_EQ(Report([&] {
-              ASSERT_EQ(ExecW(25, {L"Srv", app_, L"index.html", L"My-App.example"}), 1);
+              ASSERT_EQ(ExecW(25, {L"Srv", FApp, L"index.html", L"My-App.example"}), 1);
             }),
             "modules ran: north, south at https://my-app.example (secure)");
 }
 
 TEST_F(ServedFolder, OnlyFilesOfTheFolderAreServed) {
-  const bool linked = testhost::MakeDirectoryLink(app_ + L"\\link.txt", folder_.path() + L"secret.txt");
+  const bool linked = testhost::MakeDirectoryLink(FApp + L"\\link.txt", FFolder.Path() + L"secret.txt");
   ASSERT_EQ(Report([&] {
-              ASSERT_EQ(ExecW(25, {L"Srv", app_, L"", L"files.example"}), 1);
+              ASSERT_EQ(ExecW(25, {L"Srv", FApp, L"", L"files.example"}), 1);
             }),
             "modules ran: north, south at https://files.example (secure)");
   EXPECT_EQ(Fetched("/data.json"), "200 {\"items\": [\"north\", \"south\"]}");
@@ -99,7 +99,7 @@ TEST_F(ServedFolder, OnlyFilesOfTheFolderAreServed) {
 
   // The served page may load a classic script of the folder; a page of another origin (here one
   // shown from a string) may not: the folder is served with access DENY.
-  folder_.Write(L"app\\plain.js", "window.tamrelDesk.postMessage('plain script ran at ' + location.protocol);");
+  FFolder.Write(L"app\\plain.js", "window.tamrelDesk.postMessage('plain script ran at ' + location.protocol);");
   const std::string tag =
       "<script src=\"https://files.example/plain.js\" "
       "onerror=\"window.tamrelDesk.postMessage('refused to another origin')\"></script>";

@@ -30,7 +30,7 @@ TEST_F(Teardown, DestroyAndRunModeCleanupLeaveNothing) {
   EXPECT_EQ(Eval("Two", "'still here'"), "\"still here\"");
 
   Host().Message(2);
-  created_.clear();
+  FCreated.clear();
   EXPECT_EQ(engine::LiveObjects(), 0);
   EXPECT_EQ(engine::PageCount(), 0);
   EXPECT_EQ(engine::BrowserCount(), 0);
@@ -51,9 +51,9 @@ TEST_F(Teardown, BrowserCrashReachesEveryHost) {
   ASSERT_TRUE(KillBrowserProcess(folder));
   ASSERT_TRUE(WaitForEvent("A", "ProcessFailed", mark));
   ASSERT_TRUE(WaitForEvent("B", "ProcessFailed", mark));
-  const Event failed{"ProcessFailed", "ProcessFailedKind=0; URL=; Reason=0; ExitCode=0"};
-  EXPECT_EQ(EventsSince("A", mark), std::vector<Event>{failed});
-  EXPECT_EQ(EventsSince("B", mark), std::vector<Event>{failed});
+  const TEvent failed{"ProcessFailed", "ProcessFailedKind=0; URL=; Reason=0; ExitCode=0"};
+  EXPECT_EQ(EventsSince("A", mark), std::vector<TEvent>{failed});
+  EXPECT_EQ(EventsSince("B", mark), std::vector<TEvent>{failed});
   std::vector<std::string> runs = ScriptRunsSince(mark);
   std::sort(runs.begin(), runs.end());
   EXPECT_EQ(runs, (std::vector<std::string>{"On A", "On B"}));
@@ -63,7 +63,7 @@ TEST_F(Teardown, BrowserCrashReachesEveryHost) {
   EXPECT_NE(Host().Var("[after]"), "1");
 
   Host().Message(2);
-  created_.clear();
+  FCreated.clear();
   EXPECT_EQ(engine::LiveObjects(), 0);
   EXPECT_EQ(engine::BrowserCount(), 0);
   EXPECT_EQ(ChromiumProcesses(folder), 0);
@@ -79,7 +79,7 @@ TEST_F(Cycles, FiftyCreateDestroyCycles) {
     ReadyHost("Cycle");
     ASSERT_EQ(Eval("Cycle", std::to_string(i) + " * 2"), std::to_string(i * 2));
     ASSERT_EQ(Exec(5, {"Cycle"}), 1);
-    created_.clear();
+    FCreated.clear();
     ASSERT_EQ(engine::PageCount(), pages);
   }
   testhost::PumpFor(50);

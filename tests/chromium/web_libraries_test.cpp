@@ -37,9 +37,9 @@ class WebLibraries : public ChromiumTest {
     static int round = 0;
     ++round;
     const struct {
-      int action;
-      const char* container;
-      const char* json;
+      int Action;
+      const char* Container;
+      const char* Json;
     } parts[] = {
         {21, "grid", R"({"data":[{"item":"Pens","stock":3}],"columns":[{"title":"Item","field":"item"}]})"},
         {22, "editor", ""},
@@ -49,8 +49,8 @@ class WebLibraries : public ChromiumTest {
     };
     std::vector<std::string> results;
     for (const auto& part : parts) {
-      const std::string variable = "[lib_" + std::string(part.container) + std::to_string(round) + "]";
-      if (Exec(part.action, {"Libs", part.container, part.json, variable}) != 1) {
+      const std::string variable = "[lib_" + std::string(part.Container) + std::to_string(round) + "]";
+      if (Exec(part.Action, {"Libs", part.Container, part.Json, variable}) != 1) {
         results.push_back("(failed: " + Host().Var("[LastError]") + ")");
         continue;
       }
@@ -74,42 +74,42 @@ class WebLibraries : public ChromiumTest {
     });
   }
 
-  const std::vector<std::string> kAllBuilt{"\"OK:Tabulator\"", "\"OK:Quill\"", "\"OK:ECharts\""};
-  TempFolder folder_;
+  const std::vector<std::string> FKAllBuilt{"\"OK:Tabulator\"", "\"OK:Quill\"", "\"OK:ECharts\""};
+  TTempFolder FFolder;
 };
 
 TEST_F(WebLibraries, ServedAppFilePageAndHtmlPageBuildTheComponentsFromTheLibrariesAddress) {
-  folder_.Write(L"app\\index.html", ComponentsPage());
-  folder_.Write(L"page.html", ComponentsPage());
+  FFolder.Write(L"app\\index.html", ComponentsPage());
+  FFolder.Write(L"page.html", ComponentsPage());
 
   ASSERT_TRUE(Navigated("Libs", [&] {
-    ASSERT_EQ(ExecW(25, {L"Libs", folder_.path() + L"app", L"", L"shop.example"}), 1) << Host().Var("[LastError]");
+    ASSERT_EQ(ExecW(25, {L"Libs", FFolder.Path() + L"app", L"", L"shop.example"}), 1) << Host().Var("[LastError]");
   }));
   EXPECT_EQ(Info("Libs", "URL"), "https://shop.example/index.html");
-  EXPECT_EQ(Built(), kAllBuilt) << "served app";
+  EXPECT_EQ(Built(), FKAllBuilt) << "served app";
 
   ASSERT_TRUE(Navigated("Libs", [&] {
-    ASSERT_EQ(ExecW(17, {L"Libs", folder_.path() + L"page.html"}), 1) << Host().Var("[LastError]");
+    ASSERT_EQ(ExecW(17, {L"Libs", FFolder.Path() + L"page.html"}), 1) << Host().Var("[LastError]");
   }));
   EXPECT_EQ(Info("Libs", "URL").rfind("file:///", 0), 0u);
-  EXPECT_EQ(Built(), kAllBuilt) << "file page";
+  EXPECT_EQ(Built(), FKAllBuilt) << "file page";
 
   ASSERT_TRUE(Navigated("Libs", [&] { ASSERT_EQ(Exec(3, {"Libs", ComponentsPage()}), 1); }));
-  EXPECT_EQ(Built(), kAllBuilt) << "page set from HTML";
+  EXPECT_EQ(Built(), FKAllBuilt) << "page set from HTML";
 }
 
 TEST_F(WebLibraries, EveryOriginMayFetchTheLibrariesButOnlyItsOwnPagesAServedFolder) {
-  folder_.Write(L"app\\index.html", "<!doctype html><title>app</title>");
-  folder_.Write(L"app\\plain.js", "window.tamrelDesk.postMessage('plain script ran');");
+  FFolder.Write(L"app\\index.html", "<!doctype html><title>app</title>");
+  FFolder.Write(L"app\\plain.js", "window.tamrelDesk.postMessage('plain script ran');");
   const std::string tag =
       "<script src=\"https://own.example/plain.js\" "
       "onerror=\"window.tamrelDesk.postMessage('refused to another origin')\"></script>";
-  folder_.Write(L"page.html", "<!doctype html><body>" + tag + "</body>");
+  FFolder.Write(L"page.html", "<!doctype html><body>" + tag + "</body>");
   const std::string quill = std::string(kLibraries) + "Quill/quill.js";
 
   // The served app's own origin differs from the libraries': the fetch is a CORS request.
   ASSERT_TRUE(Navigated("Libs", [&] {
-    ASSERT_EQ(ExecW(25, {L"Libs", folder_.path() + L"app", L"", L"own.example"}), 1) << Host().Var("[LastError]");
+    ASSERT_EQ(ExecW(25, {L"Libs", FFolder.Path() + L"app", L"", L"own.example"}), 1) << Host().Var("[LastError]");
   }));
   EXPECT_EQ(Fetched(quill), "status 200");
   EXPECT_EQ(Fetched("/plain.js"), "status 200");
@@ -117,7 +117,7 @@ TEST_F(WebLibraries, EveryOriginMayFetchTheLibrariesButOnlyItsOwnPagesAServedFol
 
   // A file page (origin "null", no referrer) may read the libraries, not the app's folder.
   EXPECT_EQ(Report([&] {
-              ASSERT_EQ(ExecW(17, {L"Libs", folder_.path() + L"page.html"}), 1);
+              ASSERT_EQ(ExecW(17, {L"Libs", FFolder.Path() + L"page.html"}), 1);
             }),
             "refused to another origin");
   EXPECT_EQ(Fetched(quill), "status 200");

@@ -10,26 +10,26 @@ namespace {
 
 class EditorWindow : public ::testing::Test {
  protected:
-  void SetUp() override { host_.Start(); }
-  testhost::ScopedLocalAppData appData_;
-  testhost::TestHost host_;
+  void SetUp() override { FHost.Start(); }
+  testhost::ScopedLocalAppData FAppData;
+  testhost::TestHost FHost;
 };
 
-struct Placement {
-  HWND owner = nullptr;
-  RECT window = {};
-  bool ownerEnabled = true;
-  LONG style = 0;
+struct TPlacement {
+  HWND Owner = nullptr;
+  RECT Window = {};
+  bool OwnerEnabled = true;
+  LONG Style = 0;
 };
 
-Placement OpenAndRead(testhost::TestHost& host, int id) {
-  ParamArray params(host, {"Rect1", ""});
-  Placement seen;
-  EditWithDialog(host, id, params.data(), params.high(), [&](HWND dialog) {
-    seen.owner = GetWindow(dialog, GW_OWNER);
-    GetWindowRect(dialog, &seen.window);
-    seen.ownerEnabled = seen.owner ? IsWindowEnabled(seen.owner) != FALSE : true;
-    seen.style = GetWindowLongW(dialog, GWL_STYLE);
+TPlacement OpenAndRead(testhost::TestHost& host, int id) {
+  TParamArray params(host, {"Rect1", ""});
+  TPlacement seen;
+  EditWithDialog(host, id, params.Data(), params.High(), [&](HWND dialog) {
+    seen.Owner = GetWindow(dialog, GW_OWNER);
+    GetWindowRect(dialog, &seen.Window);
+    seen.OwnerEnabled = seen.Owner ? IsWindowEnabled(seen.Owner) != FALSE : true;
+    seen.Style = GetWindowLongW(dialog, GWL_STYLE);
     PressKey(dialog, VK_ESCAPE);
   });
   return seen;
@@ -47,12 +47,12 @@ TEST_F(EditorWindow, OpensOwnedByAndCentredOnTheActiveWindow) {
 
   for (int id : {5, 3, 23}) {
     SCOPED_TRACE(id);
-    const Placement seen = OpenAndRead(host_, id);
-    EXPECT_EQ(seen.owner, author.hwnd());
-    EXPECT_FALSE(seen.ownerEnabled) << "the window behind a modal dialog takes no input";
-    const int width = seen.window.right - seen.window.left, height = seen.window.bottom - seen.window.top;
-    EXPECT_EQ(seen.window.left, area.left + ((area.right - area.left) - width) / 2);
-    EXPECT_EQ(seen.window.top, area.top + ((area.bottom - area.top) - height) / 2);
+    const TPlacement seen = OpenAndRead(FHost, id);
+    EXPECT_EQ(seen.Owner, author.hwnd());
+    EXPECT_FALSE(seen.OwnerEnabled) << "the window behind a modal dialog takes no input";
+    const int width = seen.Window.right - seen.Window.left, height = seen.Window.bottom - seen.Window.top;
+    EXPECT_EQ(seen.Window.left, area.left + ((area.right - area.left) - width) / 2);
+    EXPECT_EQ(seen.Window.top, area.top + ((area.bottom - area.top) - height) / 2);
     EXPECT_TRUE(IsWindowEnabled(author.hwnd())) << "enabled again once the dialog is gone";
   }
 }
@@ -60,20 +60,20 @@ TEST_F(EditorWindow, OpensOwnedByAndCentredOnTheActiveWindow) {
 TEST_F(EditorWindow, OpensCentredOnTheScreenWithoutAnActiveWindow) {
   SetActiveWindow(nullptr);
   ASSERT_EQ(GetActiveWindow(), nullptr);
-  const Placement seen = OpenAndRead(host_, 2);
-  EXPECT_EQ(seen.owner, nullptr);
-  const int width = seen.window.right - seen.window.left, height = seen.window.bottom - seen.window.top;
-  EXPECT_EQ(seen.window.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-  EXPECT_EQ(seen.window.top, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+  const TPlacement seen = OpenAndRead(FHost, 2);
+  EXPECT_EQ(seen.Owner, nullptr);
+  const int width = seen.Window.right - seen.Window.left, height = seen.Window.bottom - seen.Window.top;
+  EXPECT_EQ(seen.Window.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+  EXPECT_EQ(seen.Window.top, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
 }
 
 TEST_F(EditorWindow, HasADialogFrameWithTheSystemMenuOnly) {
-  const Placement seen = OpenAndRead(host_, 1);
-  EXPECT_TRUE(seen.style & WS_CAPTION);
-  EXPECT_TRUE(seen.style & WS_SYSMENU);
-  EXPECT_FALSE(seen.style & WS_THICKFRAME) << "not resizable";
-  EXPECT_FALSE(seen.style & WS_MINIMIZEBOX);
-  EXPECT_FALSE(seen.style & WS_MAXIMIZEBOX);
+  const TPlacement seen = OpenAndRead(FHost, 1);
+  EXPECT_TRUE(seen.Style & WS_CAPTION);
+  EXPECT_TRUE(seen.Style & WS_SYSMENU);
+  EXPECT_FALSE(seen.Style & WS_THICKFRAME) << "not resizable";
+  EXPECT_FALSE(seen.Style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(seen.Style & WS_MAXIMIZEBOX);
 }
 
 int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
@@ -97,13 +97,13 @@ TEST_F(EditorWindow, ControlsUseSegoeUiNinePointOrTheMessageFace) {
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
   const std::wstring face = installed ? L"Segoe UI" : metrics.lfMessageFont.lfFaceName;
 
-  ParamArray params(host_, {"R", "", ""});
+  TParamArray params(FHost, {"R", "", ""});
   std::vector<std::wstring> faces;
   std::vector<LONG> heights;
-  EditWithDialog(host_, 9, params.data(), params.high(), [&](HWND dialog) {
-    for (const Control& c : Children(dialog)) {
+  EditWithDialog(FHost, 9, params.Data(), params.High(), [&](HWND dialog) {
+    for (const TControl& c : Children(dialog)) {
       LOGFONTW font = {};
-      HFONT handle = reinterpret_cast<HFONT>(SendMessageW(c.hwnd, WM_GETFONT, 0, 0));
+      HFONT handle = reinterpret_cast<HFONT>(SendMessageW(c.Hwnd, WM_GETFONT, 0, 0));
       GetObjectW(handle, sizeof(font), &font);
       faces.push_back(font.lfFaceName);
       heights.push_back(font.lfHeight);

@@ -4,14 +4,14 @@
 namespace editortest {
 namespace {
 
-struct DriveState {
-  std::function<void(HWND)> script;
-  bool shown = false;
-  bool scripted = false;
-  HWND dialog = nullptr;
-  int idleTicks = 0;
+struct TDriveState {
+  std::function<void(HWND)> Script;
+  bool Shown = false;
+  bool Scripted = false;
+  HWND Dialog = nullptr;
+  int IdleTicks = 0;
 };
-DriveState* g_drive = nullptr;
+TDriveState* Drive = nullptr;
 
 BOOL CALLBACK FindEditorWindow(HWND window, LPARAM found) {
   if (ClassOf(window) == L"#32770" && TextOf(window).rfind(L"tamrelDesk - ", 0) == 0 && IsWindowVisible(window)) {
@@ -23,28 +23,28 @@ BOOL CALLBACK FindEditorWindow(HWND window, LPARAM found) {
 
 // Fires inside the dialog's modal loop on the test thread.
 void CALLBACK DriveTick(HWND, UINT, UINT_PTR, DWORD) {
-  DriveState& s = *g_drive;
-  if (!s.scripted) {
+  TDriveState& s = *Drive;
+  if (!s.Scripted) {
     HWND dialog = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindEditorWindow, reinterpret_cast<LPARAM>(&dialog));
     if (!dialog) return;
-    s.shown = s.scripted = true;
-    s.dialog = dialog;
-    s.script(dialog);
+    s.Shown = s.Scripted = true;
+    s.Dialog = dialog;
+    s.Script(dialog);
     return;
   }
   // The script must have closed the dialog; a safety net keeps a broken run from hanging.
-  if (IsWindow(s.dialog) && ++s.idleTicks > 250) {
+  if (IsWindow(s.Dialog) && ++s.IdleTicks > 250) {
     ADD_FAILURE() << "the dialog stayed open after the test's script";
-    EndDialog(s.dialog, IDCANCEL);
+    EndDialog(s.Dialog, IDCANCEL);
   }
 }
 
-int g_created = 0;
-HHOOK g_hook = nullptr;
+int Created = 0;
+HHOOK Hook = nullptr;
 LRESULT CALLBACK CountCreation(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND) ++g_created;
-  return CallNextHookEx(g_hook, code, wParam, lParam);
+  if (code == HCBT_CREATEWND) ++Created;
+  return CallNextHookEx(Hook, code, wParam, lParam);
 }
 
 }  // namespace
@@ -61,19 +61,19 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
-Control Describe(HWND dialog, HWND control) {
-  Control c;
-  c.hwnd = control;
-  c.cls = ClassOf(control);
-  c.text = TextOf(control);
-  GetWindowRect(control, &c.box);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&c.box), 2);
-  c.style = GetWindowLongW(control, GWL_STYLE);
+TControl Describe(HWND dialog, HWND control) {
+  TControl c;
+  c.Hwnd = control;
+  c.Cls = ClassOf(control);
+  c.Text = TextOf(control);
+  GetWindowRect(control, &c.Box);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&c.Box), 2);
+  c.Style = GetWindowLongW(control, GWL_STYLE);
   return c;
 }
 
-std::vector<Control> Children(HWND dialog) {
-  std::vector<Control> out;
+std::vector<TControl> Children(HWND dialog) {
+  std::vector<TControl> out;
   for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) out.push_back(Describe(dialog, w));
   return out;
 }
@@ -111,24 +111,24 @@ SIZE ClientSize(HWND window) {
   return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-std::vector<Field> Fields(HWND dialog) {
-  std::vector<Field> fields;
-  for (const Control& c : Children(dialog)) {
-    if (c.cls == L"Static") {
+std::vector<TField> Fields(HWND dialog) {
+  std::vector<TField> fields;
+  for (const TControl& c : Children(dialog)) {
+    if (c.Cls == L"Static") {
       fields.emplace_back();
-      fields.back().label = c;
-    } else if (!fields.empty() && c.cls == L"Button" && c.text == L"...") {
-      fields.back().picker = c;
-    } else if (!fields.empty() && !fields.back().input.hwnd && c.cls != L"Button") {
-      fields.back().input = c;
+      fields.back().Label = c;
+    } else if (!fields.empty() && c.Cls == L"Button" && c.Text == L"...") {
+      fields.back().Picker = c;
+    } else if (!fields.empty() && !fields.back().Input.Hwnd && c.Cls != L"Button") {
+      fields.back().Input = c;
     }
   }
   return fields;
 }
 
 HWND Button(HWND dialog, const std::wstring& caption) {
-  for (const Control& c : Children(dialog))
-    if (c.cls == L"Button" && c.text == caption) return c.hwnd;
+  for (const TControl& c : Children(dialog))
+    if (c.Cls == L"Button" && c.Text == caption) return c.Hwnd;
   return nullptr;
 }
 
@@ -152,35 +152,35 @@ void CloseBox(HWND dialog) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 bool EditWithDialog(testhost::TestHost& host, int32_t id, char** params, int32_t highIndex,
                     const std::function<void(HWND)>& script, bool* shown) {
-  DriveState state;
-  state.script = script;
-  g_drive = &state;
+  TDriveState state;
+  state.Script = script;
+  Drive = &state;
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, DriveTick);
   const bool result = host.Edit(id, params, highIndex);
   KillTimer(nullptr, timer);
-  g_drive = nullptr;
+  Drive = nullptr;
   MSG msg;  // drop a tick that was already queued
   while (PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
   }
-  if (shown) *shown = state.shown;
+  if (shown) *shown = state.Shown;
   return result;
 }
 
-WindowCreationCounter::WindowCreationCounter() {
-  g_created = 0;
-  hook_ = g_hook = SetWindowsHookExW(WH_CBT, CountCreation, nullptr, GetCurrentThreadId());
+TWindowCreationCounter::TWindowCreationCounter() {
+  Created = 0;
+  FHook = Hook = SetWindowsHookExW(WH_CBT, CountCreation, nullptr, GetCurrentThreadId());
 }
-WindowCreationCounter::~WindowCreationCounter() {
-  if (hook_) UnhookWindowsHookEx(hook_);
-  g_hook = nullptr;
+TWindowCreationCounter::~TWindowCreationCounter() {
+  if (FHook) UnhookWindowsHookEx(FHook);
+  Hook = nullptr;
 }
-int WindowCreationCounter::count() const { return g_created; }
+int TWindowCreationCounter::Count() const { return Created; }
 
-ParamArray::ParamArray(testhost::TestHost& host, const std::vector<const char*>& values) : host_(host) {
-  for (const char* v : values) entries_.push_back(v ? testhost::TestHost::HostBuffer(v) : nullptr);
+TParamArray::TParamArray(testhost::TestHost& host, const std::vector<const char*>& values) : FHost(host) {
+  for (const char* v : values) FEntries.push_back(v ? testhost::TestHost::HostBuffer(v) : nullptr);
 }
-ParamArray::~ParamArray() {
-  for (char*& e : entries_) host_.FreeHostBuffer(e);
+TParamArray::~TParamArray() {
+  for (char*& e : FEntries) FHost.FreeHostBuffer(e);
 }
 
 }  // namespace editortest

@@ -10,32 +10,32 @@
 
 namespace editortest {
 
-struct Control {
-  HWND hwnd = nullptr;
-  std::wstring cls;  // window class, e.g. "Edit"
-  std::wstring text;
-  RECT box = {};  // in the dialog's client coordinates
-  LONG style = 0;
-  int Left() const { return box.left; }
-  int Top() const { return box.top; }
-  int Width() const { return box.right - box.left; }
-  int Height() const { return box.bottom - box.top; }
+struct TControl {
+  HWND Hwnd = nullptr;
+  std::wstring Cls;  // window class, e.g. "Edit"
+  std::wstring Text;
+  RECT Box = {};  // in the dialog's client coordinates
+  LONG Style = 0;
+  int Left() const { return Box.left; }
+  int Top() const { return Box.top; }
+  int Width() const { return Box.right - Box.left; }
+  int Height() const { return Box.bottom - Box.top; }
 };
 
 std::wstring ClassOf(HWND window);
 std::wstring TextOf(HWND window);
-Control Describe(HWND dialog, HWND control);
-std::vector<Control> Children(HWND dialog);  // in sibling order
-std::vector<HWND> TabOrder(HWND dialog);     // as Tab walks it from the first stop
+TControl Describe(HWND dialog, HWND control);
+std::vector<TControl> Children(HWND dialog);  // in sibling order
+std::vector<HWND> TabOrder(HWND dialog);      // as Tab walks it from the first stop
 std::vector<std::wstring> ComboItems(HWND combo);
 std::wstring ComboSelection(HWND combo);
 SIZE ClientSize(HWND window);
 
 // The labelled inputs of the dialog in field order: label, input and the "..." button if any.
-struct Field {
-  Control label, input, picker;  // picker.hwnd is null without a "..." button
+struct TField {
+  TControl Label, Input, Picker;  // picker.hwnd is null without a "..." button
 };
-std::vector<Field> Fields(HWND dialog);
+std::vector<TField> Fields(HWND dialog);
 HWND Button(HWND dialog, const std::wstring& caption);
 
 // Input as a person gives it.
@@ -51,30 +51,30 @@ bool EditWithDialog(testhost::TestHost& host, int32_t id, char** params, int32_t
                     const std::function<void(HWND dialog)>& script, bool* shown = nullptr);
 
 // Counts the windows created on this thread while it lives (for "shows nothing").
-class WindowCreationCounter {
+class TWindowCreationCounter {
  public:
-  WindowCreationCounter();
-  ~WindowCreationCounter();
-  int count() const;
+  TWindowCreationCounter();
+  ~TWindowCreationCounter();
+  int Count() const;
 
  private:
-  HHOOK hook_ = nullptr;
+  HHOOK FHook = nullptr;
 };
 
 // Host-owned parameter array for nbEditAction; frees whatever it holds at the end, the way
 // the host releases its buffers.
-class ParamArray {
+class TParamArray {
  public:
-  ParamArray(testhost::TestHost& host, const std::vector<const char*>& values);  // nullptr = null entry
-  ~ParamArray();
-  char** data() { return entries_.data(); }
-  int32_t high() const { return static_cast<int32_t>(entries_.size()) - 1; }  // -1 when empty
-  std::string at(size_t i) const { return entries_[i] ? entries_[i] : "<null>"; }
-  char* raw(size_t i) const { return entries_[i]; }
+  TParamArray(testhost::TestHost& host, const std::vector<const char*>& values);  // nullptr = null entry
+  ~TParamArray();
+  char** Data() { return FEntries.data(); }
+  int32_t High() const { return static_cast<int32_t>(FEntries.size()) - 1; }  // -1 when empty
+  std::string At(size_t i) const { return FEntries[i] ? FEntries[i] : "<null>"; }
+  char* Raw(size_t i) const { return FEntries[i]; }
 
  private:
-  testhost::TestHost& host_;
-  std::vector<char*> entries_;
+  testhost::TestHost& FHost;
+  std::vector<char*> FEntries;
 };
 
 }  // namespace editortest

@@ -47,34 +47,34 @@ using testhost::RemoveDirectoryLink;
 class FolderRegistration : public ::testing::Test {
  protected:
   void SetUp() override {
-    host_.Start();
-    parent_ = testhost::MakeTempDir(L"ed");
-    root_ = parent_ + L"app";
-    CreateDirectoryW(root_.c_str(), nullptr);
-    CreateDirectoryW((root_ + L"\\sub").c_str(), nullptr);
-    CreateDirectoryW((root_ + L"\\sub\\deeper").c_str(), nullptr);
-    CreateDirectoryW((root_ + L"\\empty").c_str(), nullptr);
+    FHost.Start();
+    FParent = testhost::MakeTempDir(L"ed");
+    FRoot = FParent + L"app";
+    CreateDirectoryW(FRoot.c_str(), nullptr);
+    CreateDirectoryW((FRoot + L"\\sub").c_str(), nullptr);
+    CreateDirectoryW((FRoot + L"\\sub\\deeper").c_str(), nullptr);
+    CreateDirectoryW((FRoot + L"\\empty").c_str(), nullptr);
     for (const wchar_t* file :
          {L"index.html", L"app.js", L"hidden.dat", L"system.dat", L"sub\\style.css", L"sub\\deeper\\logo.png"})
-      testhost::WriteFileBytes(root_ + L"\\" + file, "x");
-    SetFileAttributesW((root_ + L"\\hidden.dat").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    SetFileAttributesW((root_ + L"\\system.dat").c_str(), FILE_ATTRIBUTE_SYSTEM);
+      testhost::WriteFileBytes(FRoot + L"\\" + file, "x");
+    SetFileAttributesW((FRoot + L"\\hidden.dat").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW((FRoot + L"\\system.dat").c_str(), FILE_ATTRIBUTE_SYSTEM);
     // Registering the loader at start-up may already have added a file.
-    filesBefore_ = host_.CallsOf(testhost::CallKind::AddFile).size();
+    FFilesBefore = FHost.CallsOf(testhost::CallKind::AddFile).size();
   }
   void TearDown() override {
     // Links first, so that removing the tree does not walk through them.
-    for (const wchar_t* link : {L"\\sub\\deeper\\up", L"\\alias"}) RemoveDirectoryLink(root_ + link);
-    SetFileAttributesW((root_ + L"\\hidden.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
-    SetFileAttributesW((root_ + L"\\system.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
-    testhost::RemoveTree(parent_);
+    for (const wchar_t* link : {L"\\sub\\deeper\\up", L"\\alias"}) RemoveDirectoryLink(FRoot + link);
+    SetFileAttributesW((FRoot + L"\\hidden.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW((FRoot + L"\\system.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
+    testhost::RemoveTree(FParent);
   }
 
   // The files registered since SetUp; every call must carry the flag 1.
   std::vector<std::string> Registered() {
     std::vector<std::string> paths;
-    const auto calls = host_.CallsOf(testhost::CallKind::AddFile);
-    for (size_t i = filesBefore_; i < calls.size(); ++i) {
+    const auto calls = FHost.CallsOf(testhost::CallKind::AddFile);
+    for (size_t i = FFilesBefore; i < calls.size(); ++i) {
       EXPECT_EQ(calls[i].flag, 1);
       paths.push_back(calls[i].text);
     }
@@ -82,111 +82,111 @@ class FolderRegistration : public ::testing::Test {
   }
 
   bool Confirm(const std::string& folder, bool ok = true) {
-    ParamArray params(host_, {"Rect1", folder.c_str(), "index.html"});
-    const bool result = EditWithDialog(host_, kLoadFolder, params.data(), params.high(),
+    TParamArray params(FHost, {"Rect1", folder.c_str(), "index.html"});
+    const bool result = EditWithDialog(FHost, kLoadFolder, params.Data(), params.High(),
                                        [ok](HWND dialog) { Click(Button(dialog, ok ? L"OK" : L"Cancel")); });
-    writtenFolder_ = params.at(1);
+    FWrittenFolder = params.At(1);
     return result;
   }
 
-  testhost::ScopedLocalAppData appData_;
-  testhost::TestHost host_;
-  std::wstring parent_, root_;
-  size_t filesBefore_ = 0;
-  std::string writtenFolder_;
+  testhost::ScopedLocalAppData FAppData;
+  testhost::TestHost FHost;
+  std::wstring FParent, FRoot;
+  size_t FFilesBefore = 0;
+  std::string FWrittenFolder;
 };
 
 TEST_F(FolderRegistration, ConfirmRegistersEveryFileBelowTheFolderInWalkOrder) {
   std::vector<std::string> expected;
-  ExpectedWalk(root_, expected);
+  ExpectedWalk(FRoot, expected);
   ASSERT_EQ(expected.size(), 6u);
-  EXPECT_TRUE(Confirm(Ansi(root_)));
+  EXPECT_TRUE(Confirm(Ansi(FRoot)));
   EXPECT_EQ(Registered(), expected);
 }
 
 TEST_F(FolderRegistration, ServedFolderEditorRegistersTheFolderAsTheLoadEditorDoes) {
   std::vector<std::string> expected;
-  ExpectedWalk(root_, expected);
+  ExpectedWalk(FRoot, expected);
   for (const bool ok : {false, true}) {
-    ParamArray params(host_, {"Rect1", Ansi(root_).c_str(), "", "app.example"});
-    EXPECT_EQ(EditWithDialog(host_, kServeFolder, params.data(), params.high(),
+    TParamArray params(FHost, {"Rect1", Ansi(FRoot).c_str(), "", "app.example"});
+    EXPECT_EQ(EditWithDialog(FHost, kServeFolder, params.Data(), params.High(),
                              [ok](HWND dialog) { Click(Button(dialog, ok ? L"OK" : L"Cancel")); }),
               ok);
-    EXPECT_EQ(params.at(3), "app.example");
+    EXPECT_EQ(params.At(3), "app.example");
     // Cancelled: nothing; confirmed: every file, as for a loaded folder.
     EXPECT_EQ(Registered(), ok ? expected : std::vector<std::string>{});
   }
 }
 
 TEST_F(FolderRegistration, TypedFolderIsTheOneRegistered) {
-  ParamArray params(host_, {"Rect1", "C:\\nowhere", ""});
-  EXPECT_TRUE(EditWithDialog(host_, kLoadFolder, params.data(), params.high(), [this](HWND dialog) {
-    Type(Fields(dialog)[1].input.hwnd, root_ + L"\\sub");
+  TParamArray params(FHost, {"Rect1", "C:\\nowhere", ""});
+  EXPECT_TRUE(EditWithDialog(FHost, kLoadFolder, params.Data(), params.High(), [this](HWND dialog) {
+    Type(Fields(dialog)[1].Input.Hwnd, FRoot + L"\\sub");
     Click(Button(dialog, L"OK"));
   }));
   std::vector<std::string> expected;
-  ExpectedWalk(root_ + L"\\sub", expected);
+  ExpectedWalk(FRoot + L"\\sub", expected);
   EXPECT_EQ(Registered(), expected);
 }
 
 TEST_F(FolderRegistration, RelativeFolderResolvesAgainstTheCurrentDirectory) {
   wchar_t saved[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, saved);
-  SetCurrentDirectoryW(parent_.c_str());
+  SetCurrentDirectoryW(FParent.c_str());
   const bool result = Confirm("app\\sub");
   SetCurrentDirectoryW(saved);
   EXPECT_TRUE(result);
-  EXPECT_EQ(writtenFolder_, "app\\sub") << "the parameter keeps the text as entered";
+  EXPECT_EQ(FWrittenFolder, "app\\sub") << "the parameter keeps the text as entered";
   std::vector<std::string> expected;
-  ExpectedWalk(root_ + L"\\sub", expected);
+  ExpectedWalk(FRoot + L"\\sub", expected);
   ASSERT_EQ(expected.size(), 2u);
   EXPECT_EQ(Registered(), expected);
-  for (const std::string& path : Registered()) EXPECT_EQ(path.rfind(Ansi(parent_), 0), 0u) << path;
+  for (const std::string& path : Registered()) EXPECT_EQ(path.rfind(Ansi(FParent), 0), 0u) << path;
 }
 
 TEST_F(FolderRegistration, ConfirmingTwiceRegistersTwice) {
-  EXPECT_TRUE(Confirm(Ansi(root_)));
-  EXPECT_TRUE(Confirm(Ansi(root_)));
+  EXPECT_TRUE(Confirm(Ansi(FRoot)));
+  EXPECT_TRUE(Confirm(Ansi(FRoot)));
   std::vector<std::string> once;
-  ExpectedWalk(root_, once);
+  ExpectedWalk(FRoot, once);
   std::vector<std::string> twice = once;
   twice.insert(twice.end(), once.begin(), once.end());
   EXPECT_EQ(Registered(), twice);
 }
 
 TEST_F(FolderRegistration, NothingIsRegisteredWhenCancelledOrTheFolderIsMissing) {
-  EXPECT_FALSE(Confirm(Ansi(root_), false));
-  EXPECT_EQ(writtenFolder_, Ansi(root_)) << "Cancel leaves the parameter alone";
-  const std::string missing = Ansi(root_ + L"\\no-such-folder");
+  EXPECT_FALSE(Confirm(Ansi(FRoot), false));
+  EXPECT_EQ(FWrittenFolder, Ansi(FRoot)) << "Cancel leaves the parameter alone";
+  const std::string missing = Ansi(FRoot + L"\\no-such-folder");
   EXPECT_TRUE(Confirm(missing));
-  EXPECT_EQ(writtenFolder_, missing) << "still written back";
-  EXPECT_TRUE(Confirm(Ansi(root_ + L"\\index.html"))) << "a file is not a folder";
+  EXPECT_EQ(FWrittenFolder, missing) << "still written back";
+  EXPECT_TRUE(Confirm(Ansi(FRoot + L"\\index.html"))) << "a file is not a folder";
   EXPECT_TRUE(Confirm(""));
   EXPECT_TRUE(Registered().empty());
 }
 
 TEST_F(FolderRegistration, NeedsTheFolderEntryAndTheAddFileCallback) {
   {
-    ParamArray params(host_, {"Rect1"});  // no folder entry in the host's array
-    EXPECT_TRUE(EditWithDialog(host_, kLoadFolder, params.data(), params.high(), [this](HWND dialog) {
-      Type(Fields(dialog)[1].input.hwnd, root_);
+    TParamArray params(FHost, {"Rect1"});  // no folder entry in the host's array
+    EXPECT_TRUE(EditWithDialog(FHost, kLoadFolder, params.Data(), params.High(), [this](HWND dialog) {
+      Type(Fields(dialog)[1].Input.Hwnd, FRoot);
       Click(Button(dialog, L"OK"));
     }));
     EXPECT_TRUE(Registered().empty());
   }
   testhost::TestHost bare;  // a plug-in that never got the add-file callback
   bare.Register(/*addFile=*/false);
-  ParamArray params(bare, {"Rect1", Ansi(root_).c_str(), ""});
-  EXPECT_TRUE(EditWithDialog(bare, kLoadFolder, params.data(), params.high(),
+  TParamArray params(bare, {"Rect1", Ansi(FRoot).c_str(), ""});
+  EXPECT_TRUE(EditWithDialog(bare, kLoadFolder, params.Data(), params.High(),
                              [](HWND dialog) { Click(Button(dialog, L"OK")); }));
   EXPECT_TRUE(bare.CallsOf(testhost::CallKind::AddFile).empty());
 }
 
 TEST_F(FolderRegistration, FolderIsTrimmedAsTheRunTimeActionTrimsIt) {
-  EXPECT_TRUE(Confirm(" \t" + Ansi(root_) + "  "));
-  EXPECT_EQ(writtenFolder_, " \t" + Ansi(root_) + "  ") << "the parameter keeps the text as entered";
+  EXPECT_TRUE(Confirm(" \t" + Ansi(FRoot) + "  "));
+  EXPECT_EQ(FWrittenFolder, " \t" + Ansi(FRoot) + "  ") << "the parameter keeps the text as entered";
   std::vector<std::string> expected;
-  ExpectedWalk(root_, expected);
+  ExpectedWalk(FRoot, expected);
   EXPECT_EQ(Registered(), expected);
 }
 
@@ -194,12 +194,12 @@ TEST_F(FolderRegistration, FolderIsTrimmedAsTheRunTimeActionTrimsIt) {
 // names nothing, so the folder and each name are joined with exactly one.
 TEST_F(FolderRegistration, ExtendedLengthFolderWithATrailingSeparatorRegistersItsFiles) {
   std::vector<std::string> walk;
-  ExpectedWalk(root_, walk);
+  ExpectedWalk(FRoot, walk);
   std::vector<std::string> expected;
   for (const std::string& path : walk) expected.push_back("\\\\?\\" + path);
-  for (const std::string& folder : {"\\\\?\\" + Ansi(root_) + "\\", "\\\\?\\" + Ansi(root_)}) {
+  for (const std::string& folder : {"\\\\?\\" + Ansi(FRoot) + "\\", "\\\\?\\" + Ansi(FRoot)}) {
     SCOPED_TRACE(folder);
-    filesBefore_ = host_.CallsOf(testhost::CallKind::AddFile).size();
+    FFilesBefore = FHost.CallsOf(testhost::CallKind::AddFile).size();
     EXPECT_TRUE(Confirm(folder));
     EXPECT_EQ(Registered(), expected);
   }
@@ -209,20 +209,20 @@ TEST_F(FolderRegistration, ExtendedLengthFolderWithATrailingSeparatorRegistersIt
 // takes a prefixed path literally; the plug-in's file-system calls keep those rules here. The
 // files are registered under their plain full paths.
 TEST_F(FolderRegistration, FolderOfMaxPathOrLongerIsWalkedUnderWindowsPathRules) {
-  const std::wstring deep = testhost::MakeDeepFolder(root_ + L"\\sub", 300);
+  const std::wstring deep = testhost::MakeDeepFolder(FRoot + L"\\sub", 300);
   ASSERT_FALSE(deep.empty());
   ASSERT_TRUE(CreateDirectoryW((deep + L"\\inner").c_str(), nullptr));
   for (const wchar_t* file : {L"\\a.html", L"\\inner\\b.js"}) ASSERT_TRUE(testhost::WriteFileBytes(deep + file, "x"));
   std::vector<std::string> expected;
   ExpectedWalk(deep, expected);
   ASSERT_EQ(expected.size(), 2u);
-  host_.KeepWindowsPathRules();
+  FHost.KeepWindowsPathRules();
   EXPECT_TRUE(Confirm(Ansi(deep)));
   EXPECT_EQ(Registered(), expected);
 
   std::vector<std::string> prefixed;
   for (const std::string& path : expected) prefixed.push_back("\\\\?\\" + path);
-  filesBefore_ = host_.CallsOf(testhost::CallKind::AddFile).size();
+  FFilesBefore = FHost.CallsOf(testhost::CallKind::AddFile).size();
   EXPECT_TRUE(Confirm("\\\\?\\" + Ansi(deep) + "\\"));
   EXPECT_EQ(Registered(), prefixed);
 }
@@ -235,12 +235,12 @@ TEST_F(FolderRegistration, FileOutsideTheAnsiCodePageIsSkippedWithALogLine) {
   WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, nullptr, 0, nullptr, &lossy);
   if (!lossy) GTEST_SKIP() << "the ANSI code page holds these characters";
   std::vector<std::string> expected;
-  ExpectedWalk(root_, expected);
-  const std::wstring odd = root_ + L"\\sub\\" + name;
+  ExpectedWalk(FRoot, expected);
+  const std::wstring odd = FRoot + L"\\sub\\" + name;
   if (!testhost::WriteFileBytes(odd, "x")) GTEST_SKIP() << "the file system here cannot hold this name";
-  EXPECT_TRUE(Confirm(Ansi(root_)));
+  EXPECT_TRUE(Confirm(Ansi(FRoot)));
   EXPECT_EQ(Registered(), expected);
-  const std::vector<std::string> log = appData_.LogTexts();
+  const std::vector<std::string> log = FAppData.LogTexts();
   EXPECT_NE(std::find(log.begin(), log.end(),
                       "Cannot register a path outside the ANSI code page: " + testhost::Utf8(Full(odd))),
             log.end());
@@ -249,10 +249,10 @@ TEST_F(FolderRegistration, FileOutsideTheAnsiCodePageIsSkippedWithALogLine) {
 // A directory link under the folder that leads back up (or sideways to a folder walked
 // anyway) must not make the walk loop: every real directory is walked once.
 TEST_F(FolderRegistration, DirectoryLinkCyclesAreWalkedOnce) {
-  if (!MakeDirectoryLink(root_ + L"\\sub\\deeper\\up", root_) ||
-      !MakeDirectoryLink(root_ + L"\\alias", root_ + L"\\sub"))
+  if (!MakeDirectoryLink(FRoot + L"\\sub\\deeper\\up", FRoot) ||
+      !MakeDirectoryLink(FRoot + L"\\alias", FRoot + L"\\sub"))
     GTEST_SKIP() << "this system cannot make directory links";
-  EXPECT_TRUE(Confirm(Ansi(root_)));
+  EXPECT_TRUE(Confirm(Ansi(FRoot)));
   std::map<std::string, int> names;
   for (const std::string& path : Registered()) ++names[path.substr(path.find_last_of('\\') + 1)];
   const std::map<std::string, int> once = {{"index.html", 1}, {"app.js", 1},    {"hidden.dat", 1},

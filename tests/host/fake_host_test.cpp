@@ -14,8 +14,8 @@ namespace {
 std::wstring LookupFailure(const std::wstring& name) {
   try {
     GetRectangleHandle(name);
-  } catch (const TamrelError& e) {
-    return e.message();
+  } catch (const TTamrelError& e) {
+    return e.Message();
   }
   return L"(found)";
 }

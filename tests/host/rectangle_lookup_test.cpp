@@ -32,10 +32,10 @@ std::string CreatingLine(const ScopedLocalAppData& appData) {
 
 TEST(RectangleLookup, FailuresGiveTheirMessagesAndReleaseEveryBuffer) {
   const struct {
-    const char* label;
-    bool found;
-    const char* answer;
-    const char* message;
+    const char* Label;
+    bool Found;
+    const char* Answer;
+    const char* Message;
   } cases[] = {
       {"host says no", false, nullptr, "VisualNEO could not locate Rectangle \"Rect 1\"."},
       {"zero", true, "0", "Rectangle \"Rect 1\" was not found or has no window handle."},
@@ -45,15 +45,15 @@ TEST(RectangleLookup, FailuresGiveTheirMessagesAndReleaseEveryBuffer) {
       {"no buffer", true, nullptr, "Rectangle \"Rect 1\" was not found or has no window handle."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
+    SCOPED_TRACE(c.Label);
     ScopedLocalAppData appData;
     TestHost host;
     host.Start();
-    host.onInterfaceAccess = Answer(c.found, c.answer);
+    host.onInterfaceAccess = Answer(c.Found, c.Answer);
     EXPECT_EQ(host.Exec(1, {"Rect 1", "https://example.com/"}), 0);
-    EXPECT_EQ(host.Var("[LastError]"), c.message);
+    EXPECT_EQ(host.Var("[LastError]"), c.Message);
     ASSERT_FALSE(appData.LogTexts().empty());
-    EXPECT_EQ(appData.LogTexts().back(), std::string("ERROR: ") + c.message);
+    EXPECT_EQ(appData.LogTexts().back(), std::string("ERROR: ") + c.Message);
     EXPECT_EQ(host.LiveBuffers(), 0);
     EXPECT_EQ(CreatingLine(appData), "");
     // Nothing was registered: a later navigate finds no host.
@@ -89,8 +89,8 @@ TEST(RectangleLookup, TheNameGoesToTheHostUntrimmedInTheAnsiCodePage) {
 
 TEST(RectangleLookup, TheAnswerIsReadAsAnIntegerHandle) {
   const struct {
-    const char* answer;
-    const char* hwnd;
+    const char* Answer;
+    const char* Hwnd;
   } cases[] = {
       {"1312", "00000520"},
       {" 1312", "00000520"},
@@ -98,14 +98,14 @@ TEST(RectangleLookup, TheAnswerIsReadAsAnIntegerHandle) {
       {"-5", "FFFFFFFB"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.Answer);
     ScopedLocalAppData appData;
     TestHost host;
     host.Start();
     std::vector<void*> replaced;
-    host.onInterfaceAccess = Answer(true, c.answer, &replaced);
+    host.onInterfaceAccess = Answer(true, c.Answer, &replaced);
     host.Exec(1, {"Rect1", ""});
-    EXPECT_EQ(CreatingLine(appData), std::string("Creating WebView host; Rectangle HWND=") + c.hwnd);
+    EXPECT_EQ(CreatingLine(appData), std::string("Creating WebView host; Rectangle HWND=") + c.Hwnd);
     // The host replaced the buffer: the plug-in released the host's new one.
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_TRUE(host.FreedByPlugin(replaced[0]));

@@ -10,23 +10,23 @@
 
 namespace {
 struct TSeen {
-  std::string name, value;
+  std::string Name, Value;
 };
-std::vector<TSeen> g_seen;
-bool g_reenter = false;
+std::vector<TSeen> Seen;
+bool Reenter = false;
 
 void HOSTCALL RecordingSetVariable(const char* name, const char* value) {
-  if (g_reenter) {
-    g_reenter = false;
+  if (Reenter) {
+    Reenter = false;
     HostServices().SetVariable(L"[inner]", std::wstring(3000, L'i'));  // before the host reads its value
   }
-  g_seen.push_back({name, value});
+  Seen.push_back({name, value});
 }
 
 struct TCallbackInPlace {
-  SetVariableProc saved = nullptr;
+  TSetVariableProc saved = nullptr;
   TCallbackInPlace() {
-    g_seen.clear();
+    Seen.clear();
     saved = ReplaceSetVariableCallback(&RecordingSetVariable);
   }
   ~TCallbackInPlace() { ReplaceSetVariableCallback(saved); }
@@ -38,27 +38,27 @@ TEST(VariableValues, EachValueIsItsOwnTextWhateverCameBefore) {
   const std::wstring big(1 << 20, L'b');
   const std::vector<std::wstring> values = {big, L"xy", L"", big + L"\u00e9", L"caf\u00e9", big.substr(0, 70000)};
   for (const std::wstring& value : values) ASSERT_TRUE(HostServices().SetVariable(L"[v]", value));
-  ASSERT_EQ(g_seen.size(), values.size());
-  EXPECT_EQ(g_seen[0].value, std::string(1 << 20, 'b'));
-  EXPECT_EQ(g_seen[1].value, "xy");
-  EXPECT_EQ(g_seen[2].value, "");
-  EXPECT_EQ(g_seen[3].value, std::string(1 << 20, 'b') + "\xE9");
-  EXPECT_EQ(g_seen[4].value, "caf\xE9");
-  EXPECT_EQ(g_seen[5].value, std::string(70000, 'b'));
+  ASSERT_EQ(Seen.size(), values.size());
+  EXPECT_EQ(Seen[0].Value, std::string(1 << 20, 'b'));
+  EXPECT_EQ(Seen[1].Value, "xy");
+  EXPECT_EQ(Seen[2].Value, "");
+  EXPECT_EQ(Seen[3].Value, std::string(1 << 20, 'b') + "\xE9");
+  EXPECT_EQ(Seen[4].Value, "caf\xE9");
+  EXPECT_EQ(Seen[5].Value, std::string(70000, 'b'));
 }
 
 TEST(VariableValues, AValueSetFromWithinTheCallbackLeavesTheOuterValueWhole) {
   const TCallbackInPlace callback;
-  g_reenter = true;
+  Reenter = true;
   ASSERT_TRUE(HostServices().SetVariable(L"[outer]", std::wstring(5000, L'o')));
-  ASSERT_EQ(g_seen.size(), 2u);
-  EXPECT_EQ(g_seen[0].name, "[inner]");
-  EXPECT_EQ(g_seen[0].value, std::string(3000, 'i'));
-  EXPECT_EQ(g_seen[1].name, "[outer]");
-  EXPECT_EQ(g_seen[1].value, std::string(5000, 'o'));
+  ASSERT_EQ(Seen.size(), 2u);
+  EXPECT_EQ(Seen[0].Name, "[inner]");
+  EXPECT_EQ(Seen[0].Value, std::string(3000, 'i'));
+  EXPECT_EQ(Seen[1].Name, "[outer]");
+  EXPECT_EQ(Seen[1].Value, std::string(5000, 'o'));
   // And the next value is whole again.
   ASSERT_TRUE(HostServices().SetVariable(L"[after]", L"after"));
-  EXPECT_EQ(g_seen.back().value, "after");
+  EXPECT_EQ(Seen.back().Value, "after");
 }
 
 // A JSON value keeps the characters the code page lacks as JSON escapes; a plain text, which
@@ -70,13 +70,13 @@ TEST(VariableValues, AJsonValueKeepsWhatTheCodePageLacksAsEscapes) {
   ASSERT_TRUE(SetHostJsonVariable(L"[json2]", json));
   ASSERT_TRUE(HostServices().SetVariable(L"[text]", json));
   ASSERT_TRUE(HostServices().SetJsonVariable(L"[ascii]", L"{\"a\":1}"));
-  ASSERT_EQ(g_seen.size(), 4u);
+  ASSERT_EQ(Seen.size(), 4u);
   const std::string escaped = "{\"\\u540d\":\"\\u738b caf\xE9 \\ud83d\\ude00\"}";
-  EXPECT_EQ(g_seen[0].name, "[json]");
-  EXPECT_EQ(g_seen[0].value, escaped);
-  EXPECT_EQ(g_seen[1].value, escaped);
-  EXPECT_EQ(g_seen[2].value, "{\"?\":\"? caf\xE9 ??\"}");
-  EXPECT_EQ(g_seen[3].value, "{\"a\":1}");
+  EXPECT_EQ(Seen[0].Name, "[json]");
+  EXPECT_EQ(Seen[0].Value, escaped);
+  EXPECT_EQ(Seen[1].Value, escaped);
+  EXPECT_EQ(Seen[2].Value, "{\"?\":\"? caf\xE9 ??\"}");
+  EXPECT_EQ(Seen[3].Value, "{\"a\":1}");
 }
 
 // Services other than the host's callbacks (a test's fake host) get the same text through

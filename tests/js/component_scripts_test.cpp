@@ -8,13 +8,13 @@
 
 namespace {
 
-struct IdCase {
-  std::wstring id;
-  bool valid;
+struct TIdCase {
+  std::wstring Id;
+  bool Valid;
 };
 
 TEST(ContainerId, AcceptsOnlyShortAsciiNamesWithoutTrimming) {
-  const IdCase cases[] = {
+  const TIdCase cases[] = {
       {L"grid-1", true},
       {L"chart_2", true},
       {L"ns:editor", true},
@@ -36,8 +36,8 @@ TEST(ContainerId, AcceptsOnlyShortAsciiNamesWithoutTrimming) {
       {std::wstring(L"a\0b", 3), false},
       {L"a<b", false},
   };
-  for (const IdCase& c : cases) {
-    EXPECT_EQ(IsValidContainerId(c.id), c.valid) << "id of length " << c.id.size();
+  for (const TIdCase& c : cases) {
+    EXPECT_EQ(IsValidContainerId(c.Id), c.Valid) << "id of length " << c.Id.size();
   }
 }
 
@@ -96,16 +96,16 @@ TEST(ComponentScripts, CarryTheOptionsAsAnAsciiStringLiteral) {
       L"\" \\u000d\\u000a{\\\"name\\\":\\\"Zo\\u00eb \\ud83d\\ude00\\\\\\\\\\\"}\\u0009\\u2028</script> \"";
   const std::wstring breakout = L"{}),(window.__ran=1),({}";
   const struct {
-    const wchar_t* action;
-    std::wstring (*build)(const std::wstring&, const std::wstring&);
+    const wchar_t* Action;
+    std::wstring (*Build)(const std::wstring&, const std::wstring&);
   } builders[] = {{L"zkTamrelTabulator", &BuildTabulatorScript},
                   {L"zkTamrelQuillEditor", &BuildQuillScript},
                   {L"zkTamrelECharts", &BuildEChartsScript}};
   for (const auto& b : builders) {
-    const std::wstring script = b.build(L"g", json);
-    EXPECT_NE(script.find(Options(b.action, literal)), std::wstring::npos) << testing::PrintToString(b.action);
+    const std::wstring script = b.Build(L"g", json);
+    EXPECT_NE(script.find(Options(b.Action, literal)), std::wstring::npos) << testing::PrintToString(b.Action);
     for (const wchar_t c : script) ASSERT_TRUE(c >= 0x20 && c < 0x7F) << static_cast<unsigned>(c);
-    EXPECT_NE(b.build(L"g", breakout).find(Options(b.action, L"\"" + breakout + L"\"")), std::wstring::npos);
+    EXPECT_NE(b.Build(L"g", breakout).find(Options(b.Action, L"\"" + breakout + L"\"")), std::wstring::npos);
   }
 }
 

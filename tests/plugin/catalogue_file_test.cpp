@@ -27,9 +27,9 @@ TEST(CatalogueFile, TheCheckedInFileReadsBackAsWritten) {
 TEST(CatalogueFile, ATextThatSaysSomethingElseIsRefusedWithItsLine) {
   const std::string action = "group G\naction 3 zkX 1\n  hint h\n";
   const struct {
-    const char* name;
-    std::string text;
-    const char* error;
+    const char* Name;
+    std::string Text;
+    const char* Error;
   } cases[] = {
       {"Empty", "# nothing\n", "line 1: no actions"},
       {"TooFewParameters", action, "line 3: the last action has fewer parameters"},
@@ -43,11 +43,11 @@ TEST(CatalogueFile, ATextThatSaysSomethingElseIsRefusedWithItsLine) {
       {"ActionWithoutCount", "action 3 zkX\n", "line 1: an action line is"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     std::vector<catalogue::Entry> entries;
     std::string error;
-    EXPECT_FALSE(catalogue::Parse(c.text, entries, error));
-    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    EXPECT_FALSE(catalogue::Parse(c.Text, entries, error));
+    EXPECT_EQ(error.rfind(c.Error, 0), 0u) << error;
   }
 }
 

@@ -26,12 +26,12 @@ TEST(LoadCycles, TwoHundredLoadsAndUnloadsLoseNoThreadLocalStorageIndex) {
   const std::wstring plugin = DefaultPluginPath();
   // A grid for an element ID that is not one fails through a C++ exception, so each cycle runs
   // the run-time's exception and thread support; a Navigate without a browser fails without one.
-  using ExecAction = int(__attribute__((regparm(3), stdcall))*)(int32_t, char**);
+  using TExecAction = int(__attribute__((regparm(3), stdcall))*)(int32_t, char**);
   const size_t before = FreeTlsIndexes();
   for (int cycle = 0; cycle < 200; ++cycle) {
     HMODULE module = LoadLibraryW(plugin.c_str());
     ASSERT_NE(module, nullptr) << "cycle " << cycle << ", error " << GetLastError();
-    auto exec = reinterpret_cast<ExecAction>(reinterpret_cast<void*>(GetProcAddress(module, "nbExecAction")));
+    auto exec = reinterpret_cast<TExecAction>(reinterpret_cast<void*>(GetProcAddress(module, "nbExecAction")));
     ASSERT_NE(exec, nullptr);
     char name[] = "NoSuchRectangle", url[] = "about:blank", badId[] = "not an id", json[] = "{}", result[] = "";
     char* navigate[2] = {name, url};

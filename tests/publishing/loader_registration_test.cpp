@@ -5,13 +5,13 @@
 #include "loader_scenario.h"
 
 namespace {
-enum Where { kNone = 0, kPlugin = 1, kDependencies = 2, kHost = 4 };
+enum TWhere { kNone = 0, kPlugin = 1, kDependencies = 2, kHost = 4 };
 
-struct RegistrationCase {
-  const char* name;
-  int placed;        // folders that hold a loader
-  bool addFile;      // the host hands the add-file callback
-  Where registered;  // the folder whose file is registered, kNone for none
+struct TRegistrationCase {
+  const char* Name;
+  int Placed;         // folders that hold a loader
+  bool AddFile;       // the host hands the add-file callback
+  TWhere Registered;  // the folder whose file is registered, kNone for none
 };
 
 std::wstring FolderOf(const LoaderScenario& s, int where) {
@@ -20,24 +20,24 @@ std::wstring FolderOf(const LoaderScenario& s, int where) {
   return s.host;
 }
 
-class LoaderRegistration : public ::testing::TestWithParam<RegistrationCase> {};
+class LoaderRegistration : public ::testing::TestWithParam<TRegistrationCase> {};
 }  // namespace
 
 TEST_P(LoaderRegistration, RegistersTheFirstFileFoundBeforeAnyAction) {
-  const RegistrationCase& c = GetParam();
+  const TRegistrationCase& c = GetParam();
   LoaderScenario s;
   for (int where : {kPlugin, kDependencies, kHost})
-    if (c.placed & where) s.PlaceLoader(FolderOf(s, where), "complete");
+    if (c.Placed & where) s.PlaceLoader(FolderOf(s, where), "complete");
 
-  const auto results = s.Run({c.addFile ? L"register" : L"register-without-addfile"});
+  const auto results = s.Run({c.AddFile ? L"register" : L"register-without-addfile"});
   const auto lines = s.DependencyLines();
   ASSERT_EQ(lines.size(), 1u);  // one line, and nothing is loaded while registering
-  if (c.registered != kNone) {
-    const std::string path = Narrow(FolderOf(s, c.registered)) + "WebView2Loader.dll";
+  if (c.Registered != kNone) {
+    const std::string path = Narrow(FolderOf(s, c.Registered)) + "WebView2Loader.dll";
     // Full path, flag 1, and before the first action is added.
     EXPECT_EQ(results, std::vector<std::string>{"register addfile 1 " + path});
     EXPECT_EQ(lines[0], "Registered NeoBook publication dependency: " + path);
-  } else if (!c.addFile) {
+  } else if (!c.AddFile) {
     EXPECT_EQ(results, std::vector<std::string>{"register"});
     EXPECT_EQ(lines[0], "nbAddFile callback is not assigned; dependency was not registered.");
   } else {
@@ -49,12 +49,12 @@ TEST_P(LoaderRegistration, RegistersTheFirstFileFoundBeforeAnyAction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Candidates, LoaderRegistration,
-    ::testing::Values(RegistrationCase{"PluginFolderFirst", kPlugin | kDependencies | kHost, true, kPlugin},
-                      RegistrationCase{"DependenciesBeforeHostFolder", kDependencies | kHost, true, kDependencies},
-                      RegistrationCase{"HostFolderLast", kHost, true, kHost},
-                      RegistrationCase{"NoFileAnywhere", 0, true, kNone},
-                      RegistrationCase{"NoAddFileCallback", kPlugin, false, kNone}),
-    [](const ::testing::TestParamInfo<RegistrationCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(TRegistrationCase{"PluginFolderFirst", kPlugin | kDependencies | kHost, true, kPlugin},
+                      TRegistrationCase{"DependenciesBeforeHostFolder", kDependencies | kHost, true, kDependencies},
+                      TRegistrationCase{"HostFolderLast", kHost, true, kHost},
+                      TRegistrationCase{"NoFileAnywhere", 0, true, kNone},
+                      TRegistrationCase{"NoAddFileCallback", kPlugin, false, kNone}),
+    [](const ::testing::TestParamInfo<TRegistrationCase>& info) { return std::string(info.param.Name); });
 
 TEST(LoaderRegistrationPath, PathOutsideTheAnsiCodePageIsNotHandedToTheHost) {
   const std::wstring folderName = L"plugin-\x4E2D\x6587";  // not in a Western code page

@@ -55,13 +55,13 @@ bool WriteTreeFile(const std::wstring& path) {
 }
 
 // A plug-in copy with a WebLibraries tree beside it, and a private log.
-class AssetFolder {
+class TAssetFolder {
  public:
-  AssetFolder() : dir(testhost::MakeTempDir(L"assets")) {
-    EXPECT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), (dir + L"zkTamrelDesk.nbp").c_str(), FALSE));
+  TAssetFolder() : Dir(testhost::MakeTempDir(L"assets")) {
+    EXPECT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), (Dir + L"zkTamrelDesk.nbp").c_str(), FALSE));
   }
-  ~AssetFolder() { testhost::RemoveTree(dir); }
-  std::wstring Libraries() const { return dir + L"WebLibraries\\"; }
+  ~TAssetFolder() { testhost::RemoveTree(Dir); }
+  std::wstring Libraries() const { return Dir + L"WebLibraries\\"; }
   void LayTree() {
     for (const char* f : kTree) ASSERT_TRUE(WriteTreeFile(Libraries() + testhost::Widen(f)));
   }
@@ -87,7 +87,7 @@ class AssetFolder {
   }
   std::vector<std::string> AssetLines() const {
     std::vector<std::string> out;
-    for (const auto& line : appData.LogLines()) {
+    for (const auto& line : AppData.LogLines()) {
       const size_t at = line.find(" | WebAssets | ");
       if (at != std::string::npos) out.push_back(line.substr(at + 15));
     }
@@ -98,45 +98,45 @@ class AssetFolder {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
   }
 
-  testhost::ScopedLocalAppData appData;
-  const std::wstring dir;
+  testhost::ScopedLocalAppData AppData;
+  const std::wstring Dir;
 };
 
 std::string Summary(size_t count, const std::string& components) {
   return "Registered " + std::to_string(count) + " web asset file(s). Components=" + components;
 }
 
-struct AssetCase {
-  const char* name;
-  std::string components;
-  std::vector<std::string> removed;  // relative to WebLibraries, taken out of the full tree
-  bool ok;
-  std::vector<std::string> registered;
-  std::string summaryComponents;
-  std::string failureLine;  // a line the failure leaves in the log, with <lib> for WebLibraries\.
+struct TAssetCase {
+  const char* Name;
+  std::string Components;
+  std::vector<std::string> Removed;  // relative to WebLibraries, taken out of the full tree
+  bool Ok;
+  std::vector<std::string> Registered;
+  std::string SummaryComponents;
+  std::string FailureLine;  // a line the failure leaves in the log, with <lib> for WebLibraries\.
 };
 
-class PrepareAssets : public ::testing::TestWithParam<AssetCase> {};
+class PrepareAssets : public ::testing::TestWithParam<TAssetCase> {};
 }  // namespace
 
 TEST_P(PrepareAssets, RegistersTheSelectedComponents) {
-  const AssetCase& c = GetParam();
-  AssetFolder folder;
+  const TAssetCase& c = GetParam();
+  TAssetFolder folder;
   folder.LayTree();
-  for (const auto& r : c.removed) folder.Remove(r);
-  TestHost host(folder.dir + L"zkTamrelDesk.nbp");
+  for (const auto& r : c.Removed) folder.Remove(r);
+  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
 
-  EXPECT_EQ(folder.Run(host, c.components), c.ok ? 1 : 0);
-  EXPECT_EQ(folder.Registered(host), c.registered);
-  const std::string summary = Summary(c.registered.size(), c.summaryComponents);
+  EXPECT_EQ(folder.Run(host, c.Components), c.Ok ? 1 : 0);
+  EXPECT_EQ(folder.Registered(host), c.Registered);
+  const std::string summary = Summary(c.Registered.size(), c.SummaryComponents);
   EXPECT_EQ(host.Var("[Summary]"), summary);
   EXPECT_TRUE(folder.Logged(summary));
-  EXPECT_EQ(host.HasVar("[LastError]"), !c.ok);
-  if (!c.ok) {
+  EXPECT_EQ(host.HasVar("[LastError]"), !c.Ok);
+  if (!c.Ok) {
     EXPECT_EQ(host.Var("[LastError]"), kLastErrorText);
   }
-  if (!c.failureLine.empty()) {
-    std::string line = c.failureLine;
+  if (!c.FailureLine.empty()) {
+    std::string line = c.FailureLine;
     line.replace(line.find("<lib>"), 5, testhost::Utf8(folder.Libraries()));
     EXPECT_TRUE(folder.Logged(line)) << line;
   }
@@ -145,58 +145,58 @@ TEST_P(PrepareAssets, RegistersTheSelectedComponents) {
 INSTANTIATE_TEST_SUITE_P(
     Components, PrepareAssets,
     ::testing::Values(
-        AssetCase{"EmptyMeansAll", "", {}, true, Join({kECharts, kTabulator, kQuill}), "ALL", ""},
-        AssetCase{"AllInAnyCase", "aLl", {}, true, Join({kECharts, kTabulator, kQuill}), "ALL", ""},
-        AssetCase{"AllWithBlanksAround", " \tall \r\n", {}, true, Join({kECharts, kTabulator, kQuill}), "ALL", ""},
+        TAssetCase{"EmptyMeansAll", "", {}, true, Join({kECharts, kTabulator, kQuill}), "ALL", ""},
+        TAssetCase{"AllInAnyCase", "aLl", {}, true, Join({kECharts, kTabulator, kQuill}), "ALL", ""},
+        TAssetCase{"AllWithBlanksAround", " \tall \r\n", {}, true, Join({kECharts, kTabulator, kQuill}), "ALL", ""},
         // Step order, not list order; the summary keeps the list as written.
-        AssetCase{
+        TAssetCase{
             "QuillBeforeTabulator", "quill,TABULATOR", {}, true, Join({kTabulator, kQuill}), "QUILL,TABULATOR", ""},
         // A blank after the separator does not drop the second item.
-        AssetCase{"BlankAfterSeparator", "ECharts, Quill", {}, true, Join({kECharts, kQuill}), "ECHARTS, QUILL", ""},
-        AssetCase{"SemicolonsAndBlanks",
-                  " tabulator ;; quill ",
-                  {},
-                  true,
-                  Join({kTabulator, kQuill}),
-                  "TABULATOR ;; QUILL",
-                  ""},
-        AssetCase{"UnknownKeyword", "charts", {}, true, {}, "CHARTS", ""},
-        AssetCase{"ThemesAloneTopLevelOnly", "themes", {}, true, {"ECharts\\theme\\dark.js"}, "THEMES", ""},
-        AssetCase{"ThemesAloneWithoutThemeFolder",
-                  "THEMES",
-                  {"ECharts\\theme"},
-                  false,
-                  {},
-                  "THEMES",
-                  "Asset folder missing: <lib>ECharts\\theme"},
-        AssetCase{"EChartsWithoutThemeFolder",
-                  "ECHARTS",
-                  {"ECharts\\theme"},
-                  true,
-                  Without(kECharts, "ECharts\\theme\\dark.js"),
-                  "ECHARTS",
-                  ""},
-        AssetCase{"EChartsWithoutExtensionFolder",
-                  "echarts",
-                  {"ECharts\\dist\\extension"},
-                  false,
-                  {"ECharts\\dist\\echarts.min.js", "ECharts\\theme\\dark.js", "ECharts\\LICENSE"},
-                  "ECHARTS",
-                  "Asset folder missing: <lib>ECharts\\dist\\extension"},
-        AssetCase{"MissingLicenseStillCountsTheOthers",
-                  "Tabulator;Quill",
-                  {"Tabulator\\LICENSE"},
-                  false,
-                  Join({Without(kTabulator, "Tabulator\\LICENSE"), kQuill}),
-                  "TABULATOR;QUILL",
-                  "Missing dependency: <lib>Tabulator\\LICENSE"}),
-    [](const ::testing::TestParamInfo<AssetCase>& info) { return std::string(info.param.name); });
+        TAssetCase{"BlankAfterSeparator", "ECharts, Quill", {}, true, Join({kECharts, kQuill}), "ECHARTS, QUILL", ""},
+        TAssetCase{"SemicolonsAndBlanks",
+                   " tabulator ;; quill ",
+                   {},
+                   true,
+                   Join({kTabulator, kQuill}),
+                   "TABULATOR ;; QUILL",
+                   ""},
+        TAssetCase{"UnknownKeyword", "charts", {}, true, {}, "CHARTS", ""},
+        TAssetCase{"ThemesAloneTopLevelOnly", "themes", {}, true, {"ECharts\\theme\\dark.js"}, "THEMES", ""},
+        TAssetCase{"ThemesAloneWithoutThemeFolder",
+                   "THEMES",
+                   {"ECharts\\theme"},
+                   false,
+                   {},
+                   "THEMES",
+                   "Asset folder missing: <lib>ECharts\\theme"},
+        TAssetCase{"EChartsWithoutThemeFolder",
+                   "ECHARTS",
+                   {"ECharts\\theme"},
+                   true,
+                   Without(kECharts, "ECharts\\theme\\dark.js"),
+                   "ECHARTS",
+                   ""},
+        TAssetCase{"EChartsWithoutExtensionFolder",
+                   "echarts",
+                   {"ECharts\\dist\\extension"},
+                   false,
+                   {"ECharts\\dist\\echarts.min.js", "ECharts\\theme\\dark.js", "ECharts\\LICENSE"},
+                   "ECHARTS",
+                   "Asset folder missing: <lib>ECharts\\dist\\extension"},
+        TAssetCase{"MissingLicenseStillCountsTheOthers",
+                   "Tabulator;Quill",
+                   {"Tabulator\\LICENSE"},
+                   false,
+                   Join({Without(kTabulator, "Tabulator\\LICENSE"), kQuill}),
+                   "TABULATOR;QUILL",
+                   "Missing dependency: <lib>Tabulator\\LICENSE"}),
+    [](const ::testing::TestParamInfo<TAssetCase>& info) { return std::string(info.param.Name); });
 
 TEST(PrepareAssetsCallbacks, WithoutAddFileCallbackEveryExistingFileFails) {
-  AssetFolder folder;
+  TAssetFolder folder;
   folder.LayTree();
   folder.Remove("Quill\\LICENSE");
-  TestHost host(folder.dir + L"zkTamrelDesk.nbp");
+  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   EXPECT_EQ(folder.Run(host, "QUILL", /*addFile=*/false), 0);
   EXPECT_TRUE(host.CallsOf(CallKind::AddFile).empty());
   const auto lines = folder.AssetLines();
@@ -206,10 +206,10 @@ TEST(PrepareAssetsCallbacks, WithoutAddFileCallbackEveryExistingFileFails) {
 }
 
 TEST(PrepareAssetsCallbacks, WithoutSetVariableCallbackOnlyTheLogReports) {
-  AssetFolder folder;
+  TAssetFolder folder;
   folder.LayTree();
   folder.Remove("Tabulator\\LICENSE");
-  TestHost host(folder.dir + L"zkTamrelDesk.nbp");
+  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   EXPECT_EQ(folder.Run(host, "TABULATOR", true, /*setVariable=*/false), 0);
   EXPECT_TRUE(host.CallsOf(CallKind::SetVariable).empty());
   EXPECT_EQ(folder.Registered(host), Without(kTabulator, "Tabulator\\LICENSE"));
@@ -218,9 +218,9 @@ TEST(PrepareAssetsCallbacks, WithoutSetVariableCallbackOnlyTheLogReports) {
 }
 
 namespace {
-std::vector<std::string> g_setVariables;
+std::vector<std::string> SetVariables;
 void HOSTCALL RecordSetVariable(const char* name, const char* value) {
-  g_setVariables.push_back(std::string(name) + "=" + value);
+  SetVariables.push_back(std::string(name) + "=" + value);
 }
 }  // namespace
 
@@ -229,15 +229,15 @@ TEST(PrepareAssetsDirectory, FailsWithoutThePluginDirectory) {
   testhost::ScopedLocalAppData appData;
   const HINSTANCE savedInstance = PluginInstance;
   PluginInstance = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x10));  // no module there
-  const SetVariableProc savedSetVariable = ReplaceSetVariableCallback(&RecordSetVariable);
-  g_setVariables.clear();
+  const TSetVariableProc savedSetVariable = ReplaceSetVariableCallback(&RecordSetVariable);
+  SetVariables.clear();
   const char* params[] = {"ALL", "[Summary]"};
   const int32_t result = ExecuteAction(24, params);
   PluginInstance = savedInstance;
   ReplaceSetVariableCallback(savedSetVariable);
 
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(g_setVariables, std::vector<std::string>{"[LastError]=Unable to locate the tamrelDesk plugin directory."});
+  EXPECT_EQ(SetVariables, std::vector<std::string>{"[LastError]=Unable to locate the tamrelDesk plugin directory."});
   EXPECT_EQ(appData.Log().find("WebAssets"), std::string::npos);
 }
 
@@ -265,11 +265,11 @@ TEST(PrepareAssetsTree, PathOutsideTheAnsiCodePageIsAFailureNotACorruptRegistrat
   BOOL lossy = FALSE;
   WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, nullptr, 0, nullptr, &lossy);
   if (!lossy) GTEST_SKIP() << "the ANSI code page holds these characters";
-  AssetFolder folder;
+  TAssetFolder folder;
   folder.LayTree();
   const std::wstring odd = folder.Libraries() + L"ECharts\\dist\\extension\\" + name;
   if (!WriteTreeFile(odd)) GTEST_SKIP() << "the file system here cannot hold this name";
-  TestHost host(folder.dir + L"zkTamrelDesk.nbp");
+  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   EXPECT_EQ(folder.Run(host, "ECHARTS"), 0);
   EXPECT_EQ(folder.Registered(host), kECharts);
   EXPECT_EQ(host.Var("[Summary]"), Summary(kECharts.size(), "ECHARTS"));
@@ -280,13 +280,13 @@ TEST(PrepareAssetsTree, PathOutsideTheAnsiCodePageIsAFailureNotACorruptRegistrat
 // plug-in's file-system calls keep that rule here. A subfolder of "dist\\extension" that deep
 // is walked and its files are registered under their plain full paths.
 TEST(PrepareAssetsTree, FilesOfMaxPathOrLongerRegisterUnderWindowsPathRules) {
-  AssetFolder folder;
+  TAssetFolder folder;
   folder.LayTree();
   const std::wstring extension = folder.Libraries() + L"ECharts\\dist\\extension";
   const std::wstring deep = testhost::MakeDeepFolder(extension + L"\\nested", 300);
   ASSERT_FALSE(deep.empty());
   ASSERT_TRUE(WriteTreeFile(deep + L"\\far.js"));
-  TestHost host(folder.dir + L"zkTamrelDesk.nbp");
+  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   host.KeepWindowsPathRules();
   EXPECT_EQ(folder.Run(host, "ECHARTS"), 1) << host.Var("[LastError]");
   const std::string farFile = testhost::Ansi(deep.substr(folder.Libraries().size()) + L"\\far.js");
@@ -297,7 +297,7 @@ TEST(PrepareAssetsTree, FilesOfMaxPathOrLongerRegisterUnderWindowsPathRules) {
 }
 
 TEST(PrepareAssetsRelease, EveryComponentOfTheReleaseLayoutRegisters) {
-  AssetFolder folder;
+  TAssetFolder folder;
   const std::wstring release = testhost::ExeDirectory() + L"release-WebLibraries";
   // The release layout, copied beside the plug-in copy.
   std::vector<std::wstring> pending = {L""};
@@ -315,8 +315,8 @@ TEST(PrepareAssetsRelease, EveryComponentOfTheReleaseLayoutRegisters) {
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         pending.push_back(child);
       } else if (name != L".laid-out") {
-        ForceDirectories(folder.dir + L"WebLibraries" + relative);
-        ASSERT_TRUE(CopyFileW((release + child).c_str(), (folder.dir + L"WebLibraries" + child).c_str(), FALSE));
+        ForceDirectories(folder.Dir + L"WebLibraries" + relative);
+        ASSERT_TRUE(CopyFileW((release + child).c_str(), (folder.Dir + L"WebLibraries" + child).c_str(), FALSE));
         ++copied;
       }
     } while (FindNextFileW(find, &entry));
@@ -324,7 +324,7 @@ TEST(PrepareAssetsRelease, EveryComponentOfTheReleaseLayoutRegisters) {
   }
   ASSERT_GT(copied, 0);
 
-  TestHost host(folder.dir + L"zkTamrelDesk.nbp");
+  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   EXPECT_EQ(folder.Run(host, "all"), 1);
   EXPECT_FALSE(host.HasVar("[LastError]"));
   const auto registered = folder.Registered(host);

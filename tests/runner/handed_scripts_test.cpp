@@ -32,47 +32,47 @@ class HandedScripts : public ::testing::Test {
   }
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(ParsePublication(PublicationText(), publication_, error)) << error;
-    window_.reset(new PublicationWindow(publication_));
+    ASSERT_TRUE(ParsePublication(PublicationText(), FPublication, error)) << error;
+    FWindow.reset(new PublicationWindow(FPublication));
     HostSide side;
     side.variableSet = [this](const std::string& n, const std::string& v) {
-      variables_.Set(n, v);
-      if (n == "[Msg]") messages_.push_back(v);
+      FVariables.Set(n, v);
+      if (n == "[Msg]") FMessages.push_back(v);
     };
     side.runScript = [this](const std::string& s) {
-      ++scriptsRun_;
-      if (executor_) executor_->RunHandedScript(s);
+      ++FScriptsRun;
+      if (FExecutor) FExecutor->RunHandedScript(s);
     };
-    side.rectangle = [this](const std::string& n) { return window_->Rectangle(n); };
-    session_.reset(new PluginSession(testhost::EnginePluginPath(), side));
-    session_->Start();
-    executor_.reset(new ScriptExecutor(publication_, *window_, *session_, variables_, transcript_, L"C:\\"));
+    side.rectangle = [this](const std::string& n) { return FWindow->Rectangle(n); };
+    FSession.reset(new PluginSession(testhost::EnginePluginPath(), side));
+    FSession->Start();
+    FExecutor.reset(new ScriptExecutor(FPublication, *FWindow, *FSession, FVariables, FTranscript, L"C:\\"));
   }
   // Runs the first two startup lines (create, bridge) and waits until the browser is up and has
   // its page scripts, on the engine double that `engine` talks to.
   void StartBrowser(EngineClient& engine) {
     ASSERT_TRUE(engine.ok());
     engine.Reset();
-    const auto& startup = publication_.scripts.at("STARTUP");
-    ASSERT_TRUE(executor_->RunSteps({startup[0], startup[1]}, "line"));
+    const auto& startup = FPublication.scripts.at("STARTUP");
+    ASSERT_TRUE(FExecutor->RunSteps({startup[0], startup[1]}, "line"));
     ASSERT_TRUE(testhost::PumpUntil([&] { return engine.WebViewCount() == 1 && !engine.DocumentScripts(1).empty(); }));
   }
   void TearDown() override {
-    if (session_) session_->EndRunMode();
-    executor_.reset();
-    session_.reset();
-    window_.reset();
+    if (FSession) FSession->EndRunMode();
+    FExecutor.reset();
+    FSession.reset();
+    FWindow.reset();
   }
 
-  testhost::ScopedLocalAppData appData_;
-  Publication publication_;
-  std::unique_ptr<PublicationWindow> window_;
-  Variables variables_;
-  Transcript transcript_;
-  std::unique_ptr<PluginSession> session_;
-  std::unique_ptr<ScriptExecutor> executor_;
-  int scriptsRun_ = 0;
-  std::vector<std::string> messages_;  // every value written to [Msg], in order
+  testhost::ScopedLocalAppData FAppData;
+  Publication FPublication;
+  std::unique_ptr<PublicationWindow> FWindow;
+  Variables FVariables;
+  Transcript FTranscript;
+  std::unique_ptr<PluginSession> FSession;
+  std::unique_ptr<ScriptExecutor> FExecutor;
+  int FScriptsRun = 0;
+  std::vector<std::string> FMessages;  // every value written to [Msg], in order
 };
 
 // A bridge script that waits (a Delay lets messages through) while the page sends a hundred
@@ -95,25 +95,25 @@ TEST_F(WaitingBridgeScript, SeesEachOfAHundredMessagesWholeInOrder) {
   EngineClient engine;
   ASSERT_NO_FATAL_FAILURE(StartBrowser(engine));
   for (int i = 1; i <= 100; ++i) engine.PostWebMessage(1, L"order " + std::to_wstring(i));
-  ASSERT_TRUE(testhost::PumpUntil([&] { return scriptsRun_ == 100 || executor_->failed(); }, 20000));
-  EXPECT_FALSE(executor_->failed()) << "an Expect failed or the scripts nested too deep";
-  EXPECT_EQ(scriptsRun_, 100);
+  ASSERT_TRUE(testhost::PumpUntil([&] { return FScriptsRun == 100 || FExecutor->failed(); }, 20000));
+  EXPECT_FALSE(FExecutor->failed()) << "an Expect failed or the scripts nested too deep";
+  EXPECT_EQ(FScriptsRun, 100);
   std::vector<std::string> expected;
   for (int i = 1; i <= 100; ++i) expected.push_back("order " + std::to_string(i));
-  EXPECT_EQ(messages_, expected);
+  EXPECT_EQ(FMessages, expected);
 }
 
 TEST_F(HandedScripts, RunInsideTheCallbackAndCallThePlugInAgain) {
   EngineClient engine;
   // Create and configure, then let the page speak once the browser is up.
   ASSERT_NO_FATAL_FAILURE(StartBrowser(engine));
-  const auto& startup = publication_.scripts.at("STARTUP");
+  const auto& startup = FPublication.scripts.at("STARTUP");
   engine.PostWebMessage(1, L"hello");
-  ASSERT_TRUE(executor_->RunSteps({startup[2]}, "line"));
-  EXPECT_FALSE(executor_->failed());
-  EXPECT_EQ(scriptsRun_, 1);
-  EXPECT_EQ(variables_.Value("[Got]"), "hello");
-  EXPECT_EQ(variables_.Value("[Inside]"), "True");
+  ASSERT_TRUE(FExecutor->RunSteps({startup[2]}, "line"));
+  EXPECT_FALSE(FExecutor->failed());
+  EXPECT_EQ(FScriptsRun, 1);
+  EXPECT_EQ(FVariables.Value("[Got]"), "hello");
+  EXPECT_EQ(FVariables.Value("[Inside]"), "True");
   int posted = 0;
   for (const auto& call : engine.Calls())
     if (call.name == L"PostWebMessageAsString") {
@@ -124,12 +124,12 @@ TEST_F(HandedScripts, RunInsideTheCallbackAndCallThePlugInAgain) {
 }
 
 TEST_F(HandedScripts, AScriptThatCannotRunFailsTheRun) {
-  executor_->RunHandedScript("SetVar \"[a]\" \"1\"\nzkTamrelNoSuchAction \"Dash\"\nSetVar \"[b]\" \"2\"");
-  EXPECT_TRUE(executor_->failed());
-  EXPECT_EQ(variables_.Value("[a]"), "1");
-  EXPECT_EQ(variables_.Value("[b]"), "");
-  executor_->RunHandedScript("SetVar \"[c]\" \"3\"");
-  EXPECT_EQ(variables_.Value("[c]"), "") << "nothing runs after the run failed";
+  FExecutor->RunHandedScript("SetVar \"[a]\" \"1\"\nzkTamrelNoSuchAction \"Dash\"\nSetVar \"[b]\" \"2\"");
+  EXPECT_TRUE(FExecutor->failed());
+  EXPECT_EQ(FVariables.Value("[a]"), "1");
+  EXPECT_EQ(FVariables.Value("[b]"), "");
+  FExecutor->RunHandedScript("SetVar \"[c]\" \"3\"");
+  EXPECT_EQ(FVariables.Value("[c]"), "") << "nothing runs after the run failed";
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ TEST(Publication, ReadsWindowRectanglesAndScripts) {
 
 TEST(Publication, FilesThatCannotRunSayWhereAndWhy) {
   const struct {
-    const char* text;
-    const char* message;
+    const char* Text;
+    const char* Message;
   } cases[] = {
       {"Window \"t\" 10 10\n", "the publication has no :Startup label"},
       {":Startup\nzkTamrelCreate \"Dash\n", "line 2: syntax error: parameter 1 has no closing double quote"},
@@ -62,11 +62,11 @@ TEST(Publication, FilesThatCannotRunSayWhereAndWhy) {
       {":Startup\n:Other\n:startup\n", "line 3: the label :startup is used twice"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.Text);
     Publication p;
     std::string error;
-    EXPECT_FALSE(ParsePublication(c.text, p, error));
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_FALSE(ParsePublication(c.Text, p, error));
+    EXPECT_NE(error.find(c.Message), std::string::npos) << error;
   }
 }
 
@@ -87,22 +87,22 @@ class CheckStepTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(ParsePublication("Rectangle \"Dash\" 0 0 10 10\n:Startup\n:Sub\n", publication, error)) << error;
-    catalogue.Add(0, "Initiation", 0, {0});
-    catalogue.Add(1, "zkTamrelCreate", 2, {8, 1});
-    catalogue.Add(4, "zkTamrelExecuteJS", 3, {8, 1, 6});
-    catalogue.Add(24, "tamrelPrepareAssets", 2, {1, 6});
+    ASSERT_TRUE(ParsePublication("Rectangle \"Dash\" 0 0 10 10\n:Startup\n:Sub\n", FPublication, error)) << error;
+    FCatalogue.Add(0, "Initiation", 0, {0});
+    FCatalogue.Add(1, "zkTamrelCreate", 2, {8, 1});
+    FCatalogue.Add(4, "zkTamrelExecuteJS", 3, {8, 1, 6});
+    FCatalogue.Add(24, "tamrelPrepareAssets", 2, {1, 6});
   }
   std::string Check(const std::string& name, const std::vector<std::string>& params) {
-    return CheckStep(ScriptStep{1, name, params}, catalogue, publication);
+    return CheckStep(ScriptStep{1, name, params}, FCatalogue, FPublication);
   }
-  Publication publication;
-  Catalogue catalogue;
+  Publication FPublication;
+  Catalogue FCatalogue;
 };
 
 TEST_F(CheckStepTest, KnownActionsWithTheirCountsAndRectanglesPass) {
-  EXPECT_EQ(catalogue.ActionCount(), 3);
-  EXPECT_EQ(catalogue.GroupCount(), 1);
+  EXPECT_EQ(FCatalogue.ActionCount(), 3);
+  EXPECT_EQ(FCatalogue.GroupCount(), 1);
   EXPECT_EQ(Check("zkTamrelCreate", {"Dash", ""}), "");
   EXPECT_EQ(Check("ZKTAMRELCREATE", {"dash", "x"}), "");
   EXPECT_EQ(Check("zkTamrelCreate", {"[WhichRect]", ""}), "");  // checked when it runs
@@ -114,9 +114,9 @@ TEST_F(CheckStepTest, KnownActionsWithTheirCountsAndRectanglesPass) {
 
 TEST_F(CheckStepTest, UnknownActionsWrongCountsAndUnknownRectanglesAreNamed) {
   const struct {
-    const char* name;
-    std::vector<std::string> params;
-    const char* message;
+    const char* Name;
+    std::vector<std::string> Params;
+    const char* Message;
   } cases[] = {
       {"zkTamrelCreat", {"Dash", ""}, "unknown action \"zkTamrelCreat\""},
       {"zkTamrelCreate", {"Dash"}, "zkTamrelCreate takes 2 parameters, not 1"},
@@ -131,17 +131,17 @@ TEST_F(CheckStepTest, UnknownActionsWrongCountsAndUnknownRectanglesAreNamed) {
       {"GoSub", {"Missing"}, "GoSub to a label the publication does not have: :Missing"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    const std::string problem = Check(c.name, c.params);
-    EXPECT_NE(problem.find(c.message), std::string::npos) << problem;
+    SCOPED_TRACE(c.Message);
+    const std::string problem = Check(c.Name, c.Params);
+    EXPECT_NE(problem.find(c.Message), std::string::npos) << problem;
   }
 }
 
 TEST(Expect, StarsStandForAnyRunOfCharacters) {
   const struct {
-    const char* actual;
-    const char* expected;
-    bool match;
+    const char* Actual;
+    const char* Expected;
+    bool Match;
   } cases[] = {
       {"150", "150", true},
       {"150", "15", false},
@@ -157,8 +157,8 @@ TEST(Expect, StarsStandForAnyRunOfCharacters) {
       {"aXb", "a*c", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.actual) + " vs " + c.expected);
-    EXPECT_EQ(MatchesExpected(c.actual, c.expected), c.match);
+    SCOPED_TRACE(std::string(c.Actual) + " vs " + c.Expected);
+    EXPECT_EQ(MatchesExpected(c.Actual, c.Expected), c.Match);
   }
 }
 

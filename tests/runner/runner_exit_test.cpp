@@ -15,32 +15,32 @@ namespace {
 class RunnerExit : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testhost::MakeTempDir(L"runner");
-    ASSERT_FALSE(dir_.empty());
+    FDir = testhost::MakeTempDir(L"runner");
+    ASSERT_FALSE(FDir.empty());
   }
-  void TearDown() override { testhost::RemoveTree(dir_); }
+  void TearDown() override { testhost::RemoveTree(FDir); }
 
   std::wstring Write(const std::string& text, const std::wstring& name = L"test.pub") {
-    const std::wstring path = dir_ + name;
+    const std::wstring path = FDir + name;
     EXPECT_TRUE(testhost::WriteFileBytes(path, text));
     return path;
   }
-  RunnerResult Run(const std::string& text, const std::wstring& options = L"") {
-    return RunRunner(options + L"--release " + Quote(DoubleReleaseFolder()) + L" --pictures " + Quote(dir_) + L" " +
+  TRunnerResult Run(const std::string& text, const std::wstring& options = L"") {
+    return RunRunner(options + L"--release " + Quote(DoubleReleaseFolder()) + L" --pictures " + Quote(FDir) + L" " +
                      Quote(Write(text)));
   }
 
-  testhost::ScopedLocalAppData appData_;
-  std::wstring dir_;
+  testhost::ScopedLocalAppData FAppData;
+  std::wstring FDir;
 };
 
 const char kHeader[] = "Window \"Test\" 640 480\nRectangle \"Dash\" 0 0 640 480\n:Startup\n";
 
 TEST_F(RunnerExit, PublicationsThatCannotRunStopBeforeTheirFirstLine) {
   const struct {
-    std::string script;
-    DWORD exitCode;
-    const char* message;
+    std::string Script;
+    DWORD ExitCode;
+    const char* Message;
   } cases[] = {
       {"SetVar \"[a]\" \"1\"\nzkTamrelCreate \"Dash\n", 2, "line 5: syntax error: parameter 1 has no closing"},
       {"SetVar \"[a]\" \"1\"\nzkTamrelCreat \"Dash\" \"\"\n", 2, "line 5: unknown action \"zkTamrelCreat\""},
@@ -52,69 +52,69 @@ TEST_F(RunnerExit, PublicationsThatCannotRunStopBeforeTheirFirstLine) {
       {"SetVar \"[a]\" \"1\"\nGoSub \"Missing\"\n", 2, "line 5: GoSub to a label the publication does not have"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.script);
-    const RunnerResult r = Run(kHeader + c.script);
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
-    EXPECT_NE(r.output.find("error: "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("SetVar [a]"), std::string::npos) << "a line ran: " << r.output;
+    SCOPED_TRACE(c.Script);
+    const TRunnerResult r = Run(kHeader + c.Script);
+    EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Output;
+    EXPECT_NE(r.Output.find("error: "), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
+    EXPECT_EQ(r.Output.find("SetVar [a]"), std::string::npos) << "a line ran: " << r.Output;
   }
 }
 
 TEST_F(RunnerExit, EveryBadLineOfAFileIsNamed) {
-  const RunnerResult r =
+  const TRunnerResult r =
       Run(std::string(kHeader) + "zkTamrelBack \"Dash\" \"x\"\nFoo \"1\"\n:Sub\nzkTamrelCreate \"Side\" \"\"\n");
-  EXPECT_EQ(r.exitCode, 2u) << r.output;
-  EXPECT_NE(r.output.find("line 4: zkTamrelBack takes 1 parameter, not 2"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("line 5: unknown action \"Foo\""), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("line 7: unknown Rectangle \"Side\""), std::string::npos) << r.output;
+  EXPECT_EQ(r.ExitCode, 2u) << r.Output;
+  EXPECT_NE(r.Output.find("line 4: zkTamrelBack takes 1 parameter, not 2"), std::string::npos) << r.Output;
+  EXPECT_NE(r.Output.find("line 5: unknown action \"Foo\""), std::string::npos) << r.Output;
+  EXPECT_NE(r.Output.find("line 7: unknown Rectangle \"Side\""), std::string::npos) << r.Output;
 }
 
 TEST_F(RunnerExit, MissingFilesAndFoldersAreNamed) {
   const std::wstring good = Write(std::string(kHeader) + "SetVar \"[a]\" \"1\"\n", L"good.pub");
-  const std::wstring empty = dir_ + L"empty-release\\";
+  const std::wstring empty = FDir + L"empty-release\\";
   CreateDirectoryW(empty.c_str(), nullptr);
   const struct {
-    std::wstring arguments;
-    DWORD exitCode;
-    const char* message;
+    std::wstring Arguments;
+    DWORD ExitCode;
+    const char* Message;
   } cases[] = {
-      {L"--release " + Quote(dir_ + L"no-such-folder") + L" " + Quote(good), 3, "release folder not found: "},
+      {L"--release " + Quote(FDir + L"no-such-folder") + L" " + Quote(good), 3, "release folder not found: "},
       {L"--release " + Quote(empty) + L" " + Quote(good), 3, "the release folder has no plug-in: "},
-      {L"--release " + Quote(DoubleReleaseFolder()) + L" " + Quote(dir_ + L"missing.pub"), 2,
+      {L"--release " + Quote(DoubleReleaseFolder()) + L" " + Quote(FDir + L"missing.pub"), 2,
        "publication file not found: "},
       {L"--release " + Quote(DoubleReleaseFolder()) + L" " + Quote(Write("Window \"t\" 9 9\n", L"nostart.pub")), 2,
        "the publication has no :Startup label"},
       {L"--release", 4, "usage: tamrel_runner"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    const RunnerResult r = RunRunner(c.arguments);
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
-    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    SCOPED_TRACE(c.Message);
+    const TRunnerResult r = RunRunner(c.Arguments);
+    EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Output;
+    EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
   }
 }
 
 // A file named zkTamrelDesk.nbp that is no plug-in: the run and the list of actions both end
 // with the exit code of a plug-in that does not load.
 TEST_F(RunnerExit, APlugInThatDoesNotLoadEndsWithThree) {
-  const std::wstring release = dir_ + L"broken-release\\";
+  const std::wstring release = FDir + L"broken-release\\";
   ASSERT_TRUE(CreateDirectoryW(release.c_str(), nullptr));
   ASSERT_TRUE(testhost::WriteFileBytes(release + L"zkTamrelDesk.nbp", "not a library"));
   const std::wstring publication = Write(std::string(kHeader) + "SetVar \"[a]\" \"1\"\n");
   for (const std::wstring& what : {Quote(publication), std::wstring(L"--actions")}) {
     SCOPED_TRACE(testhost::Utf8(what));
-    const RunnerResult r = RunRunner(L"--release " + Quote(release) + L" " + what);
-    EXPECT_EQ(r.exitCode, 3u) << r.output;
-    EXPECT_NE(r.output.find("could not be loaded"), std::string::npos) << r.output;
+    const TRunnerResult r = RunRunner(L"--release " + Quote(release) + L" " + what);
+    EXPECT_EQ(r.ExitCode, 3u) << r.Output;
+    EXPECT_NE(r.Output.find("could not be loaded"), std::string::npos) << r.Output;
   }
 }
 
 TEST_F(RunnerExit, FailuresWhileRunningEndTheRunWithTheirLine) {
   const struct {
-    std::string script;
-    DWORD exitCode;
-    const char* message;
+    std::string Script;
+    DWORD ExitCode;
+    const char* Message;
   } cases[] = {
       {"SetVar \"[a]\" \"x\"\nExpect \"[a]\" \"y\"\nSetVar \"[b]\" \"after\"\n", 1,
        "line 5: Expect [a] failed: it is \"x\", expected \"y\""},
@@ -127,61 +127,61 @@ TEST_F(RunnerExit, FailuresWhileRunningEndTheRunWithTheirLine) {
       {"GoSub \"Loop\"\n:Loop\nGoSub \"Loop\"\n", 1, "scripts call each other more than 40 deep"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.script);
-    const RunnerResult r = Run(kHeader + c.script);
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
-    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("SetVar [b]"), std::string::npos) << "the run went on: " << r.output;
-    EXPECT_EQ(r.output.find("run complete"), std::string::npos) << r.output;
+    SCOPED_TRACE(c.Script);
+    const TRunnerResult r = Run(kHeader + c.Script);
+    EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Output;
+    EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
+    EXPECT_EQ(r.Output.find("SetVar [b]"), std::string::npos) << "the run went on: " << r.Output;
+    EXPECT_EQ(r.Output.find("run complete"), std::string::npos) << r.Output;
   }
 }
 
 TEST_F(RunnerExit, AGoodRunOnTheEngineDoubleEndsWithZero) {
-  ASSERT_TRUE(testhost::WriteFileBytes(dir_ + L"page one.html", "<html></html>"));
-  const RunnerResult r = Run(std::string(kHeader) +
-                             "zkTamrelCreate \"Dash\" \"\"\n"
-                             "Delay \"300\"\n"
-                             "zkTamrelGetInfo \"dash\" \"WEBVIEW_CREATED\" \"[Created]\"\n"
-                             "Expect \"[Created]\" \"True\"\n"
-                             "zkTamrelSetZoom \"Dash\" \"150\"\n"
-                             "tamrelGetZoom \"Dash\" \"[Zoom]\"\n"
-                             "Expect \"[Zoom]\" \"150\"\n"
-                             "zkTamrelSetZoom \"Dash\" \"600\"\n"
-                             "Expect \"[LastError]\" \"Zoom must be between 25 and 500 percent.\"\n"
-                             "SetVar \"[Page]\" \"[PubDir]page one.html\"\n"
-                             "zkTamrelLoadFile \"Dash\" \"[Page]\"\n"
-                             "zkTamrelGetInfo \"Dash\" \"URL\" \"[Url]\"\n"
-                             "Expect \"[Url]\" \"file:///*/page%20one.html\"\n"
-                             "GoSub \"Twice\"\n"
-                             "Expect \"[Counter]\" \"xx\"\n"
-                             "tamrelPrepareAssets \"TABULATOR\" \"[Summary]\"\n"
-                             "Expect \"[Summary]\" \"Registered 3 web asset file(s). Components=TABULATOR\"\n"
-                             ":Twice\n"
-                             "SetVar \"[Counter]\" \"[Counter]x\"\n"
-                             "SetVar \"[Counter]\" \"[Counter]x\"\n");
-  EXPECT_EQ(r.exitCode, 0u) << r.output;
-  EXPECT_NE(r.output.find("run complete: 19 line(s) ran, 6 Expect line(s) held"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("publication file registered: "), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("WebView2Loader.dll"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("tabulator.min.css"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("[Zoom] = \"150\""), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("[LastError] = \"Zoom must be between 25 and 500 percent.\"\n    -> 0 (failed)"),
+  ASSERT_TRUE(testhost::WriteFileBytes(FDir + L"page one.html", "<html></html>"));
+  const TRunnerResult r = Run(std::string(kHeader) +
+                              "zkTamrelCreate \"Dash\" \"\"\n"
+                              "Delay \"300\"\n"
+                              "zkTamrelGetInfo \"dash\" \"WEBVIEW_CREATED\" \"[Created]\"\n"
+                              "Expect \"[Created]\" \"True\"\n"
+                              "zkTamrelSetZoom \"Dash\" \"150\"\n"
+                              "tamrelGetZoom \"Dash\" \"[Zoom]\"\n"
+                              "Expect \"[Zoom]\" \"150\"\n"
+                              "zkTamrelSetZoom \"Dash\" \"600\"\n"
+                              "Expect \"[LastError]\" \"Zoom must be between 25 and 500 percent.\"\n"
+                              "SetVar \"[Page]\" \"[PubDir]page one.html\"\n"
+                              "zkTamrelLoadFile \"Dash\" \"[Page]\"\n"
+                              "zkTamrelGetInfo \"Dash\" \"URL\" \"[Url]\"\n"
+                              "Expect \"[Url]\" \"file:///*/page%20one.html\"\n"
+                              "GoSub \"Twice\"\n"
+                              "Expect \"[Counter]\" \"xx\"\n"
+                              "tamrelPrepareAssets \"TABULATOR\" \"[Summary]\"\n"
+                              "Expect \"[Summary]\" \"Registered 3 web asset file(s). Components=TABULATOR\"\n"
+                              ":Twice\n"
+                              "SetVar \"[Counter]\" \"[Counter]x\"\n"
+                              "SetVar \"[Counter]\" \"[Counter]x\"\n");
+  EXPECT_EQ(r.ExitCode, 0u) << r.Output;
+  EXPECT_NE(r.Output.find("run complete: 19 line(s) ran, 6 Expect line(s) held"), std::string::npos) << r.Output;
+  EXPECT_NE(r.Output.find("publication file registered: "), std::string::npos) << r.Output;
+  EXPECT_NE(r.Output.find("WebView2Loader.dll"), std::string::npos) << r.Output;
+  EXPECT_NE(r.Output.find("tabulator.min.css"), std::string::npos) << r.Output;
+  EXPECT_NE(r.Output.find("[Zoom] = \"150\""), std::string::npos) << r.Output;
+  EXPECT_NE(r.Output.find("[LastError] = \"Zoom must be between 25 and 500 percent.\"\n    -> 0 (failed)"),
             std::string::npos)
-      << r.output;
-  EXPECT_NE(r.output.find("end of run mode (message 2)"), std::string::npos) << r.output;
+      << r.Output;
+  EXPECT_NE(r.Output.find("end of run mode (message 2)"), std::string::npos) << r.Output;
 }
 
 TEST_F(RunnerExit, HelpEndsWithZeroAndAWrongCommandLineWithFour) {
   const struct {
-    std::wstring arguments;
-    DWORD exitCode;
+    std::wstring Arguments;
+    DWORD ExitCode;
   } cases[] = {{L"--help", 0}, {L"-h", 0}, {L"", 4}, {L"--no-such-option x.pub", 4}, {L"a.pub b.pub", 4}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testhost::Utf8(c.arguments));
-    const RunnerResult r = RunRunner(c.arguments);
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
-    EXPECT_NE(r.output.find("usage: tamrel_runner"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("--help"), std::string::npos) << r.output;
+    SCOPED_TRACE(testhost::Utf8(c.Arguments));
+    const TRunnerResult r = RunRunner(c.Arguments);
+    EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Output;
+    EXPECT_NE(r.Output.find("usage: tamrel_runner"), std::string::npos) << r.Output;
+    EXPECT_NE(r.Output.find("--help"), std::string::npos) << r.Output;
   }
 }
 
@@ -190,17 +190,17 @@ TEST_F(RunnerExit, HelpEndsWithZeroAndAWrongCommandLineWithFour) {
 // or as the near letter the system's best-fit mapping put in its place (an Omega becomes "O").
 TEST_F(RunnerExit, TheTranscriptShowsParametersAsThePlugInReceivedThem) {
   const struct {
-    const char* written;
-    const char* shown;
+    const char* Written;
+    const char* Shown;
   } cases[] = {{"\xCE\xA9mega \xE2\x86\x92 x", "\"Omega ? x\""},
                {"caf\xC3\xA9 \xE2\x82\xAC", "\"caf\xC3\xA9 \xE2\x82\xAC\""}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.written);
-    const RunnerResult r = Run(std::string(kHeader) + "tamrelPrepareAssets \"" + c.written + "\" \"[Summary]\"\n");
-    EXPECT_EQ(r.exitCode, 0u) << r.output;
-    EXPECT_NE(r.output.find(std::string("line 4: tamrelPrepareAssets ") + c.shown + " \"[Summary]\""),
+    SCOPED_TRACE(c.Written);
+    const TRunnerResult r = Run(std::string(kHeader) + "tamrelPrepareAssets \"" + c.Written + "\" \"[Summary]\"\n");
+    EXPECT_EQ(r.ExitCode, 0u) << r.Output;
+    EXPECT_NE(r.Output.find(std::string("line 4: tamrelPrepareAssets ") + c.Shown + " \"[Summary]\""),
               std::string::npos)
-        << r.output;
+        << r.Output;
   }
 }
 
@@ -209,9 +209,9 @@ TEST_F(RunnerExit, TheTranscriptShowsParametersAsThePlugInReceivedThem) {
 TEST_F(RunnerExit, AFailedExpectShowsWhereTheTextsFirstDiffer) {
   const std::string a(300, 'a'), b(100, 'b');
   const struct {
-    std::string actual, expected;
-    const char* at;
-    std::string actualAround, expectedAround;
+    std::string Actual, Expected;
+    const char* At;
+    std::string ActualAround, ExpectedAround;
   } cases[] = {
       {a + "X" + b, a + "Y" + b, "first differ at byte 300", "aaaaaaaaaaXbbbbbbbbbb", "aaaaaaaaaaYbbbbbbbbbb"},
       {a, a + "tail" + b, "first differ at byte 300", "aaaaaaaaaa\"", "aaaaaaaaaatailbbbbbb"},
@@ -219,16 +219,16 @@ TEST_F(RunnerExit, AFailedExpectShowsWhereTheTextsFirstDiffer) {
       {"x", "y", "first differ at byte 0", "it is \"x\"", "expected \"y\""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.at);
-    const RunnerResult r =
-        Run(std::string(kHeader) + "SetVar \"[a]\" \"" + c.actual + "\"\nExpect \"[a]\" \"" + c.expected + "\"\n");
-    EXPECT_EQ(r.exitCode, 1u) << r.output;
-    const size_t error = r.output.find("error: line 5: Expect [a] failed");
-    ASSERT_NE(error, std::string::npos) << r.output;
-    const std::string message = r.output.substr(error, r.output.find('\n', error) - error);
-    EXPECT_NE(message.find(c.at), std::string::npos) << message;
-    EXPECT_NE(message.find(c.actualAround), std::string::npos) << message;
-    EXPECT_NE(message.find(c.expectedAround), std::string::npos) << message;
+    SCOPED_TRACE(c.At);
+    const TRunnerResult r =
+        Run(std::string(kHeader) + "SetVar \"[a]\" \"" + c.Actual + "\"\nExpect \"[a]\" \"" + c.Expected + "\"\n");
+    EXPECT_EQ(r.ExitCode, 1u) << r.Output;
+    const size_t error = r.Output.find("error: line 5: Expect [a] failed");
+    ASSERT_NE(error, std::string::npos) << r.Output;
+    const std::string message = r.Output.substr(error, r.Output.find('\n', error) - error);
+    EXPECT_NE(message.find(c.At), std::string::npos) << message;
+    EXPECT_NE(message.find(c.ActualAround), std::string::npos) << message;
+    EXPECT_NE(message.find(c.ExpectedAround), std::string::npos) << message;
   }
 }
 
@@ -237,28 +237,28 @@ TEST_F(RunnerExit, AFailedExpectShowsWhereTheTextsFirstDiffer) {
 // inside its own image), and the pin the plug-in takes when its first browser starts is real,
 // so the module stays loaded after the host's FreeLibrary.
 TEST_F(RunnerExit, ThePlugInRunsUntouchedAndItsPinHolds) {
-  const RunnerResult r = Run(
+  const TRunnerResult r = Run(
       std::string(kHeader) +
           "zkTamrelCreate \"Dash\" \"\"\nDelay \"300\"\nzkTamrelGetInfo \"Dash\" \"WEBVIEW_CREATED\" \"[Created]\"\n"
           "Expect \"[Created]\" \"True\"\n",
       L"--report-module ");
-  EXPECT_EQ(r.exitCode, 0u) << r.output;
-  const size_t report = r.output.find("plug-in import table: ");
-  ASSERT_NE(report, std::string::npos) << r.output;
-  const int slots = std::atoi(r.output.c_str() + report + std::strlen("plug-in import table: "));
-  EXPECT_GT(slots, 50) << r.output;  // kernel32, user32, ole32, the C run-time...
-  EXPECT_NE(r.output.find("slot(s) compared, none changed by the host"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find(" changed: "), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("not looked up"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("plug-in after FreeLibrary: still loaded (pinned)"), std::string::npos) << r.output;
+  EXPECT_EQ(r.ExitCode, 0u) << r.Output;
+  const size_t report = r.Output.find("plug-in import table: ");
+  ASSERT_NE(report, std::string::npos) << r.Output;
+  const int slots = std::atoi(r.Output.c_str() + report + std::strlen("plug-in import table: "));
+  EXPECT_GT(slots, 50) << r.Output;  // kernel32, user32, ole32, the C run-time...
+  EXPECT_NE(r.Output.find("slot(s) compared, none changed by the host"), std::string::npos) << r.Output;
+  EXPECT_EQ(r.Output.find(" changed: "), std::string::npos) << r.Output;
+  EXPECT_EQ(r.Output.find("not looked up"), std::string::npos) << r.Output;
+  EXPECT_NE(r.Output.find("plug-in after FreeLibrary: still loaded (pinned)"), std::string::npos) << r.Output;
 }
 
 TEST_F(RunnerExit, CheckingRunsNothing) {
-  const RunnerResult r =
+  const TRunnerResult r =
       Run(std::string(kHeader) + "zkTamrelCreate \"Dash\" \"\"\nExpect \"[a]\" \"never\"\n", L"--check ");
-  EXPECT_EQ(r.exitCode, 0u) << r.output;
-  EXPECT_NE(r.output.find("checked 2 script line(s) in 1 script(s)"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("zkTamrelCreate \"Dash\""), std::string::npos) << r.output;
+  EXPECT_EQ(r.ExitCode, 0u) << r.Output;
+  EXPECT_NE(r.Output.find("checked 2 script line(s) in 1 script(s)"), std::string::npos) << r.Output;
+  EXPECT_EQ(r.Output.find("zkTamrelCreate \"Dash\""), std::string::npos) << r.Output;
 }
 
 // The smoke run loads a plug-in file once and prints what the host receives: given the file, or
@@ -279,11 +279,11 @@ TEST_F(RunnerExit, TheSmokeRunPrintsWhatTheHostReceives) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testhost::Utf8(c.arguments));
-    const RunnerResult r = RunRunner(c.arguments);
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    const TRunnerResult r = RunRunner(c.arguments);
+    EXPECT_EQ(r.ExitCode, c.exitCode) << r.Output;
     for (const std::string& text : c.shown)
-      EXPECT_NE(r.output.find(text), std::string::npos) << text << "\n" << r.output;
-    EXPECT_EQ(r.output.find("usage: tamrel_runner"), std::string::npos) << r.output;
+      EXPECT_NE(r.Output.find(text), std::string::npos) << text << "\n" << r.Output;
+    EXPECT_EQ(r.Output.find("usage: tamrel_runner"), std::string::npos) << r.Output;
   }
 }
 

@@ -6,15 +6,15 @@
 namespace runner {
 namespace {
 
-struct GoodLine {
-  const char* text;
-  LineKind kind;
-  const char* name;
-  std::vector<std::string> params;
+struct TGoodLine {
+  const char* Text;
+  LineKind Kind;
+  const char* Name;
+  std::vector<std::string> Params;
 };
 
 TEST(ScriptLine, ReadsLinesAsTheHostWritesThem) {
-  const GoodLine cases[] = {
+  const TGoodLine cases[] = {
       {"", LineKind::Blank, "", {}},
       {"   \t ", LineKind::Blank, "", {}},
       {". a comment with \"quotes\"", LineKind::Comment, "", {}},
@@ -36,18 +36,18 @@ TEST(ScriptLine, ReadsLinesAsTheHostWritesThem) {
       {"SetVar \"[v]\" \"text\"\r", LineKind::Action, "SetVar", {"[v]", "text"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const ParsedLine line = ParseLine(c.text);
-    EXPECT_EQ(line.kind, c.kind) << line.error;
-    EXPECT_EQ(line.name, c.name);
-    EXPECT_EQ(line.params, c.params);
+    SCOPED_TRACE(c.Text);
+    const ParsedLine line = ParseLine(c.Text);
+    EXPECT_EQ(line.kind, c.Kind) << line.error;
+    EXPECT_EQ(line.name, c.Name);
+    EXPECT_EQ(line.params, c.Params);
   }
 }
 
 TEST(ScriptLine, RejectsWhatIsNotAScriptLine) {
   const struct {
-    const char* text;
-    const char* message;
+    const char* Text;
+    const char* Message;
   } cases[] = {
       {"zkTamrelCreate \"Dash", "parameter 1 has no closing double quote"},
       {"zkTamrelCreate \"Dash\" \"x", "parameter 2 has no closing double quote"},
@@ -62,10 +62,10 @@ TEST(ScriptLine, RejectsWhatIsNotAScriptLine) {
       {":Start up", "a label name may hold only letters, digits and underscores"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const ParsedLine line = ParseLine(c.text);
+    SCOPED_TRACE(c.Text);
+    const ParsedLine line = ParseLine(c.Text);
     EXPECT_EQ(line.kind, LineKind::Error);
-    EXPECT_NE(line.error.find(c.message), std::string::npos) << line.error;
+    EXPECT_NE(line.error.find(c.Message), std::string::npos) << line.error;
   }
 }
 

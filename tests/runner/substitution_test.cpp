@@ -15,8 +15,8 @@ TEST(Substitution, ReplacesVariablesAndCharacterCodesOnly) {
   v.Set("[Tricky]", "[Name]");
   v.Set("[Empty]", "");
   const struct {
-    const char* text;
-    const char* expected;
+    const char* Text;
+    const char* Expected;
   } cases[] = {
       {"plain text", "plain text"},
       {"[Name]", "Dash"},
@@ -42,8 +42,8 @@ TEST(Substitution, ReplacesVariablesAndCharacterCodesOnly) {
       {"[#3x]", "[#3x]"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(Substitute(c.text, v), c.expected);
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(Substitute(c.Text, v), c.Expected);
   }
 }
 

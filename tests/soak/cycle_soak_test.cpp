@@ -14,10 +14,10 @@ class CycleSoak : public BrowserTest {
  protected:
   soak::TResourceCounts Counts() const {
     soak::TResourceCounts c;
-    c.heapBlocks = host->PluginHeapBlocks();
-    c.hostBuffers = host->LiveBuffers();
-    c.handles = soak::ProcessHandleCount();
-    c.windows = soak::ProcessWindowCount();
+    c.HeapBlocks = host->PluginHeapBlocks();
+    c.HostBuffers = host->LiveBuffers();
+    c.Handles = soak::ProcessHandleCount();
+    c.Windows = soak::ProcessWindowCount();
     return c;
   }
 
@@ -74,8 +74,8 @@ TEST_F(CycleSoak, BrowserLifetimesLeaveNothingBehind) {
   // Lazily built state of the plug-in, the engine and Wine settles in the first cycles.
   for (uint64_t cycle = 1; cycle <= 10; ++cycle) ASSERT_NO_FATAL_FAILURE(Cycle(cycle));
   const soak::TResourceCounts before = Counts();
-  ASSERT_EQ(before.hostBuffers, 0);
-  ASSERT_GE(before.windows, 1) << "the Rectangle window is not counted";
+  ASSERT_EQ(before.HostBuffers, 0);
+  ASSERT_GE(before.Windows, 1) << "the Rectangle window is not counted";
   for (uint64_t cycle = 1; cycle <= cycles; ++cycle) {
     ASSERT_NO_FATAL_FAILURE(Cycle(cycle));
     if (cycle % 1000 == 0 || cycle == cycles) {

@@ -9,8 +9,8 @@
 namespace soak {
 class TFuzzRandom {
  public:
-  explicit TFuzzRandom(uint32_t seed) : engine_(seed) {}
-  uint32_t Next() { return static_cast<uint32_t>(engine_()); }
+  explicit TFuzzRandom(uint32_t seed) : FEngine(seed) {}
+  uint32_t Next() { return static_cast<uint32_t>(FEngine()); }
   // Uniform in [0, n); n == 0 gives 0. Draws above the last whole multiple of n are thrown
   // away so that no value is favoured.
   uint32_t Below(uint32_t n) {
@@ -29,6 +29,6 @@ class TFuzzRandom {
   }
 
  private:
-  std::mt19937 engine_;
+  std::mt19937 FEngine;
 };
 }  // namespace soak

@@ -90,37 +90,37 @@ bool IdAt(const std::string& s, size_t& at, const char* prefix, unsigned long& v
 
 // Empty when the line starts with the fields of one of the writers.
 std::string HeaderFault(const std::string& line, const TLogForm& form) {
-  const size_t stamp = TimestampAt(line, 0, form.timeSeparator);
+  const size_t stamp = TimestampAt(line, 0, form.TimeSeparator);
   if (stamp == 0) return "no time stamp";
   size_t at = stamp;
   if (line.compare(at, 15, " | WebAssets | ") == 0) return std::string();
   unsigned long pid = 0, tid = 0;
   if (!IdAt(line, at, " | PID=", pid)) return "no process id";
   if (!IdAt(line, at, " | TID=", tid)) return "no thread id";
-  if (pid != form.processId) return "process id " + std::to_string(pid) + " is not this process";
-  if (tid != form.threadId) return "thread id " + std::to_string(tid) + " is not the host's thread";
+  if (pid != form.ProcessId) return "process id " + std::to_string(pid) + " is not this process";
+  if (tid != form.ThreadId) return "thread id " + std::to_string(tid) + " is not the host's thread";
   if (line.compare(at, 3, " | ") != 0) return "no separator before the text";
   return std::string();
 }
 
 // True when a second line's fields start inside this one (two lines run together).
 bool HoldsAnotherHeader(const std::string& line, const TLogForm& form) {
-  const size_t stamp = 21 + 2 * form.timeSeparator.size();
+  const size_t stamp = 21 + 2 * form.TimeSeparator.size();
   for (size_t at = line.find(" | ", 1); at != std::string::npos; at = line.find(" | ", at + 1))
-    if (at > stamp && TimestampAt(line, at - stamp, form.timeSeparator) == stamp) return true;
+    if (at > stamp && TimestampAt(line, at - stamp, form.TimeSeparator) == stamp) return true;
   return false;
 }
 }  // namespace
 
 TLogForm CurrentLogForm(char ansiContinuationMark) {
   TLogForm form;
-  form.processId = GetCurrentProcessId();
-  form.threadId = GetCurrentThreadId();
+  form.ProcessId = GetCurrentProcessId();
+  form.ThreadId = GetCurrentThreadId();
   wchar_t sep[8] = {};
-  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIME, sep, 8) > 1) form.timeSeparator = testhost::Utf8(sep);
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIME, sep, 8) > 1) form.TimeSeparator = testhost::Utf8(sep);
   wchar_t mark = 0;
   if (MultiByteToWideChar(CP_ACP, 0, &ansiContinuationMark, 1, &mark, 1) == 1)
-    form.continuationMark = testhost::Utf8(std::wstring(1, mark));
+    form.ContinuationMark = testhost::Utf8(std::wstring(1, mark));
   return form;
 }
 
@@ -135,8 +135,8 @@ std::string FirstLogFault(const std::string& bytes, const TLogForm& form) {
     const std::string line = bytes.substr(start, end - start);
     const size_t bad = InvalidUtf8At(line);
     if (bad != std::string::npos) return where + "invalid UTF-8 at byte " + std::to_string(bad);
-    const bool continuation = !form.continuationMark.empty() && number > 1 &&
-                              line.compare(0, form.continuationMark.size(), form.continuationMark) == 0;
+    const bool continuation = !form.ContinuationMark.empty() && number > 1 &&
+                              line.compare(0, form.ContinuationMark.size(), form.ContinuationMark) == 0;
     if (!continuation) {
       const std::string fault = HeaderFault(line, form);
       if (!fault.empty()) return where + fault + ": " + line.substr(0, 120);

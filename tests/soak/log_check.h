@@ -8,10 +8,10 @@
 
 namespace soak {
 struct TLogForm {
-  DWORD processId = 0;
-  DWORD threadId = 0;
-  std::string timeSeparator = ":";  // the user's locale, UTF-8
-  std::string continuationMark;     // UTF-8; empty: no continuation line is allowed
+  DWORD ProcessId = 0;
+  DWORD ThreadId = 0;
+  std::string TimeSeparator = ":";  // the user's locale, UTF-8
+  std::string ContinuationMark;     // UTF-8; empty: no continuation line is allowed
 };
 
 // The form of this process and thread, with the continuation mark given as ANSI text.

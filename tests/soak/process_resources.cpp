@@ -51,12 +51,12 @@ int ProcessWindowCount() {
 }
 
 bool operator==(const TResourceCounts& a, const TResourceCounts& b) {
-  return a.heapBlocks == b.heapBlocks && a.hostBuffers == b.hostBuffers && a.handles == b.handles &&
-         a.windows == b.windows;
+  return a.HeapBlocks == b.HeapBlocks && a.HostBuffers == b.HostBuffers && a.Handles == b.Handles &&
+         a.Windows == b.Windows;
 }
 
 std::string Describe(const TResourceCounts& c) {
-  return "heap blocks " + std::to_string(c.heapBlocks) + ", host buffers " + std::to_string(c.hostBuffers) +
-         ", handles " + std::to_string(c.handles) + ", windows " + std::to_string(c.windows);
+  return "heap blocks " + std::to_string(c.HeapBlocks) + ", host buffers " + std::to_string(c.HostBuffers) +
+         ", handles " + std::to_string(c.Handles) + ", windows " + std::to_string(c.Windows);
 }
 }  // namespace soak

@@ -5,10 +5,10 @@
 
 namespace soak {
 struct TResourceCounts {
-  int heapBlocks = 0;   // the plug-in's C run-time heap blocks
-  int hostBuffers = 0;  // GlobalAlloc blocks of the plug-in nobody has freed
-  DWORD handles = 0;    // kernel handles of the process
-  int windows = 0;      // windows of this process: top-level, message-only and all their children
+  int HeapBlocks = 0;   // the plug-in's C run-time heap blocks
+  int HostBuffers = 0;  // GlobalAlloc blocks of the plug-in nobody has freed
+  DWORD Handles = 0;    // kernel handles of the process
+  int Windows = 0;      // windows of this process: top-level, message-only and all their children
 };
 
 // The process's kernel handles (0 when the system cannot tell).

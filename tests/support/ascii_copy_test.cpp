@@ -6,9 +6,9 @@
 
 namespace {
 struct TCopies {
-  const char* name;
-  bool (*narrow)(const wchar_t*, size_t, char*);
-  bool (*widen)(const char*, size_t, wchar_t*);
+  const char* Name;
+  bool (*Narrow)(const wchar_t*, size_t, char*);
+  bool (*Widen)(const char*, size_t, wchar_t*);
 };
 const TCopies kCopies[] = {{"as shipped", NarrowAscii, WidenAscii},
                            {"portable", NarrowAsciiPortable, WidenAsciiPortable}};
@@ -28,11 +28,11 @@ TEST(AsciiCopy, AsciiTextIsCopiedUnitByUnit) {
     for (const size_t length : kLengths) {
       const std::wstring wide = AsciiText(length);
       std::string narrow(length + 1, '#');  // one guard byte past the end
-      ASSERT_TRUE(copy.narrow(wide.data(), length, &narrow[0])) << copy.name << " " << length;
-      EXPECT_EQ(narrow, std::string(wide.begin(), wide.end()) + "#") << copy.name << " " << length;
+      ASSERT_TRUE(copy.Narrow(wide.data(), length, &narrow[0])) << copy.Name << " " << length;
+      EXPECT_EQ(narrow, std::string(wide.begin(), wide.end()) + "#") << copy.Name << " " << length;
       std::wstring back(length + 1, L'#');
-      ASSERT_TRUE(copy.widen(narrow.data(), length, &back[0])) << copy.name << " " << length;
-      EXPECT_EQ(back, wide + L"#") << copy.name << " " << length;
+      ASSERT_TRUE(copy.Widen(narrow.data(), length, &back[0])) << copy.Name << " " << length;
+      EXPECT_EQ(back, wide + L"#") << copy.Name << " " << length;
     }
   }
 }
@@ -48,15 +48,15 @@ TEST(AsciiCopy, AnyOtherUnitAnywhereIsRefused) {
           std::wstring wide = AsciiText(length);
           wide[at] = other;
           std::string narrow(length, '\0');
-          EXPECT_FALSE(copy.narrow(wide.data(), length, &narrow[0]))
-              << copy.name << " length " << length << " at " << at << " unit " << static_cast<unsigned>(other);
+          EXPECT_FALSE(copy.Narrow(wide.data(), length, &narrow[0]))
+              << copy.Name << " length " << length << " at " << at << " unit " << static_cast<unsigned>(other);
         }
         for (const unsigned char other : {0x80, 0xC3, 0xFF}) {
           std::string bytes(length, 'a');
           bytes[at] = static_cast<char>(other);
           std::wstring wide(length, L'\0');
-          EXPECT_FALSE(copy.widen(bytes.data(), length, &wide[0]))
-              << copy.name << " length " << length << " at " << at << " byte " << static_cast<unsigned>(other);
+          EXPECT_FALSE(copy.Widen(bytes.data(), length, &wide[0]))
+              << copy.Name << " length " << length << " at " << at << " byte " << static_cast<unsigned>(other);
         }
       }
     }

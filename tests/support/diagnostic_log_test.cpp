@@ -74,8 +74,8 @@ TEST(DiagnosticLog, LongAndShortTextsAreWrittenWhole) {
   for (int i = 0; i < 128; ++i) utf8Euros128 += "\xE2\x82\xAC";
   utf8Euros129 = utf8Euros128 + "\xE2\x82\xAC";
   const struct {
-    std::wstring text;
-    std::string utf8;
+    std::wstring Text;
+    std::string Utf8;
   } cases[] = {
       {euros128, utf8Euros128},
       {euros129, utf8Euros129},
@@ -83,10 +83,10 @@ TEST(DiagnosticLog, LongAndShortTextsAreWrittenWhole) {
       {ascii + L"\u00e9", std::string(100000, 'a') + "\xC3\xA9"},
       {L"lone \xD800 surrogate", "lone \xEF\xBF\xBD surrogate"},
   };
-  for (const auto& c : cases) WriteLog(c.text);
+  for (const auto& c : cases) WriteLog(c.Text);
   const auto texts = appData.LogTexts();
   ASSERT_EQ(texts.size(), std::size(cases));
-  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], cases[i].utf8) << "case " << i;
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], cases[i].Utf8) << "case " << i;
 }
 
 TEST(DiagnosticLog, LocalAppDataWithOrWithoutTrailingBackslashAndMissingFolders) {
@@ -172,23 +172,23 @@ TEST(DiagnosticLog, ConcurrentWritersLoseNoLineAndInterleaveWholeLines) {
 
 namespace {
 // Every CreateFileW of this module, with the access it asked for.
-std::vector<std::pair<std::wstring, DWORD>> g_opens;
-decltype(&CreateFileW) g_realCreateFile = nullptr;
+std::vector<std::pair<std::wstring, DWORD>> Opens;
+decltype(&CreateFileW) RealCreateFile = nullptr;
 
 HANDLE WINAPI RecordingCreateFile(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES sa, DWORD disposition,
                                   DWORD flags, HANDLE templateFile) {
-  g_opens.emplace_back(name ? name : L"", access);
-  return g_realCreateFile(name, access, share, sa, disposition, flags, templateFile);
+  Opens.emplace_back(name ? name : L"", access);
+  return RealCreateFile(name, access, share, sa, disposition, flags, templateFile);
 }
 
-struct RecordOpens {
-  HMODULE self = GetModuleHandleW(nullptr);
-  RecordOpens() {
-    g_opens.clear();
-    g_realCreateFile = reinterpret_cast<decltype(&CreateFileW)>(
-        PatchImport(self, "CreateFileW", reinterpret_cast<void*>(&RecordingCreateFile)));
+struct TRecordOpens {
+  HMODULE Self = GetModuleHandleW(nullptr);
+  TRecordOpens() {
+    Opens.clear();
+    RealCreateFile = reinterpret_cast<decltype(&CreateFileW)>(
+        PatchImport(Self, "CreateFileW", reinterpret_cast<void*>(&RecordingCreateFile)));
   }
-  ~RecordOpens() { PatchImport(self, "CreateFileW", reinterpret_cast<void*>(g_realCreateFile)); }
+  ~TRecordOpens() { PatchImport(Self, "CreateFileW", reinterpret_cast<void*>(RealCreateFile)); }
 };
 }  // namespace
 
@@ -200,14 +200,14 @@ TEST(DiagnosticLog, EveryLineIsOneWriteThroughAnAppendOnlyHandle) {
   ScopedLocalAppData appData;
   WriteLog(L"zero");
   {
-    RecordOpens record;
-    ASSERT_NE(g_realCreateFile, nullptr);
+    TRecordOpens record;
+    ASSERT_NE(RealCreateFile, nullptr);
     WriteLog(L"first");
     WriteDependencyLog(L"second");
     WriteAssetLog(L"third");
   }
-  ASSERT_EQ(g_opens.size(), 3u);
-  for (const auto& open : g_opens) {
+  ASSERT_EQ(Opens.size(), 3u);
+  for (const auto& open : Opens) {
     EXPECT_EQ(Utf8(open.first), Utf8(appData.LogPath()));
     EXPECT_EQ(open.second, static_cast<DWORD>(FILE_APPEND_DATA)) << std::hex << open.second;
   }
@@ -231,7 +231,7 @@ std::string ChildLineText(int child, int index) {
 
 // A child of the test below: in a copy of this program started with the variable set, it
 // waits for the common start, writes its lines and ends before any test runs.
-const bool g_isLogChild = [] {
+const bool kIsLogChild = [] {
   wchar_t value[128];
   const DWORD length = GetEnvironmentVariableW(L"TAMREL_LOG_CHILD", value, 128);
   if (length == 0 || length >= 128) return false;
@@ -265,40 +265,40 @@ TEST(DiagnosticLog, FourProcessesWritingAtOnceLoseNoLineAndTearNone) {
 
 namespace {
 // Counts the file-system calls this module makes while the holder lives.
-int g_fileSystemCalls = 0;
-decltype(&GetFileAttributesW) g_realAttributes = nullptr;
-decltype(&CreateDirectoryW) g_realCreateDirectory = nullptr;
-decltype(&CreateFileW) g_realOpen = nullptr;
+int FileSystemCalls = 0;
+decltype(&GetFileAttributesW) RealAttributes = nullptr;
+decltype(&CreateDirectoryW) RealCreateDirectory = nullptr;
+decltype(&CreateFileW) RealOpen = nullptr;
 
 DWORD WINAPI CountingAttributes(LPCWSTR path) {
-  ++g_fileSystemCalls;
-  return g_realAttributes(path);
+  ++FileSystemCalls;
+  return RealAttributes(path);
 }
 BOOL WINAPI CountingCreateDirectory(LPCWSTR path, LPSECURITY_ATTRIBUTES sa) {
-  ++g_fileSystemCalls;
-  return g_realCreateDirectory(path, sa);
+  ++FileSystemCalls;
+  return RealCreateDirectory(path, sa);
 }
 HANDLE WINAPI CountingOpen(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES sa, DWORD disposition,
                            DWORD flags, HANDLE templateFile) {
-  ++g_fileSystemCalls;
-  return g_realOpen(name, access, share, sa, disposition, flags, templateFile);
+  ++FileSystemCalls;
+  return RealOpen(name, access, share, sa, disposition, flags, templateFile);
 }
 
-struct CountFileSystemCalls {
-  HMODULE self = GetModuleHandleW(nullptr);
-  CountFileSystemCalls() {
-    g_fileSystemCalls = 0;
-    g_realAttributes = reinterpret_cast<decltype(&GetFileAttributesW)>(
-        PatchImport(self, "GetFileAttributesW", reinterpret_cast<void*>(&CountingAttributes)));
-    g_realCreateDirectory = reinterpret_cast<decltype(&CreateDirectoryW)>(
-        PatchImport(self, "CreateDirectoryW", reinterpret_cast<void*>(&CountingCreateDirectory)));
-    g_realOpen = reinterpret_cast<decltype(&CreateFileW)>(
-        PatchImport(self, "CreateFileW", reinterpret_cast<void*>(&CountingOpen)));
+struct TCountFileSystemCalls {
+  HMODULE Self = GetModuleHandleW(nullptr);
+  TCountFileSystemCalls() {
+    FileSystemCalls = 0;
+    RealAttributes = reinterpret_cast<decltype(&GetFileAttributesW)>(
+        PatchImport(Self, "GetFileAttributesW", reinterpret_cast<void*>(&CountingAttributes)));
+    RealCreateDirectory = reinterpret_cast<decltype(&CreateDirectoryW)>(
+        PatchImport(Self, "CreateDirectoryW", reinterpret_cast<void*>(&CountingCreateDirectory)));
+    RealOpen = reinterpret_cast<decltype(&CreateFileW)>(
+        PatchImport(Self, "CreateFileW", reinterpret_cast<void*>(&CountingOpen)));
   }
-  ~CountFileSystemCalls() {
-    PatchImport(self, "GetFileAttributesW", reinterpret_cast<void*>(g_realAttributes));
-    PatchImport(self, "CreateDirectoryW", reinterpret_cast<void*>(g_realCreateDirectory));
-    PatchImport(self, "CreateFileW", reinterpret_cast<void*>(g_realOpen));
+  ~TCountFileSystemCalls() {
+    PatchImport(Self, "GetFileAttributesW", reinterpret_cast<void*>(RealAttributes));
+    PatchImport(Self, "CreateDirectoryW", reinterpret_cast<void*>(RealCreateDirectory));
+    PatchImport(Self, "CreateFileW", reinterpret_cast<void*>(RealOpen));
   }
 };
 }  // namespace
@@ -313,27 +313,27 @@ TEST(DiagnosticLog, AFolderThatCannotBeMadeIsRememberedForThatValue) {
   ScopedLocalAppData good;
   {
     const ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", hopeless.c_str());
-    CountFileSystemCalls count;
-    ASSERT_NE(g_realAttributes, nullptr);
-    ASSERT_NE(g_realCreateDirectory, nullptr);
+    TCountFileSystemCalls count;
+    ASSERT_NE(RealAttributes, nullptr);
+    ASSERT_NE(RealCreateDirectory, nullptr);
     WriteLog(L"lost");
-    EXPECT_GT(g_fileSystemCalls, 0);  // the first line did try
-    g_fileSystemCalls = 0;
+    EXPECT_GT(FileSystemCalls, 0);  // the first line did try
+    FileSystemCalls = 0;
     for (int i = 0; i < 20; ++i) {
       WriteLog(L"lost");
       WriteDependencyLog(L"lost");
       WriteAssetLog(L"lost");
     }
-    EXPECT_LE(g_fileSystemCalls, 60);  // at most one per line, never a walk of the path
+    EXPECT_LE(FileSystemCalls, 60);  // at most one per line, never a walk of the path
   }
   EXPECT_EQ(ReadFileBytes(base.path() + L"blocker"), "a file, not a folder");
   // Another value is not affected, and the remembered one stays cheap afterwards.
   WriteLog(L"kept");
   {
     const ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", hopeless.c_str());
-    CountFileSystemCalls count;
+    TCountFileSystemCalls count;
     WriteLog(L"lost");
-    EXPECT_LE(g_fileSystemCalls, 1);
+    EXPECT_LE(FileSystemCalls, 1);
   }
   WriteLog(L"kept too");
   const auto texts = good.LogTexts();
@@ -350,10 +350,10 @@ TEST(DiagnosticLog, TheOpenTestsTheFolderAndAMissingFolderIsMadeAgain) {
   const std::wstring folder = base.path() + L"tamrelDesk";
   WriteLog(L"first");
   {
-    CountFileSystemCalls count;
-    ASSERT_NE(g_realOpen, nullptr);
+    TCountFileSystemCalls count;
+    ASSERT_NE(RealOpen, nullptr);
     WriteLog(L"second");
-    EXPECT_EQ(g_fileSystemCalls, 1);
+    EXPECT_EQ(FileSystemCalls, 1);
   }
   ASSERT_TRUE(DeleteFileW((folder + L"\\tamrelDesk.log").c_str()));
   ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
@@ -399,9 +399,9 @@ TEST(ComApartmentCheck, NamesTheApartmentTypeOfTheCallingThread) {
 
 TEST(ComApartmentCheck, LineNamesEveryTypeValue) {
   const struct {
-    long hr;
-    int type, qualifier;
-    const char* line;
+    long Hr;
+    int Type, Qualifier;
+    const char* Line;
   } cases[] = {
       {0, 0, 0, "COM apartment: HRESULT=0x00000000, Type=STA (0), Qualifier=0"},
       {0, 1, 1, "COM apartment: HRESULT=0x00000000, Type=MTA (1), Qualifier=1"},
@@ -412,5 +412,5 @@ TEST(ComApartmentCheck, LineNamesEveryTypeValue) {
       {0, 4, 7, "COM apartment: HRESULT=0x00000000, Type=Unknown/Not initialized (4), Qualifier=7"},
       {0xB, 0, 0, "COM apartment: HRESULT=0x0000000B, Type=STA (0), Qualifier=0"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Utf8(ComApartmentLine(c.hr, c.type, c.qualifier)), c.line);
+  for (const auto& c : cases) EXPECT_EQ(Utf8(ComApartmentLine(c.Hr, c.Type, c.Qualifier)), c.Line);
 }

@@ -21,9 +21,9 @@ std::vector<std::wstring> Walked(const std::wstring& folder, const TWalkOptions&
 
 TWalkOptions Options(TWalkOrder order, TUnidentifiedLinks links, bool subfolders = true) {
   TWalkOptions options;
-  options.order = order;
-  options.unidentifiedLinks = links;
-  options.subfolders = subfolders;
+  options.Order = order;
+  options.UnidentifiedLinks = links;
+  options.Subfolders = subfolders;
   return options;
 }
 
@@ -38,17 +38,17 @@ void MakeTree(const std::wstring& dir) {
 TEST(DirectoryWalk, FilesByNameComeBeforeEachSubfolderInTurn) {
   ScopedTempDir dir(L"walk");
   MakeTree(dir.path());
-  const auto all = Options(TWalkOrder::woFilesByName, TUnidentifiedLinks::ulSkip);
+  const auto all = Options(TWalkOrder::WoFilesByName, TUnidentifiedLinks::UlSkip);
   EXPECT_EQ(Walked(dir.path(), all), (std::vector<std::wstring>{L"A.txt", L"b.txt", L"z", L"Alpha\\e.txt",
                                                                 L"sub\\c.txt", L"sub\\deeper\\d.txt"}));
-  const auto own = Options(TWalkOrder::woFilesByName, TUnidentifiedLinks::ulSkip, false);
+  const auto own = Options(TWalkOrder::WoFilesByName, TUnidentifiedLinks::UlSkip, false);
   EXPECT_EQ(Walked(dir.path(), own), (std::vector<std::wstring>{L"A.txt", L"b.txt", L"z"}));
 }
 
 TEST(DirectoryWalk, AsFoundWalksEverySubfolderWhereItStands) {
   ScopedTempDir dir(L"walk");
   MakeTree(dir.path());
-  auto walked = Walked(dir.path(), Options(TWalkOrder::woAsFound, TUnidentifiedLinks::ulWalk));
+  auto walked = Walked(dir.path(), Options(TWalkOrder::WoAsFound, TUnidentifiedLinks::UlWalk));
   // Whatever the listing order, a subfolder's files come together, right after each other.
   const auto at = [&](const wchar_t* name) { return std::find(walked.begin(), walked.end(), name) - walked.begin(); };
   EXPECT_EQ(at(L"sub\\deeper\\d.txt") - at(L"sub\\c.txt"), 1) << "sub's own file, then its subfolder's";
@@ -62,14 +62,14 @@ TEST(DirectoryWalk, ALinkCycleIsWalkedOnceAndADanglingLinkAddsNothing) {
   MakeTree(dir.path());
   if (!MakeDirectoryLink(dir.path() + L"sub\\back", dir.path()))
     GTEST_SKIP() << "this system cannot make directory links";
-  for (const auto order : {TWalkOrder::woAsFound, TWalkOrder::woFilesByName})
-    EXPECT_EQ(Walked(dir.path(), Options(order, TUnidentifiedLinks::ulWalk)).size(), 6u);
+  for (const auto order : {TWalkOrder::WoAsFound, TWalkOrder::WoFilesByName})
+    EXPECT_EQ(Walked(dir.path(), Options(order, TUnidentifiedLinks::UlWalk)).size(), 6u);
 
   // A link whose target is gone cannot be identified: walked (and empty) or skipped, never a failure.
   ASSERT_TRUE(CreateDirectoryW((dir.path() + L"gone").c_str(), nullptr));
   RemoveDirectoryLink(dir.path() + L"sub\\back");
   if (!MakeDirectoryLink(dir.path() + L"dangling", dir.path() + L"gone")) GTEST_SKIP();
   ASSERT_TRUE(RemoveDirectoryW((dir.path() + L"gone").c_str()));
-  EXPECT_EQ(Walked(dir.path(), Options(TWalkOrder::woFilesByName, TUnidentifiedLinks::ulSkip)).size(), 6u);
-  EXPECT_EQ(Walked(dir.path(), Options(TWalkOrder::woAsFound, TUnidentifiedLinks::ulWalk)).size(), 6u);
+  EXPECT_EQ(Walked(dir.path(), Options(TWalkOrder::WoFilesByName, TUnidentifiedLinks::UlSkip)).size(), 6u);
+  EXPECT_EQ(Walked(dir.path(), Options(TWalkOrder::WoAsFound, TUnidentifiedLinks::UlWalk)).size(), 6u);
 }

@@ -15,15 +15,15 @@ TEST(PathTests, FilesFoldersAndNothing) {
   ASSERT_TRUE(WriteFileBytes(dir + L"page.html", "x"));
   ASSERT_TRUE(CreateDirectoryW((dir + L"sub").c_str(), nullptr));
   const struct {
-    std::wstring path;
-    bool file, folder;
+    std::wstring Path;
+    bool File, Folder;
   } cases[] = {
       {dir + L"page.html", true, false}, {dir + L"sub", false, true}, {dir + L"sub\\", false, true},
       {dir + L"missing", false, false},  {L"", false, false},         {dir + L"page.html\\x", false, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FileExistsAt(c.path), c.file) << Utf8(c.path);
-    EXPECT_EQ(DirectoryExistsAt(c.path), c.folder) << Utf8(c.path);
+    EXPECT_EQ(FileExistsAt(c.Path), c.File) << Utf8(c.Path);
+    EXPECT_EQ(DirectoryExistsAt(c.Path), c.Folder) << Utf8(c.Path);
   }
   RemoveTree(dir);
 }
@@ -59,13 +59,13 @@ std::wstring Filler(const std::wstring& head, size_t total, const std::wstring& 
   return middle;
 }
 
-struct FormCase {
-  const char* label;
-  std::wstring path, expected;
+struct TFormCase {
+  const char* Label;
+  std::wstring Path, Expected;
 };
-void PrintTo(const FormCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TFormCase& c, std::ostream* os) { *os << c.Label; }
 
-std::vector<FormCase> FormCases() {
+std::vector<TFormCase> FormCases() {
   const std::wstring x = L"\\x.html";
   const std::wstring long259 = Filler(L"C:\\", 259, x);  // C:\ + this + \x.html is 259 long
   const std::wstring long260 = Filler(L"C:\\", 260, x);
@@ -110,19 +110,19 @@ std::vector<FormCase> FormCases() {
   };
 }
 
-class FileSystemForm : public ::testing::TestWithParam<FormCase> {};
+class FileSystemForm : public ::testing::TestWithParam<TFormCase> {};
 
 TEST_P(FileSystemForm, IsExtendedLengthFromMaxPathOnAndNormalisedThere) {
-  EXPECT_EQ(Utf8(FileSystemPath(GetParam().path)), Utf8(GetParam().expected));
+  EXPECT_EQ(Utf8(FileSystemPath(GetParam().Path)), Utf8(GetParam().Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FileSystemForm, ::testing::ValuesIn(FormCases()),
-                         [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<TFormCase>& info) { return std::string(info.param.Label); });
 }  // namespace
 
 TEST(PathJoin, PutsExactlyOneSeparatorBetweenFolderAndNameAndKeepsRoots) {
   const struct {
-    std::wstring folder, name, joined;
+    std::wstring Folder, Name, Joined;
   } cases[] = {
       {L"C:\\app", L"index.html", L"C:\\app\\index.html"},
       {L"C:\\app\\", L"index.html", L"C:\\app\\index.html"},
@@ -133,5 +133,5 @@ TEST(PathJoin, PutsExactlyOneSeparatorBetweenFolderAndNameAndKeepsRoots) {
       {L"\\\\server\\share\\", L"a.html", L"\\\\server\\share\\a.html"},
       {L"\\\\server\\share", L"a.html", L"\\\\server\\share\\a.html"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Utf8(JoinPath(c.folder, c.name)), Utf8(c.joined)) << Utf8(c.folder);
+  for (const auto& c : cases) EXPECT_EQ(Utf8(JoinPath(c.Folder, c.Name)), Utf8(c.Joined)) << Utf8(c.Folder);
 }

@@ -11,11 +11,11 @@
 #include "test_env.h"
 
 namespace {
-struct FailureCase {
-  const char* label;
-  std::function<void()> raise;
-  TFailureKind kind;
-  std::wstring message, description;
+struct TFailureCase {
+  const char* Label;
+  std::function<void()> Raise;
+  TFailureKind Kind;
+  std::wstring Message, Description;
 };
 
 TFailure Caught(const std::function<void()>& raise) {
@@ -29,7 +29,7 @@ TFailure Caught(const std::function<void()>& raise) {
 }  // namespace
 
 TEST(Guard, EachKindOfFailureSaysWhatItIs) {
-  const FailureCase cases[] = {
+  const TFailureCase cases[] = {
       {"raised", [] { Fail(L"Rectangle \"A\" was not found."); }, TFailureKind::Raised,
        L"Rectangle \"A\" was not found.", L"TamrelError: Rectangle \"A\" was not found."},
       {"allocation", [] { throw std::bad_alloc(); }, TFailureKind::OutOfMemory, L"Out of memory.",
@@ -38,12 +38,12 @@ TEST(Guard, EachKindOfFailureSaysWhatItIs) {
        L"std::exception: vector too long"},
       {"other", [] { throw 42; }, TFailureKind::Unknown, L"", L"unknown: Unexpected failure."},
   };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    const TFailure failure = Caught(c.raise);
-    EXPECT_EQ(failure.Kind, c.kind);
-    EXPECT_EQ(failure.Message, c.message);
-    EXPECT_EQ(DescribeFailure(failure), c.description);
+  for (const TFailureCase& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const TFailure failure = Caught(c.Raise);
+    EXPECT_EQ(failure.Kind, c.Kind);
+    EXPECT_EQ(failure.Message, c.Message);
+    EXPECT_EQ(DescribeFailure(failure), c.Description);
   }
 }
 

@@ -52,17 +52,17 @@ std::wstring Widened(const std::string& ansi, unsigned codePage) {
   return out;
 }
 
-struct JsonCase {
-  const char* what;
-  std::wstring json;
-  std::string ansi;  // expected in code page 1252
+struct TJsonCase {
+  const char* What;
+  std::wstring Json;
+  std::string Ansi;  // expected in code page 1252
 };
 }  // namespace
 
 TEST(JsonText, UnheldCharactersBecomeEscapesThatReadAsTheSameValue) {
   ASSERT_EQ(GetACP(), 1252u);
   const std::wstring longAscii(70000, L'a');
-  const JsonCase cases[] = {
+  const TJsonCase cases[] = {
       {"empty", L"", ""},
       {"ASCII", L"{\"a\":[1,2.5,true,null],\"b\":\"plain ?\"}", "{\"a\":[1,2.5,true,null],\"b\":\"plain ?\"}"},
       {"code-page letters stay letters", L"{\"name\":\"caf\u00e9 \u20ac\"}", "{\"name\":\"caf\xE9 \x80\"}"},
@@ -80,38 +80,38 @@ TEST(JsonText, UnheldCharactersBecomeEscapesThatReadAsTheSameValue) {
       {"long ASCII then one unheld character", L"\"" + longAscii + L"\u4e2d\"",
        "\"" + std::string(70000, 'a') + "\\u4e2d\""},
   };
-  for (const JsonCase& c : cases) {
-    const std::string ansi = JsonToAnsi(c.json);
-    EXPECT_EQ(ansi, c.ansi) << c.what;
-    EXPECT_EQ(JsonToCodePage(c.json, 1252), c.ansi) << c.what;
-    EXPECT_EQ(JsonTokens(Widened(ansi, 1252)), JsonTokens(c.json)) << c.what;
+  for (const TJsonCase& c : cases) {
+    const std::string ansi = JsonToAnsi(c.Json);
+    EXPECT_EQ(ansi, c.Ansi) << c.What;
+    EXPECT_EQ(JsonToCodePage(c.Json, 1252), c.Ansi) << c.What;
+    EXPECT_EQ(JsonTokens(Widened(ansi, 1252)), JsonTokens(c.Json)) << c.What;
     std::string into = "old content";
-    JsonToAnsiInto(c.json, into);
-    EXPECT_EQ(into, c.ansi) << c.what;
+    JsonToAnsiInto(c.Json, into);
+    EXPECT_EQ(into, c.Ansi) << c.What;
   }
 }
 
 TEST(JsonText, OtherCodePagesKeepWhatTheyHold) {
   const std::wstring json = L"{\"\u540d\":\"\u00e9 \u0416 \U0001F600 \u30a2\",\"x\":\"\xDC01\"}";
   const struct {
-    unsigned codePage;
-    std::wstring held;  // the characters of `json` the code page holds
+    unsigned CodePage;
+    std::wstring Held;  // the characters of `json` the code page holds
   } pages[] = {
       {932, L"\u540d\u0416\u30a2"},  // Japanese: kanji, katakana and Cyrillic, no e-acute
       {1251, L"\u0416"},             // Cyrillic
       {CP_UTF8, L"\u540d\u00e9\u0416\U0001F600\u30a2"},
   };
   for (const auto& p : pages) {
-    const std::string ansi = JsonToCodePage(json, p.codePage);
-    const std::wstring back = Widened(ansi, p.codePage);
-    EXPECT_EQ(JsonTokens(back), JsonTokens(json)) << p.codePage;
+    const std::string ansi = JsonToCodePage(json, p.CodePage);
+    const std::wstring back = Widened(ansi, p.CodePage);
+    EXPECT_EQ(JsonTokens(back), JsonTokens(json)) << p.CodePage;
     for (const wchar_t c : std::wstring(L"\u540d\u00e9\u0416\u30a2")) {
-      const bool held = p.held.find(c) != std::wstring::npos;
-      EXPECT_EQ(back.find(c) != std::wstring::npos, held) << p.codePage << " " << Utf8(std::wstring(1, c));
+      const bool held = p.Held.find(c) != std::wstring::npos;
+      EXPECT_EQ(back.find(c) != std::wstring::npos, held) << p.CodePage << " " << Utf8(std::wstring(1, c));
     }
     // A lone surrogate is never held: the host would read a replacement character.
-    EXPECT_NE(ansi.find("\\udc01"), std::string::npos) << p.codePage;
-    EXPECT_EQ(ansi.find('?'), std::string::npos) << p.codePage;
+    EXPECT_NE(ansi.find("\\udc01"), std::string::npos) << p.CodePage;
+    EXPECT_EQ(ansi.find('?'), std::string::npos) << p.CodePage;
   }
 }
 

@@ -23,7 +23,7 @@ std::string RollLineText(int child, int index) {
 
 // A child of the test below, in a copy of this program started with the variable set: waits
 // for the common start, writes its lines and ends before any test runs.
-const bool g_isRollChild = [] {
+const bool kIsRollChild = [] {
   wchar_t value[128];
   const DWORD length = GetEnvironmentVariableW(L"TAMREL_ROLL_CHILD", value, 128);
   if (length == 0 || length >= 128) return false;

@@ -8,14 +8,14 @@
 #include "test_env.h"
 
 namespace {
-struct LogTextCase {
-  const char* label;
-  std::wstring text;
-  std::wstring logged;
+struct TLogTextCase {
+  const char* Label;
+  std::wstring Text;
+  std::wstring Logged;
 };
-void PrintTo(const LogTextCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TLogTextCase& c, std::ostream* os) { *os << c.Label; }
 
-class PageTextInLog : public ::testing::TestWithParam<LogTextCase> {};
+class PageTextInLog : public ::testing::TestWithParam<TLogTextCase> {};
 
 const std::wstring kFull(kPageTextLogLimit, L'a');
 std::wstring Cut(const std::wstring& kept, size_t length) {
@@ -46,29 +46,29 @@ TFastest FastestOfFive(F first, G second) {
 }  // namespace
 
 TEST_P(PageTextInLog, EscapesLineBreaksAndCutsLongText) {
-  EXPECT_EQ(PageTextForLog(GetParam().text), GetParam().logged);
+  EXPECT_EQ(PageTextForLog(GetParam().Text), GetParam().Logged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageTextInLog,
-    ::testing::Values(LogTextCase{"Empty", L"", L""}, LogTextCase{"Plain", L"title", L"title"},
-                      LogTextCase{"LineBreaks", L"a\r\nb\nc\r", L"a\\r\\nb\\nc\\r"},
-                      LogTextCase{"BackslashesStayAsTheyAre", L"C:\\n\\r", L"C:\\n\\r"},
-                      LogTextCase{"ExactlyTheLimit", kFull, kFull},
-                      LogTextCase{"OneOverTheLimit", kFull + L"b", Cut(kFull, 2001)},
+    ::testing::Values(TLogTextCase{"Empty", L"", L""}, TLogTextCase{"Plain", L"title", L"title"},
+                      TLogTextCase{"LineBreaks", L"a\r\nb\nc\r", L"a\\r\\nb\\nc\\r"},
+                      TLogTextCase{"BackslashesStayAsTheyAre", L"C:\\n\\r", L"C:\\n\\r"},
+                      TLogTextCase{"ExactlyTheLimit", kFull, kFull},
+                      TLogTextCase{"OneOverTheLimit", kFull + L"b", Cut(kFull, 2001)},
                       // The cut counts the page's characters, not the escaped ones.
-                      LogTextCase{"LineBreaksAtTheCut", std::wstring(2500, L'\n'),
-                                  Cut(
-                                      [] {
-                                        std::wstring escaped;
-                                        for (int i = 0; i < 2000; ++i) escaped += L"\\n";
-                                        return escaped;
-                                      }(),
-                                      2500)},
+                      TLogTextCase{"LineBreaksAtTheCut", std::wstring(2500, L'\n'),
+                                   Cut(
+                                       [] {
+                                         std::wstring escaped;
+                                         for (int i = 0; i < 2000; ++i) escaped += L"\\n";
+                                         return escaped;
+                                       }(),
+                                       2500)},
                       // A pair of surrogates is kept whole or not at all.
-                      LogTextCase{"SurrogatePairAtTheCut", std::wstring(1999, L'a') + L"\U0001F600" + L"z",
-                                  Cut(std::wstring(1999, L'a'), 2002)}),
-    [](const ::testing::TestParamInfo<LogTextCase>& info) { return std::string(info.param.label); });
+                      TLogTextCase{"SurrogatePairAtTheCut", std::wstring(1999, L'a') + L"\U0001F600" + L"z",
+                                   Cut(std::wstring(1999, L'a'), 2002)}),
+    [](const ::testing::TestParamInfo<TLogTextCase>& info) { return std::string(info.param.Label); });
 
 // Ten times the line breaks cost about ten times as long; replacing them one by one in place
 // (each replacement moving the rest of the text) costs a hundred times as long.

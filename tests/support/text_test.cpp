@@ -8,15 +8,15 @@
 using testhost::Utf8;
 
 namespace {
-struct IntCase {
-  const wchar_t* text;
-  bool ok;
-  int32_t value;
+struct TIntCase {
+  const wchar_t* Text;
+  bool Ok;
+  int32_t Value;
 };
 }  // namespace
 
 TEST(IntegerRule, ReadsTheHostPlatformsIntegerForms) {
-  const IntCase cases[] = {
+  const TIntCase cases[] = {
       {L"150", true, 150},
       {L" 150", true, 150},
       {L"   150", true, 150},
@@ -48,12 +48,12 @@ TEST(IntegerRule, ReadsTheHostPlatformsIntegerForms) {
   };
   for (const auto& c : cases) {
     int32_t v = 12345;
-    const bool ok = TryStrToInt(c.text, v);
-    EXPECT_EQ(ok, c.ok) << "text [" << Utf8(c.text) << "]";
-    if (c.ok && ok) {
-      EXPECT_EQ(v, c.value) << "text [" << Utf8(c.text) << "]";
+    const bool ok = TryStrToInt(c.Text, v);
+    EXPECT_EQ(ok, c.Ok) << "text [" << Utf8(c.Text) << "]";
+    if (c.Ok && ok) {
+      EXPECT_EQ(v, c.Value) << "text [" << Utf8(c.Text) << "]";
     }
-    EXPECT_EQ(StrToIntDef(c.text, 100), c.ok ? c.value : 100) << "text [" << Utf8(c.text) << "]";
+    EXPECT_EQ(StrToIntDef(c.Text, 100), c.Ok ? c.Value : 100) << "text [" << Utf8(c.Text) << "]";
   }
 }
 
@@ -108,9 +108,9 @@ TEST(TextRules, AsciiShortcutGivesWhatTheCodePageGives) {
   for (wchar_t c = 1; c < 0x80; ++c) allAscii += c;
   const std::wstring longAscii(65536, L'a');
   const struct {
-    const char* what;
-    std::wstring text;
-    const char* ansi;  // expected in code page 1252, null: only compared with the table
+    const char* What;
+    std::wstring Text;
+    const char* Ansi;  // expected in code page 1252, null: only compared with the table
   } cases[] = {
       {"empty", L"", ""},
       {"plain", L"Hello, World! {\"a\":1}\r\n", "Hello, World! {\"a\":1}\r\n"},
@@ -128,15 +128,15 @@ TEST(TextRules, AsciiShortcutGivesWhatTheCodePageGives) {
       {"long ASCII then an unconvertible unit", longAscii + L"\u0416", nullptr},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(WideToAnsi(c.text), NarrowThroughTable(c.text)) << c.what;
-    EXPECT_EQ(WideToCodePageExact(c.text, GetACP()), NarrowThroughTable(c.text)) << c.what;
-    if (c.ansi) {
-      EXPECT_EQ(WideToAnsi(c.text), c.ansi) << c.what;
+    EXPECT_EQ(WideToAnsi(c.Text), NarrowThroughTable(c.Text)) << c.What;
+    EXPECT_EQ(WideToCodePageExact(c.Text, GetACP()), NarrowThroughTable(c.Text)) << c.What;
+    if (c.Ansi) {
+      EXPECT_EQ(WideToAnsi(c.Text), c.Ansi) << c.What;
     }
-    EXPECT_EQ(WideToUtf8(c.text), Utf8(c.text)) << c.what;
+    EXPECT_EQ(WideToUtf8(c.Text), Utf8(c.Text)) << c.What;
     // Back from ANSI: the shortcut and the table agree, up to the first NUL.
-    const std::string ansi = NarrowThroughTable(c.text);
-    EXPECT_EQ(AnsiToWide(ansi.c_str()), AnsiToWideSlow(ansi.c_str())) << c.what;
+    const std::string ansi = NarrowThroughTable(c.Text);
+    EXPECT_EQ(AnsiToWide(ansi.c_str()), AnsiToWideSlow(ansi.c_str())) << c.What;
   }
   EXPECT_EQ(AnsiToWide("plain ASCII"), L"plain ASCII");
   EXPECT_EQ(AnsiToWide("caf\xE9 \x80"), L"caf\u00e9 \u20ac");
@@ -146,11 +146,11 @@ TEST(TextRules, AsciiShortcutGivesWhatTheCodePageGives) {
 
 TEST(TextRules, NumbersWrittenByHand) {
   const struct {
-    int64_t value;
-    const wchar_t* text;
+    int64_t Value;
+    const wchar_t* Text;
   } signedCases[] = {
       {0, L"0"}, {7, L"7"}, {-1, L"-1"}, {2147483647, L"2147483647"}, {INT64_MIN, L"-9223372036854775808"}};
-  for (const auto& c : signedCases) EXPECT_EQ(DecimalText(c.value), c.text) << c.value;
+  for (const auto& c : signedCases) EXPECT_EQ(DecimalText(c.Value), c.Text) << c.Value;
   EXPECT_EQ(UnsignedText(0), L"0");
   EXPECT_EQ(UnsignedText(4294967295u), L"4294967295");
   EXPECT_EQ(UnsignedText(UINT64_MAX), L"18446744073709551615");
@@ -186,15 +186,15 @@ TEST(TextRules, StartsWithComparesExactly) {
 
 TEST(TextRules, FoldedHashAgreesWithTheNameMatch) {
   const struct {
-    const wchar_t *a, *b;
+    const wchar_t *A, *B;
   } same[] = {{L"Rect1", L"rECT1"}, {L"", L""}, {L"a-z_AZ09", L"A-Z_az09"}, {L"\u00c4rger", L"\u00c4RGER"}};
   for (const auto& c : same) {
-    EXPECT_TRUE(SameTextAscii(c.a, c.b));
-    EXPECT_EQ(FoldedAsciiHash(c.a), FoldedAsciiHash(c.b)) << Utf8(c.a);
+    EXPECT_TRUE(SameTextAscii(c.A, c.B));
+    EXPECT_EQ(FoldedAsciiHash(c.A), FoldedAsciiHash(c.B)) << Utf8(c.A);
   }
   // Only a to z fold: the neighbours of the letters and non-ASCII letters stay apart.
   const struct {
-    const wchar_t *a, *b;
+    const wchar_t *A, *B;
   } differ[] = {{L"@", L"`"}, {L"[", L"{"}, {L"\u00c4", L"\u00e4"}, {L"ab", L"abc"}, {L"Rect1", L"Rect2"}};
-  for (const auto& c : differ) EXPECT_FALSE(SameTextAscii(c.a, c.b)) << Utf8(c.a);
+  for (const auto& c : differ) EXPECT_FALSE(SameTextAscii(c.A, c.B)) << Utf8(c.A);
 }

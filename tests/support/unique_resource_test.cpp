@@ -7,39 +7,39 @@
 #include "test_env.h"
 
 namespace {
-std::vector<int> closed;
-void Record(int* value) { closed.push_back(*value); }
+std::vector<int> Closed;
+void Record(int* value) { Closed.push_back(*value); }
 using TCounted = TUniqueResource<TNullInvalidTraits<int*, &Record>>;
 }  // namespace
 
 TEST(UniqueResource, ReleasesAValidValueExactlyOnce) {
   int a = 1, b = 2, c = 3;
-  closed.clear();
+  Closed.clear();
   {
     TCounted held(&a);
     EXPECT_TRUE(held);
-    held.reset(&b);  // a goes now
-    EXPECT_EQ(closed, std::vector<int>{1});
+    held.Reset(&b);  // a goes now
+    EXPECT_EQ(Closed, std::vector<int>{1});
     TCounted moved(std::move(held));
     EXPECT_FALSE(held);
-    EXPECT_EQ(moved.get(), &b);
+    EXPECT_EQ(moved.Get(), &b);
     TCounted other(&c);
     other = std::move(moved);  // c goes, b moves over
-    EXPECT_EQ(closed, (std::vector<int>{1, 3}));
-    int* kept = other.release();
+    EXPECT_EQ(Closed, (std::vector<int>{1, 3}));
+    int* kept = other.Release();
     EXPECT_EQ(kept, &b);
     EXPECT_FALSE(other);
   }
   // Nothing more: the released value and the empty holders release nothing.
-  EXPECT_EQ(closed, (std::vector<int>{1, 3}));
+  EXPECT_EQ(Closed, (std::vector<int>{1, 3}));
 
   TCounted out;
-  *out.put() = &a;
+  *out.Put() = &a;
   EXPECT_TRUE(out);
-  out.reset();
-  EXPECT_EQ(closed, (std::vector<int>{1, 3, 1}));
-  out.reset();  // an empty holder stays quiet
-  EXPECT_EQ(closed.size(), 3u);
+  out.Reset();
+  EXPECT_EQ(Closed, (std::vector<int>{1, 3, 1}));
+  out.Reset();  // an empty holder stays quiet
+  EXPECT_EQ(Closed.size(), 3u);
 }
 
 TEST(UniqueResource, FailedFindAndFileHandlesAreFalse) {

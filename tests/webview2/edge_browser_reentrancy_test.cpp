@@ -16,13 +16,13 @@ namespace {
 // named in killOn frees the browser from inside the call.
 class TTestEvents final : public IBrowserEvents {
  public:
-  std::function<void(const std::string&)> observe;
-  std::function<void()> kill;
-  std::string killOn;
-  HRESULT created = E_PENDING;
+  std::function<void(const std::string&)> Observe;
+  std::function<void()> Kill;
+  std::string KillOn;
+  HRESULT Created = E_PENDING;
 
   void HandleCreateWebViewCompleted(HRESULT result) override {
-    created = result;
+    Created = result;
     Seen("CreateWebViewCompleted");
   }
   void HandleInitScriptRegistered(HRESULT) override { Seen("InitScriptRegistered"); }
@@ -43,8 +43,8 @@ class TTestEvents final : public IBrowserEvents {
 
  private:
   void Seen(const std::string& name) {
-    if (observe) observe(name);
-    if (name == killOn && kill) kill();
+    if (Observe) Observe(name);
+    if (name == KillOn && Kill) Kill();
   }
 };
 
@@ -54,58 +54,58 @@ class EdgeBrowserReentrancy : public ::testing::Test {
     ASSERT_TRUE(engine::Available());
     // The browser control runs in this program, whose folder holds no loader: the double is
     // made its loader by its full path (kept for the rest of the program).
-    static const bool loaded = TryLoadWebView2Loader(testhost::EngineDirectory() + L"WebView2Loader.dll");
-    ASSERT_TRUE(loaded);
+    static const bool kLoaded = TryLoadWebView2Loader(testhost::EngineDirectory() + L"WebView2Loader.dll");
+    ASSERT_TRUE(kLoaded);
     engine::Reset();
-    appData_.reset(new testhost::ScopedLocalAppData());
-    rect_.reset(new testhost::RectangleWindow(300, 200));
+    FAppData.reset(new testhost::ScopedLocalAppData());
+    FRect.reset(new testhost::RectangleWindow(300, 200));
   }
   void TearDown() override {
-    if (browser_) Destroy(browser_);
-    for (auto* block : storage_) ::operator delete(block);
+    if (FBrowser) Destroy(FBrowser);
+    for (auto* block : FStorage) ::operator delete(block);
     DrainPostedMessages();
-    rect_.reset();
-    appData_.reset();
+    FRect.reset();
+    FAppData.reset();
   }
 
   // A browser in the Rectangle, created through the engine; returns its webview number.
   TEdgeBrowser* NewBrowser() {
     void* block = ::operator new(sizeof(TEdgeBrowser));
-    storage_.push_back(block);
-    events_.kill = [this] { DestroyFromEvent(); };
-    return browser_ = new (block) TEdgeBrowser(events_);
+    FStorage.push_back(block);
+    FEvents.Kill = [this] { DestroyFromEvent(); };
+    return FBrowser = new (block) TEdgeBrowser(FEvents);
   }
   void Destroy(TEdgeBrowser* browser) {
     browser->~TEdgeBrowser();
     std::memset(static_cast<void*>(browser), 0xCC, sizeof(TEdgeBrowser));
-    if (browser == browser_) browser_ = nullptr;
+    if (browser == FBrowser) FBrowser = nullptr;
   }
 
   int CreateReady() {
     NewBrowser();
-    browser_->SetParentWindow(rect_->hwnd());
-    browser_->UserDataFolder = appData_->dir() + L"ud";
-    browser_->InitScript.SetText(L"window.x=1;");
-    events_.created = E_PENDING;
-    browser_->CreateWebView();
-    EXPECT_TRUE(testhost::PumpUntil([&] { return events_.created != E_PENDING; }));
-    EXPECT_EQ(events_.created, S_OK);
+    FBrowser->SetParentWindow(FRect->hwnd());
+    FBrowser->UserDataFolder = FAppData->dir() + L"ud";
+    FBrowser->InitScript.SetText(L"window.x=1;");
+    FEvents.Created = E_PENDING;
+    FBrowser->CreateWebView();
+    EXPECT_TRUE(testhost::PumpUntil([&] { return FEvents.Created != E_PENDING; }));
+    EXPECT_EQ(FEvents.Created, S_OK);
     DrainPostedMessages();
     return engine::WebViewCount();
   }
   // What the events do when they are told to free the browser they are called for.
   void DestroyFromEvent() {
-    ASSERT_NE(browser_, nullptr);
-    Destroy(browser_);
-    ++destroyed_;
+    ASSERT_NE(FBrowser, nullptr);
+    Destroy(FBrowser);
+    ++FDestroyed;
   }
 
-  TTestEvents events_;  // outlives every browser of the test
-  TEdgeBrowser* browser_ = nullptr;
-  std::vector<void*> storage_;  // freed only at the end of the test
-  int destroyed_ = 0;
-  std::unique_ptr<testhost::ScopedLocalAppData> appData_;
-  std::unique_ptr<testhost::RectangleWindow> rect_;
+  TTestEvents FEvents;  // outlives every browser of the test
+  TEdgeBrowser* FBrowser = nullptr;
+  std::vector<void*> FStorage;  // freed only at the end of the test
+  int FDestroyed = 0;
+  std::unique_ptr<testhost::ScopedLocalAppData> FAppData;
+  std::unique_ptr<testhost::RectangleWindow> FRect;
 };
 
 const char* StateName(TBrowserControlState state) {
@@ -125,24 +125,24 @@ std::string StateLine(const TEdgeBrowser& browser) {
          (browser.InitScriptSettled() ? " settled" : "");
 }
 
-struct StateCase {
-  const char* label;
-  int failStep;                   // -1: none
-  std::vector<std::string> seen;  // each call of the events with the state it found
+struct TStateCase {
+  const char* Label;
+  int FailStep;                   // -1: none
+  std::vector<std::string> Seen;  // each call of the events with the state it found
 };
 
-struct EventCase {
-  const char* event;  // the call of the events that frees the browser
-  std::function<void(TEdgeBrowser&, int webview)> trigger;
+struct TEventCase {
+  const char* Event;  // the call of the events that frees the browser
+  std::function<void(TEdgeBrowser&, int webview)> Trigger;
 };
 }  // namespace
 
-using EdgeBrowserState = EdgeBrowserReentrancy;
+using TEdgeBrowserState = EdgeBrowserReentrancy;
 
 // Created: the WebView is there, but a navigation must wait for the document script's answer,
 // a refusal included. A creation that stops short never becomes created.
-TEST_F(EdgeBrowserState, ReadinessFollowsTheCreationThenTheDocumentScript) {
-  const StateCase cases[] = {
+TEST_F(TEdgeBrowserState, ReadinessFollowsTheCreationThenTheDocumentScript) {
+  const TStateCase cases[] = {
       {"Ready", -1, {"CreateWebViewCompleted Created created", "InitScriptRegistered Ready created settled"}},
       {"DocumentScriptRefused",
        ENGINE_STEP_DOCUMENT_SCRIPT_COMPLETION,
@@ -150,24 +150,24 @@ TEST_F(EdgeBrowserState, ReadinessFollowsTheCreationThenTheDocumentScript) {
       {"EnvironmentFailed", ENGINE_STEP_ENVIRONMENT_COMPLETION, {"CreateWebViewCompleted Failed"}},
       {"SettingsMissing", ENGINE_STEP_GET_SETTINGS, {"CreateWebViewCompleted Creating"}},
   };
-  for (const StateCase& c : cases) {
-    SCOPED_TRACE(c.label);
+  for (const TStateCase& c : cases) {
+    SCOPED_TRACE(c.Label);
     engine::Reset();
-    if (c.failStep >= 0) engine::FailStep(static_cast<EngineStep>(c.failStep), E_FAIL);
+    if (c.FailStep >= 0) engine::FailStep(static_cast<EngineStep>(c.FailStep), E_FAIL);
     NewBrowser();
-    EXPECT_EQ(StateLine(*browser_), "None");
-    browser_->SetParentWindow(rect_->hwnd());
-    browser_->UserDataFolder = appData_->dir() + L"ud";
-    browser_->InitScript.SetText(L"window.x=1;");
+    EXPECT_EQ(StateLine(*FBrowser), "None");
+    FBrowser->SetParentWindow(FRect->hwnd());
+    FBrowser->UserDataFolder = FAppData->dir() + L"ud";
+    FBrowser->InitScript.SetText(L"window.x=1;");
     std::vector<std::string> seen;
-    events_.observe = [&](const std::string& name) { seen.push_back(name + " " + StateLine(*browser_)); };
-    browser_->CreateWebView();
-    EXPECT_EQ(StateLine(*browser_), "Creating");
-    EXPECT_TRUE(testhost::PumpUntil([&] { return seen.size() >= c.seen.size(); }));
+    FEvents.Observe = [&](const std::string& name) { seen.push_back(name + " " + StateLine(*FBrowser)); };
+    FBrowser->CreateWebView();
+    EXPECT_EQ(StateLine(*FBrowser), "Creating");
+    EXPECT_TRUE(testhost::PumpUntil([&] { return seen.size() >= c.Seen.size(); }));
     DrainPostedMessages();
-    events_.observe = nullptr;
-    EXPECT_EQ(seen, c.seen);
-    Destroy(browser_);
+    FEvents.Observe = nullptr;
+    EXPECT_EQ(seen, c.Seen);
+    Destroy(FBrowser);
     DrainPostedMessages();
     EXPECT_EQ(engine::LiveObjects(), 0);
   }
@@ -175,7 +175,7 @@ TEST_F(EdgeBrowserState, ReadinessFollowsTheCreationThenTheDocumentScript) {
 
 TEST_F(EdgeBrowserReentrancy, EventsMayDestroyTheirBrowserDuringAnEventOrCompletion) {
   EngineClient& e = engine::Client();
-  const EventCase cases[] = {
+  const TEventCase cases[] = {
       {"NavigationStarting", [&](TEdgeBrowser&, int wv) { e.FireNavigationStarting(wv, L"https://x.example/"); }},
       {"NavigationCompleted", [&](TEdgeBrowser&, int wv) { e.FireNavigationCompleted(wv, true); }},
       {"ContentLoading", [&](TEdgeBrowser&, int wv) { e.FireContentLoading(wv, false, 7); }},
@@ -185,16 +185,16 @@ TEST_F(EdgeBrowserReentrancy, EventsMayDestroyTheirBrowserDuringAnEventOrComplet
       {"WebMessageReceived", [&](TEdgeBrowser&, int wv) { e.PostWebMessage(wv, L"hello"); }},
       {"ExecuteScript", [](TEdgeBrowser& b, int) { EXPECT_EQ(b.ExecuteScript(L"1+1"), S_OK); }},
   };
-  for (const EventCase& c : cases) {
-    SCOPED_TRACE(c.event);
-    destroyed_ = 0;
-    events_.killOn.clear();
+  for (const TEventCase& c : cases) {
+    SCOPED_TRACE(c.Event);
+    FDestroyed = 0;
+    FEvents.KillOn.clear();
     const int wv = CreateReady();
-    events_.killOn = c.event;
-    c.trigger(*browser_, wv);
-    EXPECT_TRUE(testhost::PumpUntil([&] { return destroyed_ > 0; }));
+    FEvents.KillOn = c.Event;
+    c.Trigger(*FBrowser, wv);
+    EXPECT_TRUE(testhost::PumpUntil([&] { return FDestroyed > 0; }));
     DrainPostedMessages();
-    EXPECT_EQ(destroyed_, 1);
+    EXPECT_EQ(FDestroyed, 1);
     EXPECT_TRUE(engine::IsClosed(wv));
     EXPECT_EQ(engine::HandlerCount(wv), 0);
     EXPECT_EQ(engine::LiveObjects(), 0);
@@ -203,12 +203,12 @@ TEST_F(EdgeBrowserReentrancy, EventsMayDestroyTheirBrowserDuringAnEventOrComplet
 
 TEST_F(EdgeBrowserReentrancy, CreationCompletedMayDestroyItsBrowser) {
   NewBrowser();
-  browser_->SetParentWindow(rect_->hwnd());
-  browser_->UserDataFolder = appData_->dir() + L"ud";
-  browser_->InitScript.SetText(L"window.x=1;");
-  events_.killOn = "CreateWebViewCompleted";
-  browser_->CreateWebView();
-  ASSERT_TRUE(testhost::PumpUntil([&] { return destroyed_ > 0; }));
+  FBrowser->SetParentWindow(FRect->hwnd());
+  FBrowser->UserDataFolder = FAppData->dir() + L"ud";
+  FBrowser->InitScript.SetText(L"window.x=1;");
+  FEvents.KillOn = "CreateWebViewCompleted";
+  FBrowser->CreateWebView();
+  ASSERT_TRUE(testhost::PumpUntil([&] { return FDestroyed > 0; }));
   DrainPostedMessages();
   // Nothing after the call: no subscriptions, no document script, no bounds.
   const auto calls = engine::Calls();
@@ -221,12 +221,12 @@ TEST_F(EdgeBrowserReentrancy, CreationCompletedMayDestroyItsBrowser) {
 TEST_F(EdgeBrowserReentrancy, CreationFailureMayDestroyItsBrowserInsideCreateWebView) {
   engine::FailStep(ENGINE_STEP_CREATE_ENVIRONMENT_CALL, E_ACCESSDENIED);
   NewBrowser();
-  browser_->SetParentWindow(rect_->hwnd());
-  events_.killOn = "CreateWebViewCompleted";
-  TEdgeBrowser* self = browser_;
+  FBrowser->SetParentWindow(FRect->hwnd());
+  FEvents.KillOn = "CreateWebViewCompleted";
+  TEdgeBrowser* self = FBrowser;
   self->CreateWebView();  // the events ran inside and freed the browser
-  EXPECT_EQ(events_.created, E_ACCESSDENIED);
-  EXPECT_EQ(destroyed_, 1);
+  EXPECT_EQ(FEvents.Created, E_ACCESSDENIED);
+  EXPECT_EQ(FDestroyed, 1);
   DrainPostedMessages();
   EXPECT_EQ(engine::LiveObjects(), 0);
 }

@@ -7,72 +7,72 @@
 #include <vector>
 
 namespace {
-struct Handler {};
+struct THandler {};
 
-struct Source {
-  ULONG refs = 1;  // the test's own
-  std::vector<std::string> calls;
-  ULONG STDMETHODCALLTYPE AddRef() { return ++refs; }
-  ULONG STDMETHODCALLTYPE Release() { return --refs; }  // lives on the test's stack
-  bool refuse = false;
-  int64_t next = 40;
-  HRESULT STDMETHODCALLTYPE add_Thing(Handler*, EventRegistrationToken* token) {
-    if (refuse) return E_FAIL;
-    token->value = ++next;
-    calls.push_back("add " + std::to_string(token->value));
+struct TSource {
+  ULONG Refs = 1;  // the test's own
+  std::vector<std::string> Calls;
+  ULONG STDMETHODCALLTYPE AddRef() { return ++Refs; }
+  ULONG STDMETHODCALLTYPE Release() { return --Refs; }  // lives on the test's stack
+  bool Refuse = false;
+  int64_t Next = 40;
+  HRESULT STDMETHODCALLTYPE AddThing(THandler*, EventRegistrationToken* token) {
+    if (Refuse) return E_FAIL;
+    token->value = ++Next;
+    Calls.push_back("add " + std::to_string(token->value));
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE remove_Thing(EventRegistrationToken token) {
-    calls.push_back("remove " + std::to_string(token.value));
+  HRESULT STDMETHODCALLTYPE RemoveThing(EventRegistrationToken token) {
+    Calls.push_back("remove " + std::to_string(token.value));
     return S_OK;
   }
 };
 
-TEventToken<Source> Subscribe(Source& source) {
-  Handler handler;
-  return SubscribeEvent(&source, &Source::add_Thing, &Source::remove_Thing, &handler);
+TEventToken<TSource> Subscribe(TSource& source) {
+  THandler handler;
+  return SubscribeEvent(&source, &TSource::AddThing, &TSource::RemoveThing, &handler);
 }
 }  // namespace
 
 TEST(EventToken, RemovesItsSubscriptionOnceWhenResetMovedOrDestroyed) {
-  Source source;
+  TSource source;
   {
-    TEventToken<Source> first = Subscribe(source);   // 41
-    TEventToken<Source> second = Subscribe(source);  // 42
+    TEventToken<TSource> first = Subscribe(source);   // 41
+    TEventToken<TSource> second = Subscribe(source);  // 42
     EXPECT_TRUE(first);
-    first.reset();
-    first.reset();                                  // nothing left to remove
-    TEventToken<Source> third = Subscribe(source);  // 43
-    third = std::move(second);                      // 43 goes, 42 moves over
+    first.Reset();
+    first.Reset();                                   // nothing left to remove
+    TEventToken<TSource> third = Subscribe(source);  // 43
+    third = std::move(second);                       // 43 goes, 42 moves over
     EXPECT_FALSE(second);
     EXPECT_TRUE(third);
   }  // 42 goes with its holder
-  EXPECT_EQ(source.calls,
+  EXPECT_EQ(source.Calls,
             (std::vector<std::string>{"add 41", "add 42", "remove 41", "add 43", "remove 43", "remove 42"}));
-  EXPECT_EQ(source.refs, 1u);
+  EXPECT_EQ(source.Refs, 1u);
 }
 
 TEST(EventToken, HoldsItsSourceUntilTheSubscriptionIsRemoved) {
-  Source source;
-  TEventToken<Source> first = Subscribe(source);
-  TEventToken<Source> second = Subscribe(source);
-  EXPECT_EQ(source.refs, 3u);
-  TEventToken<Source> moved(std::move(first));  // the reference moves with the subscription
-  EXPECT_EQ(source.refs, 3u);
-  moved.reset();
-  EXPECT_EQ(source.refs, 2u);
-  second = TEventToken<Source>();
-  EXPECT_EQ(source.refs, 1u);
-  EXPECT_EQ(source.calls, (std::vector<std::string>{"add 41", "add 42", "remove 41", "remove 42"}));
+  TSource source;
+  TEventToken<TSource> first = Subscribe(source);
+  TEventToken<TSource> second = Subscribe(source);
+  EXPECT_EQ(source.Refs, 3u);
+  TEventToken<TSource> moved(std::move(first));  // the reference moves with the subscription
+  EXPECT_EQ(source.Refs, 3u);
+  moved.Reset();
+  EXPECT_EQ(source.Refs, 2u);
+  second = TEventToken<TSource>();
+  EXPECT_EQ(source.Refs, 1u);
+  EXPECT_EQ(source.Calls, (std::vector<std::string>{"add 41", "add 42", "remove 41", "remove 42"}));
 }
 
 TEST(EventToken, ARefusedSubscriptionIsNeverRemoved) {
-  Source source;
-  source.refuse = true;
+  TSource source;
+  source.Refuse = true;
   {
-    TEventToken<Source> token = Subscribe(source);
+    TEventToken<TSource> token = Subscribe(source);
     EXPECT_FALSE(token);
-    EXPECT_EQ(source.refs, 1u);
+    EXPECT_EQ(source.Refs, 1u);
   }
-  EXPECT_TRUE(source.calls.empty());
+  EXPECT_TRUE(source.Calls.empty());
 }

@@ -6,17 +6,17 @@
 #include "support/text.h"
 
 namespace {
-struct CauseCase {
-  TFailureContext context;
-  uint32_t code;
-  const char* phrase;  // a phrase the explanation holds; null: no explanation
+struct TCauseCase {
+  TFailureContext Context;
+  uint32_t Code;
+  const char* Phrase;  // a phrase the explanation holds; null: no explanation
 };
 
 std::string Utf8(const std::wstring& text) { return WideToUtf8(text); }
 }  // namespace
 
 TEST(FailureCauses, EachKnownCodeIsExplainedInItsOwnContextOnly) {
-  const CauseCase cases[] = {
+  const TCauseCase cases[] = {
       {TFailureContext::EnvironmentCreation, 0x80070002,
        "No WebView2 Runtime is installed, or none as new as 137.0.3296.44, the version this plug-in targets"},
       {TFailureContext::EnvironmentCreation, 0x8007007E, "Neither WebView2Loader.dll nor a usable installed WebView2"},
@@ -36,11 +36,11 @@ TEST(FailureCauses, EachKnownCodeIsExplainedInItsOwnContextOnly) {
       {TFailureContext::LoaderLibrary, ERROR_MOD_NOT_FOUND, nullptr},
       {TFailureContext::RuntimeLibrary, 0x80070002, nullptr},
   };
-  for (const CauseCase& c : cases) {
-    const std::string text = Utf8(ExplainFailure(c.context, c.code));
-    SCOPED_TRACE(testing::Message() << "context " << static_cast<int>(c.context) << ", code 0x" << std::hex << c.code);
-    if (c.phrase)
-      EXPECT_NE(text.find(c.phrase), std::string::npos) << text;
+  for (const TCauseCase& c : cases) {
+    const std::string text = Utf8(ExplainFailure(c.Context, c.Code));
+    SCOPED_TRACE(testing::Message() << "context " << static_cast<int>(c.Context) << ", code 0x" << std::hex << c.Code);
+    if (c.Phrase)
+      EXPECT_NE(text.find(c.Phrase), std::string::npos) << text;
     else
       EXPECT_EQ(text, "");
   }
@@ -51,9 +51,9 @@ TEST(FailureCauses, EachKnownCodeIsExplainedInItsOwnContextOnly) {
 
 TEST(RuntimeVersion, FolderNameAndBuildNumber) {
   const struct {
-    const wchar_t* folder;
-    const wchar_t* version;
-    long build;
+    const wchar_t* Folder;
+    const wchar_t* Version;
+    long Build;
   } cases[] = {
       {L"C:\\Program Files (x86)\\Microsoft\\EdgeWebView\\Application\\138.0.3351.48", L"138.0.3351.48", 3351},
       {L"C:\\Runtime\\137.0.3296.44\\", L"137.0.3296.44", 3296},
@@ -68,9 +68,9 @@ TEST(RuntimeVersion, FolderNameAndBuildNumber) {
       {L"", L"", -1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Utf8(c.folder));
-    EXPECT_EQ(Utf8(RuntimeVersionOfFolder(c.folder)), Utf8(c.version));
-    EXPECT_EQ(RuntimeBuildNumber(c.version), c.build);
+    SCOPED_TRACE(Utf8(c.Folder));
+    EXPECT_EQ(Utf8(RuntimeVersionOfFolder(c.Folder)), Utf8(c.Version));
+    EXPECT_EQ(RuntimeBuildNumber(c.Version), c.Build);
   }
   // The lowest accepted build is the target version's: 137.0.3296.44.
   EXPECT_EQ(MinimumRuntimeBuild(), 3296);

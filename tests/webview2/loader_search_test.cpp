@@ -102,30 +102,30 @@ TEST(LoaderSearch, HostFolderIsSkippedWhenItIsThePluginFolderInOtherLetterCase) 
 // never loaded, whichever folder holds a usable loader, and also when Windows cannot tell the
 // plug-in's own file name, where a bare file name would be looked up there.
 namespace {
-enum LoaderPlace { kNowhere, kPluginFolder, kHostFolder };
-struct PlantedCase {
-  const char* label;
-  LoaderPlace usable;  // where a usable loader lies besides the planted one
-  const wchar_t* operation;
+enum TLoaderPlace { kNowhere, kPluginFolder, kHostFolder };
+struct TPlantedCase {
+  const char* Label;
+  TLoaderPlace Usable;  // where a usable loader lies besides the planted one
+  const wchar_t* Operation;
 };
-void PrintTo(const PlantedCase& c, std::ostream* os) { *os << c.label; }
-class PlantedLoader : public ::testing::TestWithParam<PlantedCase> {};
+void PrintTo(const TPlantedCase& c, std::ostream* os) { *os << c.Label; }
+class PlantedLoader : public ::testing::TestWithParam<TPlantedCase> {};
 }  // namespace
 
 TEST_P(PlantedLoader, InTheCurrentDirectoryNeverRuns) {
-  const PlantedCase& c = GetParam();
+  const TPlantedCase& c = GetParam();
   LoaderScenario s;
   s.PlaceLoader(s.cwd, "marker");
-  const std::wstring usable = c.usable == kPluginFolder ? s.plugin : s.host;
-  if (c.usable != kNowhere) s.PlaceLoader(usable, "complete");
+  const std::wstring usable = c.Usable == kPluginFolder ? s.plugin : s.host;
+  if (c.Usable != kNowhere) s.PlaceLoader(usable, "complete");
 
-  const auto results = s.Run({c.operation, L"loaded=" + s.cwd + L"WebView2Loader.dll"});
+  const auto results = s.Run({c.Operation, L"loaded=" + s.cwd + L"WebView2Loader.dll"});
   EXPECT_FALSE(LoaderScenario::MarkerLeft(s.cwd + L"WebView2Loader.dll")) << "the planted DLL's code ran";
   const auto lines = s.DependencyLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], kNotSearched);
   EXPECT_EQ(Count(lines, "Attempting LoadLibrary: " + Narrow(s.cwd)), 0);
-  if (c.usable == kNowhere) {
+  if (c.Usable == kNowhere) {
     EXPECT_EQ(results, (std::vector<std::string>{"version " + kModNotFound + " (null)", "loaded no"}));
     EXPECT_EQ(lines, FoundNothing());
   } else {
@@ -139,12 +139,12 @@ TEST_P(PlantedLoader, InTheCurrentDirectoryNeverRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, PlantedLoader,
-    ::testing::Values(PlantedCase{"NoOtherLoader", kNowhere, L"version"},
-                      PlantedCase{"LoaderBesideThePlugin", kPluginFolder, L"version"},
-                      PlantedCase{"LoaderBesideTheHost", kHostFolder, L"version"},
-                      PlantedCase{"PluginFileNameUnknown", kHostFolder, L"version-without-module"},
-                      PlantedCase{"PluginFileNameUnknownAndNoOtherLoader", kNowhere, L"version-without-module"}),
-    [](const ::testing::TestParamInfo<PlantedCase>& info) { return std::string(info.param.label); });
+    ::testing::Values(TPlantedCase{"NoOtherLoader", kNowhere, L"version"},
+                      TPlantedCase{"LoaderBesideThePlugin", kPluginFolder, L"version"},
+                      TPlantedCase{"LoaderBesideTheHost", kHostFolder, L"version"},
+                      TPlantedCase{"PluginFileNameUnknown", kHostFolder, L"version-without-module"},
+                      TPlantedCase{"PluginFileNameUnknownAndNoOtherLoader", kNowhere, L"version-without-module"}),
+    [](const ::testing::TestParamInfo<TPlantedCase>& info) { return std::string(info.param.Label); });
 
 // A loader's own dependencies come from its folder or System32, never from the current
 // directory: the same library left there is not loaded, and the loader without it fails.
@@ -187,8 +187,8 @@ TEST(LoaderSearch, LibraryOnlyInDependenciesFolderIsRegisteredButNotLoaded) {
 // Only a path that names its file without the current directory is loaded.
 TEST(LoaderSearch, OnlyFullPathsAreLoaded) {
   const struct {
-    const wchar_t* path;
-    bool full;
+    const wchar_t* Path;
+    bool Full;
   } cases[] = {{L"C:\\plugins\\WebView2Loader.dll", true},
                {L"c:/plugins/WebView2Loader.dll", true},
                {L"\\\\server\\share\\WebView2Loader.dll", true},
@@ -197,7 +197,7 @@ TEST(LoaderSearch, OnlyFullPathsAreLoaded) {
                {L"C:WebView2Loader.dll", false},
                {L"\\WebView2Loader.dll", false},
                {L"", false}};
-  for (const auto& c : cases) EXPECT_EQ(IsFullPath(c.path), c.full) << Narrow(c.path);
+  for (const auto& c : cases) EXPECT_EQ(IsFullPath(c.Path), c.Full) << Narrow(c.Path);
   SetLastError(0);
   EXPECT_EQ(LoadLibraryAtFullPath(L"kernel32.dll"), nullptr);  // would be found in System32 by name
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_PATHNAME));

@@ -102,20 +102,20 @@ TEST(RuntimeFallback, LoaderBesideThePluginIsUsedAndTheRegistryIsNotRead) {
 
 // A registered runtime that cannot be used: the search ends as it does without any runtime,
 // on every call, after the lines that say why.
-struct UnusableCase {
-  const char* label;
-  const wchar_t* versionFolder;  // below the scenario's rt folder
-  const char* fixture;           // its engine library; null: the folder does not exist
-  std::vector<std::string> (*why)(const std::wstring& folder);
+struct TUnusableCase {
+  const char* Label;
+  const wchar_t* VersionFolder;  // below the scenario's rt folder
+  const char* Fixture;           // its engine library; null: the folder does not exist
+  std::vector<std::string> (*Why)(const std::wstring& folder);
 };
 
-class UnusableRuntime : public ::testing::TestWithParam<UnusableCase> {};
+class UnusableRuntime : public ::testing::TestWithParam<TUnusableCase> {};
 
 TEST_P(UnusableRuntime, FallsThroughToModuleNotFound) {
-  const UnusableCase& c = GetParam();
+  const TUnusableCase& c = GetParam();
   LoaderScenario s;
   const std::wstring folder =
-      c.fixture ? s.PlaceRuntime(c.versionFolder, c.fixture) : s.root + L"gone\\" + c.versionFolder;
+      c.Fixture ? s.PlaceRuntime(c.VersionFolder, c.Fixture) : s.root + L"gone\\" + c.VersionFolder;
   testhost::ScopedRuntimeRegistration registration(HKEY_CURRENT_USER, folder);
   ASSERT_TRUE(registration.ok());
   const std::wstring library = folder + L"\\EBWebView\\x86\\EmbeddedBrowserWebView.dll";
@@ -124,7 +124,7 @@ TEST_P(UnusableRuntime, FallsThroughToModuleNotFound) {
   const std::vector<std::string> search =
       Join({{kNotSearched, kNotFound, Looking("HKEY_LOCAL_MACHINE"), kNoneThere, Looking("HKEY_CURRENT_USER"),
              "WebView2 Runtime registered at " + Narrow(folder)},
-            c.why(folder),
+            c.Why(folder),
             {kNoRuntime}});
   EXPECT_EQ(s.DependencyLines(), Join({search, search}));
 }
@@ -132,35 +132,35 @@ TEST_P(UnusableRuntime, FallsThroughToModuleNotFound) {
 INSTANTIATE_TEST_SUITE_P(
     RuntimeFallback, UnusableRuntime,
     ::testing::Values(
-        UnusableCase{"TooOld", L"120.0.2210.91", "fake_runtime_engine",
-                     [](const std::wstring&) {
-                       return std::vector<std::string>{
-                           "WebView2 Runtime version 120.0.2210.91",
-                           "WebView2 Runtime 120.0.2210.91 is older than 137.0.3296.44, the version this plug-in "
-                           "targets; skipped"};
-                     }},
-        UnusableCase{"OneBuildBelowTheTarget", L"137.0.3295.999", "fake_runtime_engine",
-                     [](const std::wstring&) {
-                       return std::vector<std::string>{
-                           "WebView2 Runtime version 137.0.3295.999",
-                           "WebView2 Runtime 137.0.3295.999 is older than 137.0.3296.44, the version this plug-in "
-                           "targets; skipped"};
-                     }},
-        UnusableCase{"MissingFolder", L"138.0.3351.48", nullptr,
-                     [](const std::wstring& folder) {
-                       return std::vector<std::string>{
-                           "WebView2 Runtime version 138.0.3351.48",
-                           "WebView2 Runtime engine library not found: " + EngineOf(folder)};
-                     }},
-        UnusableCase{"LibraryWithoutTheEntry", L"138.0.3351.48", "fake_loader_complete",
-                     [](const std::wstring& folder) {
-                       return std::vector<std::string>{
-                           "WebView2 Runtime version 138.0.3351.48", "Attempting LoadLibrary: " + EngineOf(folder),
-                           "Missing CreateWebViewEnvironmentWithOptionsInternal export; error=127"};
-                     }},
-        UnusableCase{"FolderNotNamedByAVersion", L"Application", "fake_runtime_engine",
-                     [](const std::wstring&) {
-                       return std::vector<std::string>{
-                           "The WebView2 Runtime folder is not named by a version: Application"};
-                     }}),
-    [](const ::testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.label); });
+        TUnusableCase{"TooOld", L"120.0.2210.91", "fake_runtime_engine",
+                      [](const std::wstring&) {
+                        return std::vector<std::string>{
+                            "WebView2 Runtime version 120.0.2210.91",
+                            "WebView2 Runtime 120.0.2210.91 is older than 137.0.3296.44, the version this plug-in "
+                            "targets; skipped"};
+                      }},
+        TUnusableCase{"OneBuildBelowTheTarget", L"137.0.3295.999", "fake_runtime_engine",
+                      [](const std::wstring&) {
+                        return std::vector<std::string>{
+                            "WebView2 Runtime version 137.0.3295.999",
+                            "WebView2 Runtime 137.0.3295.999 is older than 137.0.3296.44, the version this plug-in "
+                            "targets; skipped"};
+                      }},
+        TUnusableCase{"MissingFolder", L"138.0.3351.48", nullptr,
+                      [](const std::wstring& folder) {
+                        return std::vector<std::string>{
+                            "WebView2 Runtime version 138.0.3351.48",
+                            "WebView2 Runtime engine library not found: " + EngineOf(folder)};
+                      }},
+        TUnusableCase{"LibraryWithoutTheEntry", L"138.0.3351.48", "fake_loader_complete",
+                      [](const std::wstring& folder) {
+                        return std::vector<std::string>{
+                            "WebView2 Runtime version 138.0.3351.48", "Attempting LoadLibrary: " + EngineOf(folder),
+                            "Missing CreateWebViewEnvironmentWithOptionsInternal export; error=127"};
+                      }},
+        TUnusableCase{"FolderNotNamedByAVersion", L"Application", "fake_runtime_engine",
+                      [](const std::wstring&) {
+                        return std::vector<std::string>{
+                            "The WebView2 Runtime folder is not named by a version: Application"};
+                      }}),
+    [](const ::testing::TestParamInfo<TUnusableCase>& info) { return std::string(info.param.Label); });

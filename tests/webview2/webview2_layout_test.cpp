@@ -23,8 +23,8 @@ int ArgBytes(R (STDMETHODCALLTYPE C::*)(A...)) {
 }
 
 struct Slot {
-  const char* method;
-  int slot, expectedSlot, bytes, expectedBytes;
+  const char* Method;
+  int Slot, ExpectedSlot, Bytes, ExpectedBytes;
 };
 #define SLOT(I, m, s, b) \
   Slot { #I "::" #m, SlotOf(&I::m), s, ArgBytes(&I::m), b }
@@ -133,7 +133,7 @@ TEST(WebView2Layout, SlotsAndArgumentSizesMatchTheRuntime) {
       SLOT(ICoreWebView2WebMessageReceivedEventArgs, TryGetWebMessageAsString, 5, 8),
   };
   for (const Slot& s : slots) {
-    EXPECT_EQ(s.slot, s.expectedSlot) << s.method;
-    EXPECT_EQ(s.bytes, s.expectedBytes) << s.method;
+    EXPECT_EQ(s.Slot, s.ExpectedSlot) << s.Method;
+    EXPECT_EQ(s.Bytes, s.ExpectedBytes) << s.Method;
   }
 }

@@ -20,7 +20,7 @@ struct HostSide {
   std::function<HWND(const std::string& name)> rectangle;  // code 7; null when there is none
 };
 
-class PluginSession : private hostsim::HostCallbacks {
+class PluginSession : private hostsim::THostCallbacks {
  public:
   // Throws std::runtime_error when the file cannot be loaded or lacks an entry point.
   PluginSession(const std::wstring& pluginPath, HostSide host);
@@ -36,7 +36,7 @@ class PluginSession : private hostsim::HostCallbacks {
   const Catalogue& catalogue() const { return catalogue_; }
   const std::string& title() const { return title_; }
   const std::string& author() const { return author_; }
-  HMODULE module() const { return plugin_.module(); }
+  HMODULE module() const { return plugin_.Module(); }
 
  private:
   void AddAction(int32_t id, const char* name, const char* hint, const uint8_t* types, int32_t highIndex,
@@ -49,7 +49,7 @@ class PluginSession : private hostsim::HostCallbacks {
   HostSide side_;
   Catalogue catalogue_;
   std::string title_, author_;
-  hostsim::PluginHost plugin_;  // last: its callbacks reach the members above
+  hostsim::TPluginHost plugin_;  // last: its callbacks reach the members above
 };
 
 }  // namespace runner

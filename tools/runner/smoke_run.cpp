@@ -10,7 +10,7 @@
 #include "plugin_host.h"
 
 namespace {
-struct SmokeHost : hostsim::HostCallbacks {
+struct SmokeHost : hostsim::THostCallbacks {
   int actions = 0, groups = 0, files = 0;
   std::map<std::string, int32_t> ids;  // each action's id by its name
   std::map<std::string, std::string> variables;
@@ -29,7 +29,7 @@ namespace runner {
 int SmokeRun(const std::wstring& pluginFile) {
   try {
     SmokeHost host;
-    hostsim::PluginHost plugin(pluginFile, host);
+    hostsim::TPluginHost plugin(pluginFile, host);
     char *title = nullptr, *author = nullptr, *description = nullptr;
     plugin.Init(0, &title, &author, &description);
     plugin.Register();
@@ -49,7 +49,7 @@ int SmokeRun(const std::wstring& pluginFile) {
     // Which actions there are is the catalogue file's matter (docs/actions.txt); here the plug-in
     // must register some, every one under a name of its own, and set up the web libraries.
     const bool registered = host.actions > 0 && host.groups > 0 && static_cast<int>(host.ids.size()) == host.actions;
-    return registered && assets == 1 && plugin.unbalancedCalls() == 0 ? 0 : 1;
+    return registered && assets == 1 && plugin.UnbalancedCalls() == 0 ? 0 : 1;
   } catch (const std::exception& e) {
     std::printf("smoke run failed: %s\n", e.what());
     return 1;

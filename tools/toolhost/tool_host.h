@@ -14,21 +14,21 @@
 
 namespace toolhost {
 
-class ToolHost : private hostsim::HostCallbacks {
+class ToolHost : private hostsim::THostCallbacks {
  public:
   // Throws std::runtime_error when the plug-in cannot be loaded.
   explicit ToolHost(const std::wstring& pluginPath);
   ToolHost(const ToolHost&) = delete;
   ToolHost& operator=(const ToolHost&) = delete;
 
-  HMODULE module() const { return plugin_.module(); }
+  HMODULE module() const { return plugin_.Module(); }
   void Start();  // the callbacks, the script processor and the interface access
   void Register() { plugin_.Register(); }
   void Message(int32_t code) { plugin_.Message(code); }
   int32_t Exec(int32_t id, const std::vector<std::string>& params);    // ANSI texts
   int32_t ExecW(int32_t id, const std::vector<std::wstring>& params);  // converted to CP_ACP
   bool Edit(int32_t id, char** params, int32_t highIndex) { return plugin_.Edit(id, params, highIndex); }
-  int unbalancedCalls() const { return plugin_.unbalancedCalls(); }
+  int unbalancedCalls() const { return plugin_.UnbalancedCalls(); }
 
   std::map<std::string, std::string> variables;  // last value per variable name
   bool HasVar(const std::string& name) const { return variables.count(name) != 0; }
@@ -41,7 +41,7 @@ class ToolHost : private hostsim::HostCallbacks {
   void SetVariable(const char* name, const char* value) override;
   bool InterfaceAccess(int32_t code, char** buffer) override;
 
-  hostsim::PluginHost plugin_;
+  hostsim::TPluginHost plugin_;
 };
 
 }  // namespace toolhost

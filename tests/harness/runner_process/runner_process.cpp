@@ -13,8 +13,8 @@ std::wstring Quote(const std::wstring& text) {
   return L"\"" + text + std::wstring(trailing, L'\\') + L"\"";
 }
 
-RunnerResult RunRunner(const std::wstring& arguments) {
-  RunnerResult result;
+TRunnerResult RunRunner(const std::wstring& arguments) {
+  TRunnerResult result;
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return result;
@@ -43,15 +43,15 @@ RunnerResult RunRunner(const std::wstring& arguments) {
         char buffer[4096];
         DWORD got = 0;
         if (!ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
-        result.output.append(buffer, got);
+        result.Output.append(buffer, got);
       }
       if (ended) break;
     }
-    GetExitCodeProcess(pi.hProcess, &result.exitCode);
+    GetExitCodeProcess(pi.hProcess, &result.ExitCode);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
   } else {
-    result.output = "cannot start the runner";
+    result.Output = "cannot start the runner";
   }
   CloseHandle(readEnd);
   return result;

@@ -6,14 +6,14 @@
 
 namespace runnertest {
 
-struct RunnerResult {
-  DWORD exitCode = 0xFFFFFFFF;
-  std::string output;  // stdout and stderr together
+struct TRunnerResult {
+  DWORD ExitCode = 0xFFFFFFFF;
+  std::string Output;  // stdout and stderr together
 };
 
-std::wstring RunnerExe();                               // tamrel_runner.exe beside the test program
-std::wstring DoubleReleaseFolder();                     // plug-in, engine double and WebLibraries side by side
-RunnerResult RunRunner(const std::wstring& arguments);  // arguments after the program name
+std::wstring RunnerExe();                                // tamrel_runner.exe beside the test program
+std::wstring DoubleReleaseFolder();                      // plug-in, engine double and WebLibraries side by side
+TRunnerResult RunRunner(const std::wstring& arguments);  // arguments after the program name
 std::wstring Quote(const std::wstring& text);
 
 }  // namespace runnertest

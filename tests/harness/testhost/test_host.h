@@ -25,7 +25,7 @@ struct HostCall {
   uint8_t flag = 0;
 };
 
-class TestHost : private hostsim::HostCallbacks {
+class TestHost : private hostsim::THostCallbacks {
  public:
   // Loads a fresh instance of the plug-in (an earlier instance of this process is unloaded first).
   explicit TestHost(const std::wstring& pluginPath = std::wstring());
@@ -33,7 +33,7 @@ class TestHost : private hostsim::HostCallbacks {
   TestHost(const TestHost&) = delete;
   TestHost& operator=(const TestHost&) = delete;
 
-  HMODULE module() const { return plugin_.module(); }
+  HMODULE module() const { return plugin_.Module(); }
 
   // --- entry points -----------------------------------------------------------------------
   void Init(int32_t hostValue, char** title, char** author, char** description);
@@ -101,9 +101,9 @@ class TestHost : private hostsim::HostCallbacks {
   void RunScript(const char* script) override;
   bool InterfaceAccess(int32_t code, char** buffer) override;
   void Seen(const HostCall& call);
-  void Counted() { unbalancedCalls = plugin_.unbalancedCalls(); }
+  void Counted() { unbalancedCalls = plugin_.UnbalancedCalls(); }
 
-  hostsim::PluginHost plugin_;
+  hostsim::TPluginHost plugin_;
 };
 
 // Message pumping and files.

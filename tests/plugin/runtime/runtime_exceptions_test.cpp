@@ -20,10 +20,10 @@ TFailure FailureOf(void (*body)()) {
 
 TEST(RuntimeExceptions, TheRunTimesFailuresReachTheGuardsAsStandardExceptions) {
   const struct {
-    const char* what;
-    void (*body)();
-    TFailureKind kind;
-    std::wstring message;
+    const char* What;
+    void (*Body)();
+    TFailureKind Kind;
+    std::wstring Message;
   } cases[] = {
       {"position out of range", [] { (void)std::string("abc").substr(5); }, TFailureKind::Standard,
        L"std::out_of_range"},
@@ -44,8 +44,8 @@ TEST(RuntimeExceptions, TheRunTimesFailuresReachTheGuardsAsStandardExceptions) {
       {"memory", [] { throw std::bad_alloc(); }, TFailureKind::OutOfMemory, L"Out of memory."},
   };
   for (const auto& c : cases) {
-    const TFailure failure = FailureOf(c.body);
-    EXPECT_EQ(failure.Kind, c.kind) << c.what;
-    EXPECT_EQ(failure.Message, c.message) << c.what;
+    const TFailure failure = FailureOf(c.Body);
+    EXPECT_EQ(failure.Kind, c.Kind) << c.What;
+    EXPECT_EQ(failure.Message, c.Message) << c.What;
   }
 }

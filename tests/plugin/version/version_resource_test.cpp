@@ -50,21 +50,21 @@ TEST(VersionResource, FixedInfoCarriesTheProjectVersionForADll) {
 TEST(VersionResource, PropertiesShowVersionProductDescriptionAndCopyright) {
   std::vector<BYTE> info = VersionInfoOf(PluginPath());
   ASSERT_FALSE(info.empty()) << "no version resource; error " << GetLastError();
-  struct Translation {
-    WORD language;
-    WORD codePage;
+  struct TTranslation {
+    WORD Language;
+    WORD CodePage;
   }* translation = nullptr;
   UINT length = 0;
   ASSERT_TRUE(
       VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
-  ASSERT_GE(length, sizeof(Translation));
+  ASSERT_GE(length, sizeof(TTranslation));
   wchar_t block[64];
-  swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\", translation->language, translation->codePage);
+  swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\", translation->Language, translation->CodePage);
 
   const std::wstring version = Widen(TAMREL_VERSION_TEXT);
   const struct {
-    const wchar_t* name;
-    std::wstring expected;  // empty: any non-empty text
+    const wchar_t* Name;
+    std::wstring Expected;  // empty: any non-empty text
   } cases[] = {
       {L"FileVersion", version},          {L"ProductVersion", version},
       {L"ProductName", L"tamrelDesk"},    {L"OriginalFilename", L"zkTamrelDesk.nbp"},
@@ -74,13 +74,13 @@ TEST(VersionResource, PropertiesShowVersionProductDescriptionAndCopyright) {
   for (const auto& c : cases) {
     wchar_t* value = nullptr;
     UINT chars = 0;
-    const std::wstring query = std::wstring(block) + c.name;
+    const std::wstring query = std::wstring(block) + c.Name;
     ASSERT_TRUE(VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&value), &chars)) << query;
     const std::wstring text(value, wcsnlen(value, chars));
-    if (c.expected.empty()) {
+    if (c.Expected.empty()) {
       EXPECT_GE(text.size(), 10u) << query;
     } else {
-      EXPECT_EQ(text, c.expected) << query;
+      EXPECT_EQ(text, c.Expected) << query;
     }
   }
   wchar_t* copyright = nullptr;
