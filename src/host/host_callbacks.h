@@ -10,7 +10,8 @@
 // nbInitPlugIn's first argument.
 void KeepHostValue(int32_t value);
 // nbRegisterPlugIn's four arguments, stored before anything else runs.
-void TakeRegisterCallbacks(TAddActionProc addAction, TAddFileProc addFile, uint32_t third, TSetVariableProc setVariable);
+void TakeRegisterCallbacks(TAddActionProc addAction, TAddFileProc addFile, uint32_t third,
+                           TSetVariableProc setVariable);
 void TakeRunScriptCallback(TRunScriptProc runScript);
 void TakeInterfaceAccessCallback(TInterfaceAccessProc interfaceAccess);
 

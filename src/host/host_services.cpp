@@ -98,7 +98,8 @@ void EndHostState() { HostPiece.End(); }
 
 void KeepHostValue(int32_t value) { Callbacks().HostValue = value; }
 
-void TakeRegisterCallbacks(TAddActionProc addAction, TAddFileProc addFile, uint32_t third, TSetVariableProc setVariable) {
+void TakeRegisterCallbacks(TAddActionProc addAction, TAddFileProc addFile, uint32_t third,
+                           TSetVariableProc setVariable) {
   TCallbackServices& callbacks = Callbacks();
   callbacks.HostThirdValue = third;
   callbacks.SetVariableCallback = setVariable;

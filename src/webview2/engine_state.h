@@ -15,7 +15,7 @@ struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler;
 // WebView2Loader.dll: goes from "not loaded" to "loaded" once (webview2_loader.cpp).
 struct TLoaderLibrary {
   typedef HRESULT(STDAPICALLTYPE* TCreateEnvironmentProc)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
-                                                         ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+                                                          ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
   typedef HRESULT(STDAPICALLTYPE* TBrowserVersionProc)(PCWSTR, LPWSTR*);
 
   HMODULE Module = nullptr;  // non-null exactly when both entries are resolved

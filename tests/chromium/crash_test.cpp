@@ -20,8 +20,8 @@ TEST_F(Crash, RendererCrashRaisesProcessFailed) {
   ASSERT_EQ(Exec(2, {"Crash", "chrome://crash"}), 1);
   ASSERT_TRUE(WaitForEvent("Crash", "ProcessFailed", mark));
   EXPECT_EQ(EventsSince("Crash", mark),
-            (std::vector<TEvent>{TEvent{"ProcessFailed",
-                                      "ProcessFailedKind=1; URL=" + testhost::Ansi(page) + "; Reason=3; ExitCode=0"}}));
+            (std::vector<TEvent>{TEvent{
+                "ProcessFailed", "ProcessFailedKind=1; URL=" + testhost::Ansi(page) + "; Reason=3; ExitCode=0"}}));
   EXPECT_EQ(ScriptRunsSince(mark), std::vector<std::string>{"On failure"});
   // Reload recovers, as WebView2 documents for a renderer that exited.
   ASSERT_TRUE(Navigated("Crash", [&] { ASSERT_EQ(Exec(12, {"Crash"}), 1); }));
