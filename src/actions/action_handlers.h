@@ -1,5 +1,5 @@
 #pragma once
-// Run-time handlers of actions 1 to 28, one argument per parameter of the action (the action
+// Run-time handlers of the actions, one argument per parameter of the action (the action
 // table checks that). Parameters arrive as UTF-16, untrimmed. Each returns its result to the
 // dispatcher, which reports a failure.
 #include <cstdint>
@@ -53,3 +53,9 @@ TActionResult PrintPageToPDF(const std::wstring& name, const std::wstring& file,
                              const std::wstring& variable);
 TActionResult CapturePage(const std::wstring& name, const std::wstring& file, const std::wstring& variable);
 TActionResult PrintPage(const std::wstring& name, const std::wstring& dialog);
+
+// Action 29: the origins whose documents may use the bridge and the console capture and
+// receive messages and components (empty: the origins of what the publication loaded).
+TActionResult TrustOrigins(const std::wstring& name, const std::wstring& origins);
+// Action 30: the browser's own switches, "devtools=off, dialogs=off, ..." (browser_settings.h).
+TActionResult SetBrowserSwitches(const std::wstring& name, const std::wstring& settings);

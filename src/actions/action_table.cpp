@@ -173,6 +173,15 @@ std::vector<TActionRow> BuildTable() {
       28, "zkTamrelPrint",
       "Open the browser's print preview (browser) or the system's print dialog (system) for the current page.",
       L"Print Page", {kRectangle, Combo(L"Print dialog", kPrintDialogWords)}, kPrintDialogWords));
+  rows.push_back(Header("Security"));
+  rows.push_back(Action<&TrustOrigins>(
+      29, "zkTamrelTrust",
+      "Choose the origins whose pages may use the bridge and the console capture and receive messages and "
+      "components: scheme://host[:port], *.domain for its subdomains, file, or * for every origin. Empty: the "
+      "origins the publication loaded.",
+      L"Trusted Origins",
+      {kRectangle,
+       Text(ptText, L"Trusted origins (e.g. https://example.com, *.example.com, file) - empty: what was loaded")}));
   return rows;
 }
 }  // namespace

@@ -93,6 +93,7 @@ void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(HRESULT result) {
   } catch (...) {
     WriteLog(L"Unable to enable WebMessageEnabled: " + DescribeCurrentException());
   }
+  ApplyPendingSwitches();
   ServeWebLibraries(*this);
   // The pending navigation waits for the page scripts' registration.
 }
@@ -125,9 +126,10 @@ void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
 void TTamrelEdgeBrowser::QueueNavigate(const std::wstring& url) {
   if (AcceptsNavigation()) {
     RequireEngineCall(Navigate(url), L"Navigate");
-    return;
+  } else {
+    FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingURL{url};
   }
-  FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingURL{url};
+  FTrust.AddLoaded(url);
 }
 
 HRESULT TTamrelEdgeBrowser::QueueServedFolder(const std::wstring& hostName, const std::wstring& folder,
@@ -136,9 +138,10 @@ HRESULT TTamrelEdgeBrowser::QueueServedFolder(const std::wstring& hostName, cons
     const HRESULT hr = SetVirtualHostNameToFolderMapping(hostName, folder, COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY);
     if (FAILED(hr)) return hr;
     RequireEngineCall(Navigate(url), L"Navigate");
-    return S_OK;
+  } else {
+    FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingServedFolder{hostName, folder, url};
   }
-  FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingServedFolder{hostName, folder, url};
+  FTrust.AddLoaded(url);
   return S_OK;
 }
 

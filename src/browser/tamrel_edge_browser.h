@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 #include "browser/host_delivery_queue.h"
+#include "browser/browser_settings.h"
 #include "browser/page_log_limit.h"
 #include "browser/pending_navigation.h"
+#include "browser/trusted_origins.h"
 #include "webview2/browser_events.h"
 #include "webview2/edge_browser.h"
 
@@ -64,6 +66,19 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   const std::wstring& DebugVariable() const { return FDebugVariable; }
   void SetDebugVariable(const std::wstring& value) { FDebugVariable = value; }
   void SetDebugActionScript(const std::wstring& value) { FDebugActionScript = value; }
+
+  // The origins whose documents may reach the host and receive what the publication sends:
+  // those of what the publication loaded (collected by the Queue calls above), or the list
+  // of zkTamrelTrust.
+  TTrustedOrigins& Trust() { return FTrust; }
+  // Empty when the document shown now has a trusted origin; otherwise the failure of an action
+  // that would send data into it (the origin read from the engine's Source).
+  std::wstring UntrustedDocumentFailure() const;
+
+  // The browser's own switches (zkTamrelSettings): set at once on a ready browser (the failure
+  // is returned, empty when every switch was set); before that kept, over those given before,
+  // and set when the browser is ready (a failure then is logged).
+  std::wstring ApplySwitches(const std::vector<TSwitchSetting>& list);
 
   // The step the six browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);
@@ -120,6 +135,10 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   void HandleSourceChanged(ICoreWebView2SourceChangedEventArgs* args) override;
   void HandleProcessFailed(ICoreWebView2ProcessFailedEventArgs* args) override;
 
+  // False, with one log line (within the page's log limit), when the message's document has an
+  // origin this host does not trust; console tells which kind of message it was.
+  bool AdmitsMessageFrom(ICoreWebView2WebMessageReceivedEventArgs* args, bool console);
+  void ApplyPendingSwitches();
   void RequestDelivery();
   bool AcceptsNavigation() const { return BrowserControlState() == TBrowserControlState::Ready; }
 
@@ -135,6 +154,8 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   THostDeliveryQueue FDeliveries;
   bool FDelivering = false;  // a delivery of this host is being performed
   TPageLogLimit FPageLog;    // the log lines this browser's page makes the plug-in write
+  TTrustedOrigins FTrust;
+  std::vector<TSwitchSetting> FPendingSwitches;
   bool FContentLoading = false;
   // PDFs of this browser whose completion has not arrived: the engine runs one at a time. Shared
   // with the completions, which may arrive after this host is gone.
