@@ -182,6 +182,11 @@ std::vector<TActionRow> BuildTable() {
       L"Trusted Origins",
       {kRectangle,
        Text(ptText, L"Trusted origins (e.g. https://example.com, *.example.com, file) - empty: what was loaded")}));
+  rows.push_back(Action<&SetBrowserSwitches>(
+      30, "zkTamrelSettings",
+      "Turn the browser's own features on or off: devtools, contextmenu, shortcuts, autofill, passwords, statusbar, "
+      "zoomkeys, dialogs, each =on or =off (e.g. devtools=off, contextmenu=off).",
+      L"Browser Settings", {kRectangle, Text(ptText, L"Settings (e.g. devtools=off, contextmenu=off, dialogs=off)")}));
   return rows;
 }
 }  // namespace

@@ -46,6 +46,8 @@ const std::vector<Sample> kSamples = {
     {26, {"Rectangle1", "C:\\Reports\\invoice.pdf", "paper=A4, margins=15, background", "[PdfResult]"}},
     {27, {"Rectangle1", "C:\\Reports\\dashboard.png", "[PictureResult]"}},
     {28, {"Rectangle1", "browser"}},
+    {29, {"Rectangle1", "https://mine.example, *.mine.example"}},
+    {30, {"Rectangle1", "devtools=off, contextmenu=off, shortcuts=off, dialogs=off"}},
 };
 
 struct Capture {
