@@ -7,7 +7,7 @@
 #include "support/diagnostic_log.h"
 
 TActionResult SetBrowserSwitches(const std::wstring& name, const std::wstring& settings) {
-  std::vector<TSwitchSetting> list;
+  TBrowserSwitches list;
   std::wstring failure;
   if (!ParseBrowserSettings(settings, list, failure)) return Failed(failure);
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {

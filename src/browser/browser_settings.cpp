@@ -1,132 +1,115 @@
 #include "browser/browser_settings.h"
 #include <wrl/client.h>
-#include <algorithm>
 #include "support/text.h"
 #include "webview2/webview2_settings.h"
 
 using Microsoft::WRL::ComPtr;
 
 namespace {
-enum TSwitch { kDevTools, kContextMenu, kShortcuts, kAutofill, kPasswords, kStatusBar, kZoomKeys, kDialogs };
+// In the order the failures list them; the first five of ICoreWebView2Settings, then
+// shortcuts (Settings3), then autofill and passwords (Settings4).
+const wchar_t* const kNames[kBrowserSwitchCount] = {L"devtools", L"contextmenu", L"statusbar", L"zoomkeys",
+                                                    L"dialogs",  L"shortcuts",   L"autofill",  L"passwords"};
+const wchar_t kKnownNames[] =
+    L"Known settings: devtools, contextmenu, shortcuts, autofill, passwords, statusbar, "
+    L"zoomkeys, dialogs";
+constexpr int kShortcuts = 5, kAutofill = 6;
 
-// The interface a switch's setter belongs to: 1 for ICoreWebView2Settings, else 3 or 4.
-int InterfaceOf(int sw) {
-  switch (sw) {
-    case kShortcuts: return 3;
-    case kAutofill:
-    case kPasswords: return 4;
-    default: return 1;
-  }
-}
-
-HRESULT Put(ICoreWebView2Settings* base, ICoreWebView2Settings3* three, ICoreWebView2Settings4* four, int sw, BOOL on) {
-  switch (sw) {
-    case kDevTools: return base->put_AreDevToolsEnabled(on);
-    case kContextMenu: return base->put_AreDefaultContextMenusEnabled(on);
+HRESULT Put(ICoreWebView2Settings* base, ICoreWebView2Settings3* three, ICoreWebView2Settings4* four, int index,
+            BOOL on) {
+  switch (index) {
+    case 0: return base->put_AreDevToolsEnabled(on);
+    case 1: return base->put_AreDefaultContextMenusEnabled(on);
+    case 2: return base->put_IsStatusBarEnabled(on);
+    case 3: return base->put_IsZoomControlEnabled(on);
+    case 4: return base->put_AreDefaultScriptDialogsEnabled(on);
     case kShortcuts: return three->put_AreBrowserAcceleratorKeysEnabled(on);
     case kAutofill: return four->put_IsGeneralAutofillEnabled(on);
-    case kPasswords: return four->put_IsPasswordAutosaveEnabled(on);
-    case kStatusBar: return base->put_IsStatusBarEnabled(on);
-    case kZoomKeys: return base->put_IsZoomControlEnabled(on);
-    case kDialogs: return base->put_AreDefaultScriptDialogsEnabled(on);
-    default: return E_INVALIDARG;
+    default: return four->put_IsPasswordAutosaveEnabled(on);
   }
 }
 
-std::wstring KnownNames() {
-  std::wstring text;
-  for (const wchar_t* name : BrowserSwitchNames()) text += (text.empty() ? L"" : L", ") + std::wstring(name);
-  return text;
-}
-
-std::wstring Joined(const std::vector<std::wstring>& names) {
-  std::wstring text;
-  for (const std::wstring& name : names) text += (text.empty() ? L"" : L", ") + name;
-  return text;
+void AddName(std::wstring& list, const wchar_t* name) {
+  if (!list.empty()) list += L", ";
+  list += name;
 }
 }  // namespace
 
-const std::vector<const wchar_t*>& BrowserSwitchNames() {
-  static const std::vector<const wchar_t*> names = {L"devtools",  L"contextmenu", L"shortcuts", L"autofill",
-                                                    L"passwords", L"statusbar",   L"zoomkeys",  L"dialogs"};
-  return names;
+bool TBrowserSwitches::Empty() const {
+  for (int8_t state : State)
+    if (state >= 0) return false;
+  return true;
 }
 
-bool ParseBrowserSettings(const std::wstring& text, std::vector<TSwitchSetting>& settings, std::wstring& failure) {
-  std::vector<TSwitchSetting> read;
+void TBrowserSwitches::Merge(const TBrowserSwitches& later) {
+  for (int i = 0; i < kBrowserSwitchCount; ++i)
+    if (later.State[i] >= 0) State[i] = later.State[i];
+}
+
+bool ParseBrowserSettings(const std::wstring& text, TBrowserSwitches& switches, std::wstring& failure) {
+  TBrowserSwitches read;
   size_t at = 0;
   while (at < text.size()) {
-    const size_t end = std::min(text.find_first_of(L",; \t\r\n", at), text.size());
+    size_t end = text.find_first_of(L",; \t\r\n", at);
+    if (end == std::wstring::npos) end = text.size();
     const std::wstring entry = text.substr(at, end - at);
     at = end + 1;
     if (entry.empty()) continue;
     const size_t equals = entry.find(L'=');
     const std::wstring name = entry.substr(0, equals);
-    const std::vector<const wchar_t*>& names = BrowserSwitchNames();
-    const auto found =
-        std::find_if(names.begin(), names.end(), [&](const wchar_t* n) { return SameTextAscii(name, n); });
-    if (found == names.end()) {
-      failure = L"Unknown setting \"" + name + L"\". Known settings: " + KnownNames() + L".";
+    int index = 0;
+    while (index < kBrowserSwitchCount && !SameTextAscii(name, kNames[index])) ++index;
+    if (index == kBrowserSwitchCount) {
+      failure = L"Unknown setting \"" + name + L"\". " + kKnownNames + L".";
       return false;
     }
     const std::wstring value = equals == std::wstring::npos ? std::wstring() : entry.substr(equals + 1);
-    if (!SameTextAscii(value, L"on") && !SameTextAscii(value, L"off")) {
-      failure = L"The setting " + std::wstring(*found) + L" is on or off, not \"" + value + L"\": write " +
-                std::wstring(*found) + L"=on or " + std::wstring(*found) + L"=off.";
+    const bool on = SameTextAscii(value, L"on");
+    if (!on && !SameTextAscii(value, L"off")) {
+      const std::wstring known = kNames[index];
+      failure = L"The setting " + known + L" is on or off, not \"" + value + L"\": write " + known + L"=on or " +
+                known + L"=off.";
       return false;
     }
-    MergeBrowserSettings(read, {TSwitchSetting{static_cast<int>(found - names.begin()), SameTextAscii(value, L"on")}});
+    read.State[index] = on ? 1 : 0;
   }
-  if (read.empty()) {
-    failure = L"No setting given. Known settings: " + KnownNames() + L", each =on or =off.";
+  if (read.Empty()) {
+    failure = std::wstring(L"No setting given. ") + kKnownNames + L", each =on or =off.";
     return false;
   }
-  settings = std::move(read);
+  switches = read;
   return true;
 }
 
-void MergeBrowserSettings(std::vector<TSwitchSetting>& into, const std::vector<TSwitchSetting>& later) {
-  for (const TSwitchSetting& setting : later) {
-    const auto same =
-        std::find_if(into.begin(), into.end(), [&](const TSwitchSetting& s) { return s.Switch == setting.Switch; });
-    if (same != into.end())
-      same->On = setting.On;
-    else
-      into.push_back(setting);
-  }
-}
-
-std::wstring ApplyBrowserSettings(ICoreWebView2Settings* settings, const std::vector<TSwitchSetting>& list) {
+std::wstring ApplyBrowserSettings(ICoreWebView2Settings* settings, const TBrowserSwitches& switches) {
   if (!settings) return L"The WebView2 settings are not available.";
+  // A runtime without Settings3 has no Settings4 either.
   ComPtr<ICoreWebView2Settings3> three;
   ComPtr<ICoreWebView2Settings4> four;
-  std::vector<std::wstring> lacking3, lacking4, refused;
-  size_t applied = 0;
-  for (const TSwitchSetting& setting : list) {
-    const int needs = InterfaceOf(setting.Switch);
-    const std::wstring name = BrowserSwitchNames()[static_cast<size_t>(setting.Switch)];
-    if (needs >= 3 && !three && FAILED(settings->QueryInterface(ICoreWebView2Settings3::Iid(), &three)))
-      three = nullptr;
-    if (needs == 4 && !four && FAILED(settings->QueryInterface(ICoreWebView2Settings4::Iid(), &four))) four = nullptr;
-    if ((needs >= 3 && !three) || (needs == 4 && !four)) {
-      (needs == 3 ? lacking3 : lacking4).push_back(name);
+  if (FAILED(settings->QueryInterface(ICoreWebView2Settings3::Iid(), &three))) three = nullptr;
+  if (three && FAILED(settings->QueryInterface(ICoreWebView2Settings4::Iid(), &four))) four = nullptr;
+  std::wstring lacking3, lacking4, refused;
+  bool applied = false;
+  for (int i = 0; i < kBrowserSwitchCount; ++i) {
+    if (switches.State[i] < 0) continue;
+    if ((i == kShortcuts && !three) || (i > kShortcuts && !four)) {
+      AddName(i == kShortcuts ? lacking3 : lacking4, kNames[i]);
       continue;
     }
-    const HRESULT hr = Put(settings, three.Get(), four.Get(), setting.Switch, setting.On ? TRUE : FALSE);
+    const HRESULT hr = Put(settings, three.Get(), four.Get(), i, switches.State[i] ? TRUE : FALSE);
     if (FAILED(hr))
-      refused.push_back(name + L" (HRESULT 0x" + HexUpper8(static_cast<uint32_t>(hr)) + L")");
+      AddName(refused, (kNames[i] + (L" (HRESULT 0x" + HexUpper8(static_cast<uint32_t>(hr)) + L")")).c_str());
     else
-      ++applied;
+      applied = true;
   }
   std::wstring failure;
   if (!lacking3.empty())
-    failure += L"This WebView2 runtime cannot switch " + Joined(lacking3) + L" (no ICoreWebView2Settings3): update it.";
+    failure = L"This WebView2 runtime cannot switch " + lacking3 + L" (no ICoreWebView2Settings3): update it.";
   if (!lacking4.empty())
-    failure += std::wstring(failure.empty() ? L"" : L" ") + L"This WebView2 runtime cannot switch " + Joined(lacking4) +
+    failure += (failure.empty() ? L"" : L" ") + (L"This WebView2 runtime cannot switch " + lacking4) +
                L" (no ICoreWebView2Settings4): update it.";
   if (!refused.empty())
-    failure +=
-        std::wstring(failure.empty() ? L"" : L" ") + L"The browser refused the setting " + Joined(refused) + L".";
-  if (!failure.empty() && applied > 0) failure += L" The other settings were applied.";
+    failure += (failure.empty() ? L"" : L" ") + (L"The browser refused the setting " + refused) + L".";
+  if (!failure.empty() && applied) failure += L" The other settings were applied.";
   return failure;
 }

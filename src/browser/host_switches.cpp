@@ -2,18 +2,18 @@
 #include "browser/tamrel_edge_browser.h"
 #include "support/diagnostic_log.h"
 
-std::wstring TTamrelEdgeBrowser::ApplySwitches(const std::vector<TSwitchSetting>& list) {
+std::wstring TTamrelEdgeBrowser::ApplySwitches(const TBrowserSwitches& switches) {
   if (!IsReady()) {
-    MergeBrowserSettings(FPendingSwitches, list);
+    FPendingSwitches.Merge(switches);
     return std::wstring();
   }
-  return ApplyBrowserSettings(Settings(), list);
+  return ApplyBrowserSettings(Settings(), switches);
 }
 
 void TTamrelEdgeBrowser::ApplyPendingSwitches() {
-  if (FPendingSwitches.empty()) return;
-  const std::vector<TSwitchSetting> pending = std::move(FPendingSwitches);
-  FPendingSwitches.clear();
+  if (FPendingSwitches.Empty()) return;
+  const TBrowserSwitches pending = FPendingSwitches;
+  FPendingSwitches = TBrowserSwitches();
   const std::wstring failure = ApplyBrowserSettings(Settings(), pending);
   if (failure.empty())
     WriteLog(L"Settings of Rectangle \"" + FRectangleName + L"\" applied now that its browser is ready.");

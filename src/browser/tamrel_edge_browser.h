@@ -78,7 +78,7 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // The browser's own switches (zkTamrelSettings): set at once on a ready browser (the failure
   // is returned, empty when every switch was set); before that kept, over those given before,
   // and set when the browser is ready (a failure then is logged).
-  std::wstring ApplySwitches(const std::vector<TSwitchSetting>& list);
+  std::wstring ApplySwitches(const TBrowserSwitches& switches);
 
   // The step the six browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);
@@ -155,7 +155,7 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   bool FDelivering = false;  // a delivery of this host is being performed
   TPageLogLimit FPageLog;    // the log lines this browser's page makes the plug-in write
   TTrustedOrigins FTrust;
-  std::vector<TSwitchSetting> FPendingSwitches;
+  TBrowserSwitches FPendingSwitches;
   bool FContentLoading = false;
   // PDFs of this browser whose completion has not arrived: the engine runs one at a time. Shared
   // with the completions, which may arrive after this host is gone.

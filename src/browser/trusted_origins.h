@@ -15,21 +15,13 @@
 // host can name (javascript:, about: pages but the blank one, text that is no URL).
 std::wstring OriginOfURL(const std::wstring& url);
 
-// One entry of a trust list.
-struct TOriginPattern {
-  enum TKind { kAnyOrigin, kExactOrigin, kSubdomains };
-  TKind Kind = kExactOrigin;
-  std::wstring Origin;  // kExactOrigin: as OriginOfURL gives it
-  std::wstring Scheme;  // kSubdomains: scheme, parent domain and port (empty: the default)
-  std::wstring Domain;
-  std::wstring Port;
-};
-
-// Reads one entry: "*", "file", "about:blank", "scheme://host[:port]" (a trailing "/" allowed),
-// "scheme://*.domain[:port]" or "*.domain" (https) for the domain's subdomains. False, with the
-// reason in failure, for anything else.
-bool ParseOriginPattern(const std::wstring& entry, TOriginPattern& pattern, std::wstring& failure);
-bool PatternMatches(const TOriginPattern& pattern, const std::wstring& origin);
+// One entry of a trust list in the form the list keeps: "*", "file", "about:blank", an origin
+// as OriginOfURL gives it, or "scheme://*.domain[:port]" for the domain's subdomains. Read from
+// "*", "file", "about:blank", "scheme://host[:port]" (a trailing "/" allowed),
+// "scheme://*.domain[:port]" or "*.domain" (https); empty, with the reason in failure, for
+// anything else.
+std::wstring OriginPatternOf(const std::wstring& entry, std::wstring& failure);
+bool PatternMatches(const std::wstring& pattern, const std::wstring& origin);
 
 class TTrustedOrigins {
  public:
@@ -48,9 +40,7 @@ class TTrustedOrigins {
 
  private:
   std::vector<std::wstring> FLoaded;
-  bool FHasList = false;
-  std::vector<TOriginPattern> FPatterns;
-  std::vector<std::wstring> FEntries;  // as given, for the log
+  std::vector<std::wstring> FPatterns;  // the given list; empty: none was given
 };
 
 // How a log line or a failure names an origin ("an unknown origin" for the empty one).

@@ -140,14 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      {L"put_AreDevToolsEnabled 0", L"put_AreDefaultScriptDialogsEnabled 0"},
                      "This WebView2 runtime cannot switch shortcuts (no ICoreWebView2Settings3): update it. This "
-                     "WebView2 runtime cannot switch passwords, autofill (no ICoreWebView2Settings4): update it. The "
+                     "WebView2 runtime cannot switch autofill, passwords (no ICoreWebView2Settings4): update it. The "
                      "other settings were applied."},
         OlderRuntime{"WithoutSettings4",
                      true,
                      false,
-                     {L"put_AreDevToolsEnabled 0", L"put_AreBrowserAcceleratorKeysEnabled 0",
-                      L"put_AreDefaultScriptDialogsEnabled 0"},
-                     "This WebView2 runtime cannot switch passwords, autofill (no ICoreWebView2Settings4): update "
+                     {L"put_AreDevToolsEnabled 0", L"put_AreDefaultScriptDialogsEnabled 0",
+                      L"put_AreBrowserAcceleratorKeysEnabled 0"},
+                     "This WebView2 runtime cannot switch autofill, passwords (no ICoreWebView2Settings4): update "
                      "it. The other settings were applied."}));
 
 TEST_F(Switches, ALackingInterfaceAtReadinessIsLogged) {

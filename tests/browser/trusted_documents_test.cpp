@@ -127,7 +127,7 @@ TEST_F(TrustedDocuments, AListReplacesTheLoadedOriginsAndEmptyRestoresThem) {
   // Given before the browser is ready: it holds from the start.
   ASSERT_EQ(Trust(L"Rect1", L"*.example.com, file"), 1);
   ASSERT_TRUE(WaitReady(1));
-  EXPECT_TRUE(LogHas("Trusted origins of Rectangle \"Rect1\": *.example.com, file"));
+  EXPECT_TRUE(LogHas("Trusted origins of Rectangle \"Rect1\": https://*.example.com, file"));
   ASSERT_NO_FATAL_FAILURE(Configure(L"Rect1"));
   EXPECT_EQ(MessagesFrom(L"https://a.example/"), kNothing);
   EXPECT_EQ(MessagesFrom(L"https://shop.example.com/"), kBoth);

@@ -119,9 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadEntry{"WithPath", L"https://new.example/app/",
                  std::wstring(L"\"https://new.example/app/\" is no origin.") + kHelp},
         BadEntry{"StarInside", L"https://a*.example.com",
-                 std::wstring(L"\"https://a*.example.com\" is no origin: a * stands only for every origin or before a "
-                              L"domain (*.example.com).") +
-                     kHelp},
+                 std::wstring(L"\"https://a*.example.com\" is no origin.") + kHelp},
         BadEntry{"BadPort", L"https://new.example:99999",
                  std::wstring(L"\"https://new.example:99999\" is no origin.") + kHelp}));
 
@@ -133,7 +131,7 @@ TEST(TrustDescription, NamesTheListOrWhatWasLoaded) {
   trust.AddLoaded(L"not a url");
   EXPECT_EQ(trust.Describe(), L"what the publication loaded (file, https://a.example)");
   ASSERT_EQ(trust.SetList(L"*.example.com;file"), L"");
-  EXPECT_EQ(trust.Describe(), L"*.example.com, file");
+  EXPECT_EQ(trust.Describe(), L"https://*.example.com, file");
 }
 
 }  // namespace
