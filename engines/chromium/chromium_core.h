@@ -50,6 +50,7 @@ class ChromiumCore final : public engine::EngineBehaviour {
   HRESULT EnableWebMessages(engine::Page& page, BOOL enabled) override;
   // Focus emulation on, and GotFocus the first time.
   void MoveFocus(engine::Page& page, int32_t reason) override;
+  HRESULT SwitchChanged(engine::Page& page, int32_t pageSwitch) override;
   void AddDocumentScript(engine::Page& page, const std::wstring& script,
                          engine::DocumentScriptCompletion done) override;
   void RemoveDocumentScript(engine::Page& page, const std::wstring& id) override;
@@ -136,6 +137,8 @@ class ChromiumCore final : public engine::EngineBehaviour {
   void OnNavigatedWithinDocument(const State& s, const nlohmann::json& params);
   void OnLoaded(const State& s);
   void OnBinding(const State& s, const nlohmann::json& params);
+  // A page opened alert, confirm, prompt or beforeunload (page_switches.cpp).
+  void OnDialogOpening(const State& s);
   void OnRequestPaused(const State& s, const nlohmann::json& params);
   // Fetch.enable with the patterns of string documents and of every mapped host.
   void UpdateFetchPatterns(const State& s);

@@ -84,6 +84,8 @@ void ChromiumCore::OnEvent(const BrowserProcess* browser, const std::string& ses
     if (Text(params, "frameId") == s->targetId) OnLoaded(s);
   } else if (method == "Runtime.bindingCalled") {
     OnBinding(s, params);
+  } else if (method == "Page.javascriptDialogOpening") {
+    OnDialogOpening(s);
   } else if (method == "Fetch.requestPaused") {
     OnRequestPaused(s, params);
   } else if (method == "Inspector.targetCrashed") {

@@ -36,7 +36,7 @@ struct PrintSettingsData {
 };
 
 // Later interfaces an engine may lack, as an older runtime does.
-enum class LaterInterface { WebView7, WebView16, Environment6 };
+enum class LaterInterface { WebView7, WebView16, Environment6, Settings3, Settings4 };
 
 class EngineBehaviour {
  public:
@@ -61,6 +61,9 @@ class EngineBehaviour {
   virtual HRESULT EnableWebMessages(Page& page, BOOL enabled) = 0;
   // MoveFocus(reason): the keyboard focus goes into the page.
   virtual void MoveFocus(Page& page, int32_t reason) = 0;
+  // A switch of the page's settings changed (page.switches holds the new value); an engine
+  // that shows the switch's effect applies it here.
+  virtual HRESULT SwitchChanged(Page& page, int32_t pageSwitch) = 0;
 
   // Registers a document-created script; `done` (if set) is called later through the message
   // loop with the script's id.

@@ -75,6 +75,22 @@ class EventSink {
 };
 
 // State of one webview, shared by its controller, webview and settings objects.
+// The switches of a page's settings (ICoreWebView2Settings to Settings4) besides web messages.
+enum PageSwitch {
+  kScript,
+  kDialogs,
+  kStatusBar,
+  kDevTools,
+  kContextMenus,
+  kHostObjects,
+  kZoomControl,
+  kErrorPage,
+  kAcceleratorKeys,
+  kPasswordAutosave,
+  kGeneralAutofill,
+  kPageSwitchCount
+};
+
 struct Page {
   int32_t number = 0;
   HWND parent = nullptr;
@@ -106,6 +122,8 @@ struct Page {
   ControllerSink* controllerSink = nullptr;  // the live controller object
   int32_t lastHandled = -1;                  // see Engine_LastHandled
   bool focused = false;                      // MoveFocus gave the page the focus (Chromium engine)
+  // The runtime's defaults: every switch on but password autosave.
+  BOOL switches[kPageSwitchCount] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE, TRUE};
 };
 
 struct CallRecord {
@@ -166,6 +184,7 @@ class EngineCore final : public EngineBehaviour {
   HRESULT SetZoom(Page& page, double factor) override;
   void SetParentWindow(Page& page, HWND parent) override { page.parent = parent; }
   HRESULT EnableWebMessages(Page& page, BOOL enabled) override;
+  HRESULT SwitchChanged(Page&, int32_t) override { return S_OK; }
 
   // Document-created scripts. A script applies to navigations that start after its completion
   // was delivered (posted with S_OK and the new id, or with the failure set for that step).
@@ -202,6 +221,7 @@ class EngineCore final : public EngineBehaviour {
   // Printing and pictures (output_core.cpp): the later interfaces offered or not; calls refused
   // at once (EngineOutputCall); completions posted at once, or held for the test.
   void SetLaterInterfaces(bool webView7, bool webView16, bool environment6);
+  void SetSettingsInterfaces(bool settings3, bool settings4);
   void FailOutputCall(int32_t call, HRESULT hr);
   HRESULT OutputCallFailure(int32_t call) const;
   void SetManualOutputs(bool manual) { manualOutputs_ = manual; }
@@ -230,8 +250,8 @@ class EngineCore final : public EngineBehaviour {
   std::vector<ScriptCompletion> pendingScripts_;
   bool virtualHostOffered_ = true;
   HRESULT virtualHostResult_ = S_OK;
-  bool laterOffered_[3] = {true, true, true};  // by LaterInterface
-  HRESULT outputFailures_[4] = {};             // by EngineOutputCall
+  bool laterOffered_[5] = {true, true, true, true, true};  // by LaterInterface
+  HRESULT outputFailures_[4] = {};                         // by EngineOutputCall
   bool manualOutputs_ = false;
   // Held completions: success writes the file or hands out the picture.
   std::vector<std::function<void(HRESULT, BOOL)>> pendingOutputs_;

@@ -31,6 +31,9 @@ enum EngineOutputCall {
 // Which later interfaces QueryInterface answers: ICoreWebView2_4 to _7 (PrintToPdf), _8 to _16
 // (ShowPrintUI), ICoreWebView2Environment2 to 6 (CreatePrintSettings). All TRUE after a reset.
 void __cdecl Engine_SetLaterInterfaces(BOOL webView7, BOOL webView16, BOOL environment6);
+// Whether QueryInterface on the settings answers ICoreWebView2Settings3 and Settings4 (an older
+// runtime lacks them; without Settings3 there is no Settings4 either). Both on after a reset.
+void __cdecl Engine_SetSettingsInterfaces(BOOL settings3, BOOL settings4);
 // The call returns hr at once (S_OK clears it); its handler is neither kept nor invoked.
 void __cdecl Engine_FailOutputCall(int32_t call, HRESULT hr);
 // Manual mode: PrintToPdf and CapturePreview completions wait until the test completes them

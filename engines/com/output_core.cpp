@@ -41,6 +41,11 @@ void EngineCore::SetLaterInterfaces(bool webView7, bool webView16, bool environm
   laterOffered_[static_cast<int>(LaterInterface::Environment6)] = environment6;
 }
 
+void EngineCore::SetSettingsInterfaces(bool settings3, bool settings4) {
+  laterOffered_[static_cast<int>(LaterInterface::Settings3)] = settings3;
+  laterOffered_[static_cast<int>(LaterInterface::Settings4)] = settings4;
+}
+
 bool EngineCore::Offers(LaterInterface which) const { return laterOffered_[static_cast<int>(which)]; }
 
 void EngineCore::FailOutputCall(int32_t call, HRESULT hr) {
@@ -105,6 +110,10 @@ extern "C" {
 
 void __cdecl Engine_SetLaterInterfaces(BOOL webView7, BOOL webView16, BOOL environment6) {
   EngineCore::Instance().SetLaterInterfaces(webView7 != FALSE, webView16 != FALSE, environment6 != FALSE);
+}
+
+void __cdecl Engine_SetSettingsInterfaces(BOOL settings3, BOOL settings4) {
+  EngineCore::Instance().SetSettingsInterfaces(settings3 != FALSE, settings4 != FALSE);
 }
 
 void __cdecl Engine_FailOutputCall(int32_t call, HRESULT hr) { EngineCore::Instance().FailOutputCall(call, hr); }

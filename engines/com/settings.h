@@ -1,17 +1,22 @@
 #pragma once
-// ICoreWebView2Settings of the double. IsWebMessageEnabled is kept in the page state (the
-// tests read it back); the other eight switches are stored here with the runtime's default TRUE.
+// ICoreWebView2Settings of the engines, up to ICoreWebView2Settings4. IsWebMessageEnabled is
+// kept in the page state (the tests read it back); the other switches are stored in the page
+// state too (page.switches), with the runtime's defaults: every one TRUE but password autosave.
+// Settings2 to 4 answer QueryInterface unless the engine leaves them out (an older runtime).
 #include <memory>
 
 #include "com_object.h"
 #include "engine_abi.h"
+#include "engine_abi_settings.h"
 #include "engine_core.h"
 
 namespace engine {
 
-class Settings final : public ComObject<engine_abi::ICoreWebView2Settings, engine_abi::IID_ICoreWebView2Settings> {
+class Settings final : public ComObject<engine_abi::ICoreWebView2Settings4, engine_abi::IID_ICoreWebView2Settings> {
  public:
   explicit Settings(std::shared_ptr<Page> page) : page_(std::move(page)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
 
   HRESULT STDMETHODCALLTYPE get_IsScriptEnabled(BOOL* v) override { return Get(L"get_IsScriptEnabled", kScript, v); }
   HRESULT STDMETHODCALLTYPE put_IsScriptEnabled(BOOL v) override { return Put(L"put_IsScriptEnabled", kScript, v); }
@@ -59,25 +64,35 @@ class Settings final : public ComObject<engine_abi::ICoreWebView2Settings, engin
   HRESULT STDMETHODCALLTYPE put_IsBuiltInErrorPageEnabled(BOOL v) override {
     return Put(L"put_IsBuiltInErrorPageEnabled", kErrorPage, v);
   }
+  HRESULT STDMETHODCALLTYPE get_UserAgent(LPWSTR* value) override;
+  HRESULT STDMETHODCALLTYPE put_UserAgent(LPCWSTR value) override;
+  HRESULT STDMETHODCALLTYPE get_AreBrowserAcceleratorKeysEnabled(BOOL* v) override {
+    return Get(L"get_AreBrowserAcceleratorKeysEnabled", kAcceleratorKeys, v);
+  }
+  HRESULT STDMETHODCALLTYPE put_AreBrowserAcceleratorKeysEnabled(BOOL v) override {
+    return Put(L"put_AreBrowserAcceleratorKeysEnabled", kAcceleratorKeys, v);
+  }
+  HRESULT STDMETHODCALLTYPE get_IsPasswordAutosaveEnabled(BOOL* v) override {
+    return Get(L"get_IsPasswordAutosaveEnabled", kPasswordAutosave, v);
+  }
+  HRESULT STDMETHODCALLTYPE put_IsPasswordAutosaveEnabled(BOOL v) override {
+    return Put(L"put_IsPasswordAutosaveEnabled", kPasswordAutosave, v);
+  }
+  HRESULT STDMETHODCALLTYPE get_IsGeneralAutofillEnabled(BOOL* v) override {
+    return Get(L"get_IsGeneralAutofillEnabled", kGeneralAutofill, v);
+  }
+  HRESULT STDMETHODCALLTYPE put_IsGeneralAutofillEnabled(BOOL v) override {
+    return Put(L"put_IsGeneralAutofillEnabled", kGeneralAutofill, v);
+  }
 
  private:
-  enum Switch {
-    kScript,
-    kDialogs,
-    kStatusBar,
-    kDevTools,
-    kContextMenus,
-    kHostObjects,
-    kZoomControl,
-    kErrorPage,
-    kCount
-  };
+  using Switch = PageSwitch;
   HRESULT Enter(const wchar_t* name, const std::wstring& args = std::wstring());
   HRESULT Get(const wchar_t* name, Switch s, BOOL* out);
   HRESULT Put(const wchar_t* name, Switch s, BOOL value);
 
   std::shared_ptr<Page> page_;
-  BOOL switches_[kCount] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
+  std::wstring userAgent_;
 };
 
 }  // namespace engine

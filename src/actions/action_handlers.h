@@ -1,5 +1,5 @@
 #pragma once
-// Run-time handlers of actions 1 to 30, one argument per parameter of the action (the action
+// Run-time handlers of the actions, one argument per parameter of the action (the action
 // table checks that). Parameters arrive as UTF-16, untrimmed. Each returns its result to the
 // dispatcher, which reports a failure.
 #include <cstdint>
@@ -58,3 +58,9 @@ TActionResult ConfigureShortcuts(const std::wstring& name, const std::wstring& k
                                  const std::wstring& script);
 // Action 30: recovery after a crash, "on" (the default) or "off".
 TActionResult ConfigureRecovery(const std::wstring& name, const std::wstring& setting);
+
+// Action 31: the origins whose documents may use the bridge and the console capture and
+// receive messages and components (empty: the origins of what the publication loaded).
+TActionResult TrustOrigins(const std::wstring& name, const std::wstring& origins);
+// Action 32: the browser's own switches, "devtools=off, dialogs=off, ..." (browser_settings.h).
+TActionResult SetBrowserSwitches(const std::wstring& name, const std::wstring& settings);

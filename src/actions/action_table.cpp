@@ -188,6 +188,20 @@ std::vector<TActionRow> BuildTable() {
       "Switch the recovery after a crash on or off (on by default): a crashed page is reloaded, a browser whose "
       "process ended is created again and opens its last page.",
       L"Crash Recovery", {kRectangle, Combo(L"Recovery (on or off)", kRecovery)}, kRecovery));
+  rows.push_back(Header("Security"));
+  rows.push_back(Action<&TrustOrigins>(
+      31, "zkTamrelTrust",
+      "Choose the origins whose pages may use the bridge and the console capture and receive messages and "
+      "components: scheme://host[:port], *.domain for its subdomains, file, or * for every origin. Empty: the "
+      "origins the publication loaded.",
+      L"Trusted Origins",
+      {kRectangle,
+       Text(ptText, L"Trusted origins (e.g. https://example.com, *.example.com, file) - empty: what was loaded")}));
+  rows.push_back(Action<&SetBrowserSwitches>(
+      32, "zkTamrelSettings",
+      "Turn the browser's own features on or off: devtools, contextmenu, shortcuts, autofill, passwords, statusbar, "
+      "zoomkeys, dialogs, each =on or =off (e.g. devtools=off, contextmenu=off).",
+      L"Browser Settings", {kRectangle, Text(ptText, L"Settings (e.g. devtools=off, contextmenu=off, dialogs=off)")}));
   return rows;
 }
 }  // namespace

@@ -45,6 +45,8 @@ TActionResult ConfigureBridge(const std::wstring& name, const std::wstring& vari
 TActionResult PostWebMessage(const std::wstring& name, const std::wstring& message) {
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
     if (!host.IsReady()) return Failed(L"WebView2 is still initializing; cannot post a message yet.");
+    // What the publication meant for its own page never goes to a page a link led to.
+    if (std::wstring refusal = host.UntrustedDocumentFailure(); !refusal.empty()) return Failed(std::move(refusal));
     RequireEngineCall(host.WebView()->PostWebMessageAsString(message.c_str()), L"PostWebMessageAsString");
     return Done();
   });

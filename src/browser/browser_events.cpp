@@ -122,14 +122,18 @@ void TTamrelEdgeBrowser::HandleProcessFailed(ICoreWebView2ProcessFailedEventArgs
 
 void TTamrelEdgeBrowser::HandleWebMessageReceived(ICoreWebView2WebMessageReceivedEventArgs* args) {
   std::wstring message;
-  if (!TryGetMessageText(args, message)) {
+  const bool isText = TryGetMessageText(args, message);
+  const bool console = isText && HasConsolePrefix(message);
+  // A document of an origin this host does not trust reaches neither the bridge nor the console.
+  if (args && !AdmitsMessageFrom(args, console)) return;
+  if (!isText) {
     if (args && FPageLog.Admit(FRectangleName))
       WriteLog(L"Web message from Rectangle \"" + FRectangleName +
                L"\" ignored: it is not a string (post JSON.stringify(value) to send other values).");
     return;
   }
 
-  if (HasConsolePrefix(message)) {
+  if (console) {
     // The rest is the JSON text of one console call of the page.
     message.erase(0, kConsolePrefixLength);
     if (FPageLog.Admit(FRectangleName))

@@ -93,6 +93,7 @@ void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(HRESULT result) {
   } catch (...) {
     WriteLog(L"Unable to enable WebMessageEnabled: " + DescribeCurrentException());
   }
+  ApplyPendingSwitches();
   ServeWebLibraries(*this);
   // The pending navigation waits for the page scripts' registration.
 }
@@ -131,9 +132,10 @@ void TTamrelEdgeBrowser::QueueNavigate(const std::wstring& url) {
   if (AcceptsNavigation()) {
     RequireEngineCall(Navigate(url), L"Navigate");
     FLastHTML.clear();
-    return;
+  } else {
+    FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingURL{url};
   }
-  FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingURL{url};
+  FTrust.AddLoaded(url);
 }
 
 HRESULT TTamrelEdgeBrowser::QueueServedFolder(const std::wstring& hostName, const std::wstring& folder,
@@ -145,9 +147,10 @@ HRESULT TTamrelEdgeBrowser::QueueServedFolder(const std::wstring& hostName, cons
     FServedFolder = folder;
     RequireEngineCall(Navigate(url), L"Navigate");
     FLastHTML.clear();
-    return S_OK;
+  } else {
+    FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingServedFolder{hostName, folder, url};
   }
-  FPendingNavigation = url.empty() ? TPendingNavigation() : TPendingServedFolder{hostName, folder, url};
+  FTrust.AddLoaded(url);
   return S_OK;
 }
 

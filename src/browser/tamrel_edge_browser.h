@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 #include "browser/host_delivery_queue.h"
+#include "browser/browser_settings.h"
 #include "browser/page_log_limit.h"
 #include "browser/pending_navigation.h"
 #include "browser/shortcut_keys.h"
+#include "browser/trusted_origins.h"
 #include "webview2/browser_events.h"
 #include "webview2/edge_browser.h"
 
@@ -82,6 +84,19 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // starts it again after it stopped at a second failure within a minute.
   bool RecoveryEnabled() const { return FRecovery; }
   void SetRecoveryEnabled(bool enabled);
+
+  // The origins whose documents may reach the host and receive what the publication sends:
+  // those of what the publication loaded (collected by the Queue calls above), or the list
+  // of zkTamrelTrust.
+  TTrustedOrigins& Trust() { return FTrust; }
+  // Empty when the document shown now has a trusted origin; otherwise the failure of an action
+  // that would send data into it (the origin read from the engine's Source).
+  std::wstring UntrustedDocumentFailure() const;
+
+  // The browser's own switches (zkTamrelSettings): set at once on a ready browser (the failure
+  // is returned, empty when every switch was set); before that kept, over those given before,
+  // and set when the browser is ready (a failure then is logged).
+  std::wstring ApplySwitches(const TBrowserSwitches& switches);
 
   // The step the browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);
@@ -159,6 +174,10 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
     FLastURL.clear();
   }
 
+  // False, with one log line (within the page's log limit), when the message's document has an
+  // origin this host does not trust; console tells which kind of message it was.
+  bool AdmitsMessageFrom(ICoreWebView2WebMessageReceivedEventArgs* args, bool console);
+  void ApplyPendingSwitches();
   void RequestDelivery();
   bool AcceptsNavigation() const { return BrowserControlState() == TBrowserControlState::Ready; }
 
@@ -186,6 +205,8 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   THostDeliveryQueue FDeliveries;
   bool FDelivering = false;  // a delivery of this host is being performed
   TPageLogLimit FPageLog;    // the log lines this browser's page makes the plug-in write
+  TTrustedOrigins FTrust;
+  TBrowserSwitches FPendingSwitches;
   bool FContentLoading = false;
   // PDFs of this browser whose completion has not arrived: the engine runs one at a time. Shared
   // with the completions, which may arrive after this host is gone.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include "webview2/webview2.h"
+#include "webview2/webview2_settings.h"
 
 namespace {
 // Under the Itanium C++ ABI a pointer to a virtual member holds 1 + the vtable byte offset.
@@ -131,6 +132,28 @@ TEST(WebView2Layout, SlotsAndArgumentSizesMatchTheRuntime) {
       SLOT(ICoreWebView2AcceleratorKeyPressedEventArgs, put_Handled, 8, 8),
       SLOT(ICoreWebView2WebMessageReceivedEventArgs, get_WebMessageAsJson, 4, 8),
       SLOT(ICoreWebView2WebMessageReceivedEventArgs, TryGetWebMessageAsString, 5, 8),
+  };
+  for (const Slot& s : slots) {
+    EXPECT_EQ(s.Slot, s.ExpectedSlot) << s.Method;
+    EXPECT_EQ(s.Bytes, s.ExpectedBytes) << s.Method;
+  }
+}
+
+// What the trust checks and the browser's switches call: the message's Source and every
+// setter of ICoreWebView2Settings to Settings4 that zkTamrelSettings reaches.
+TEST(WebView2Layout, SourceAndSettingsSlotsMatchTheRuntime) {
+  const Slot slots[] = {
+      SLOT(ICoreWebView2WebMessageReceivedEventArgs, get_Source, 3, 8),
+      SLOT(ICoreWebView2Settings, put_AreDefaultScriptDialogsEnabled, 8, 8),
+      SLOT(ICoreWebView2Settings, put_IsStatusBarEnabled, 10, 8),
+      SLOT(ICoreWebView2Settings, put_AreDevToolsEnabled, 12, 8),
+      SLOT(ICoreWebView2Settings, put_AreDefaultContextMenusEnabled, 14, 8),
+      SLOT(ICoreWebView2Settings, put_IsZoomControlEnabled, 18, 8),
+      SLOT(ICoreWebView2Settings2, get_UserAgent, 21, 8),
+      SLOT(ICoreWebView2Settings2, put_UserAgent, 22, 8),
+      SLOT(ICoreWebView2Settings3, put_AreBrowserAcceleratorKeysEnabled, 24, 8),
+      SLOT(ICoreWebView2Settings4, put_IsPasswordAutosaveEnabled, 26, 8),
+      SLOT(ICoreWebView2Settings4, put_IsGeneralAutofillEnabled, 28, 8),
   };
   for (const Slot& s : slots) {
     EXPECT_EQ(s.Slot, s.ExpectedSlot) << s.Method;

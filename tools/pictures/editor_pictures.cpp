@@ -48,6 +48,8 @@ const std::vector<Sample> kSamples = {
     {28, {"Rectangle1", "browser"}},
     {29, {"Rectangle1", "Ctrl+S, F5, Escape", "[Key]", "GoSub \"KeyPressed\""}},
     {30, {"Rectangle1", "on"}},
+    {31, {"Rectangle1", "https://mine.example, *.mine.example"}},
+    {32, {"Rectangle1", "devtools=off, contextmenu=off, shortcuts=off, dialogs=off"}},
 };
 
 struct Capture {

@@ -258,6 +258,9 @@ class EngineClient {
   void SetLaterInterfaces(bool webView7, bool webView16, bool environment6) {
     Fn<decltype(&Engine_SetLaterInterfaces)>("Engine_SetLaterInterfaces")(webView7, webView16, environment6);
   }
+  void SetSettingsInterfaces(bool settings3, bool settings4) {
+    Fn<decltype(&Engine_SetSettingsInterfaces)>("Engine_SetSettingsInterfaces")(settings3, settings4);
+  }
   void FailOutputCall(EngineOutputCall call, HRESULT hr) {
     Fn<decltype(&Engine_FailOutputCall)>("Engine_FailOutputCall")(call, hr);
   }

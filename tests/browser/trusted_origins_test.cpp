@@ -1,0 +1,137 @@
+// Origins as a browser compares them, and the trust lists that name them.
+#include "browser/trusted_origins.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OriginCase {
+  const char* label;
+  std::wstring url;
+  std::wstring origin;
+};
+void PrintTo(const OriginCase& c, std::ostream* os) { *os << c.label; }
+
+class OriginOf : public ::testing::TestWithParam<OriginCase> {};
+
+TEST_P(OriginOf, IsTheBrowsersOrigin) { EXPECT_EQ(OriginOfURL(GetParam().url), GetParam().origin); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, OriginOf,
+    ::testing::Values(OriginCase{"PathAndQueryLeftOut", L"https://example.com/a/b?c=1#d", L"https://example.com"},
+                      OriginCase{"SchemeAndHostInLowerCase", L"HTTPS://Shop.EXAMPLE.com/", L"https://shop.example.com"},
+                      OriginCase{"DefaultPortLeftOut", L"https://example.com:443/x", L"https://example.com"},
+                      OriginCase{"HttpDefaultPort", L"http://example.com:80", L"http://example.com"},
+                      OriginCase{"OtherPortKept", L"https://example.com:8443/", L"https://example.com:8443"},
+                      OriginCase{"HttpsPortOnHttpKept", L"http://example.com:443/", L"http://example.com:443"},
+                      OriginCase{"PortWithLeadingZeros", L"https://example.com:0443/", L"https://example.com"},
+                      OriginCase{"UserInformationLeftOut", L"https://user:pw@example.com/", L"https://example.com"},
+                      OriginCase{"AtInPathIsNoUser", L"https://example.com/@evil.example", L"https://example.com"},
+                      OriginCase{"BackslashEndsTheHost", L"https://example.com\\@evil.example/",
+                                 L"https://example.com"},
+                      OriginCase{"NoPath", L"https://example.com", L"https://example.com"},
+                      OriginCase{"QueryRightAfterHost", L"https://example.com?x", L"https://example.com"},
+                      OriginCase{"IPv6Host", L"http://[::1]:8080/", L"http://[::1]:8080"},
+                      OriginCase{"FileUrl", L"file:///C:/pages/index.html", L"file"},
+                      OriginCase{"FileUrlInUpperCase", L"FILE:///C:/x.html", L"file"},
+                      OriginCase{"BlankPage", L"about:blank", L"about:blank"},
+                      OriginCase{"BlankPageInUpperCase", L"About:Blank#top", L"about:blank"},
+                      OriginCase{"OtherAboutPage", L"about:srcdoc", L""},
+                      OriginCase{"BlobOfAnOrigin", L"blob:https://example.com/1234", L"https://example.com"},
+                      OriginCase{"DataUrlIsItsOwnOrigin", L"data:text/html,<p>x</p>", L"data:text/html,<p>x</p>"},
+                      OriginCase{"JavascriptUrl", L"javascript:alert(1)", L""},
+                      OriginCase{"NoUrl", L"example.com", L""}, OriginCase{"Empty", L"", L""},
+                      OriginCase{"PortTooLarge", L"https://example.com:65536/", L""},
+                      OriginCase{"PortNotANumber", L"https://example.com:8x/", L""},
+                      OriginCase{"BlanksAroundTrimmed", L"  https://example.com/ ", L"https://example.com"}));
+
+struct TrustCase {
+  const char* label;
+  std::wstring list;
+  std::wstring origin;
+  bool trusted;
+};
+void PrintTo(const TrustCase& c, std::ostream* os) { *os << c.label; }
+
+class TrustList : public ::testing::TestWithParam<TrustCase> {};
+
+TEST_P(TrustList, TrustsWhatItNames) {
+  TTrustedOrigins trust;
+  trust.AddLoaded(L"https://loaded.example/");
+  ASSERT_EQ(trust.SetList(GetParam().list), L"");
+  EXPECT_EQ(trust.Trusts(GetParam().origin), GetParam().trusted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, TrustList,
+    ::testing::Values(TrustCase{"ExactOrigin", L"https://example.com", L"https://example.com", true},
+                      TrustCase{"ExactWithSlashAndCase", L"HTTPS://Example.com:443/", L"https://example.com", true},
+                      TrustCase{"OtherScheme", L"https://example.com", L"http://example.com", false},
+                      TrustCase{"OtherPort", L"https://example.com", L"https://example.com:8443", false},
+                      TrustCase{"OtherHostWithSameEnd", L"https://example.com", L"https://evilexample.com", false},
+                      TrustCase{"SubdomainOfExactIsNot", L"https://example.com", L"https://a.example.com", false},
+                      TrustCase{"SubdomainPattern", L"*.example.com", L"https://a.b.example.com", true},
+                      TrustCase{"SubdomainPatternNotTheDomain", L"*.example.com", L"https://example.com", false},
+                      TrustCase{"SubdomainPatternNotLookAlike", L"*.example.com", L"https://aexample.com", false},
+                      TrustCase{"SubdomainPatternIsHttps", L"*.example.com", L"http://a.example.com", false},
+                      TrustCase{"SubdomainPatternWithScheme", L"http://*.example.com", L"http://a.example.com", true},
+                      TrustCase{"SubdomainPatternWithPort", L"*.example.com:8443", L"https://a.example.com:8443", true},
+                      TrustCase{"SubdomainPatternOtherPort", L"*.example.com", L"https://a.example.com:8443", false},
+                      TrustCase{"File", L"file", L"file", true},
+                      TrustCase{"FileNotWeb", L"file", L"https://example.com", false},
+                      TrustCase{"SeveralEntries", L"https://a.example; file, https://b.example", L"https://b.example",
+                                true},
+                      TrustCase{"ListReplacesLoaded", L"https://a.example", L"https://loaded.example", false},
+                      TrustCase{"EmptyListMeansLoaded", L"", L"https://loaded.example", true},
+                      TrustCase{"EmptyListNotOthers", L" ", L"https://other.example", false},
+                      TrustCase{"BlankPageAlways", L"https://a.example", L"about:blank", true},
+                      TrustCase{"UnknownNotByAList", L"https://a.example, file", L"", false},
+                      TrustCase{"UnknownNotByDefault", L"", L"", false},
+                      TrustCase{"DataUrlNotByAList", L"https://a.example", L"data:text/html,x", false},
+                      TrustCase{"StarTrustsAll", L"*", L"https://any.example", true},
+                      TrustCase{"StarTrustsUnknown", L"*", L"", true}));
+
+struct BadEntry {
+  const char* label;
+  std::wstring list;
+  std::wstring failure;
+};
+void PrintTo(const BadEntry& c, std::ostream* os) { *os << c.label; }
+
+const wchar_t kHelp[] =
+    L" Write scheme://host[:port] (https://example.com), *.example.com for its subdomains, file for local files, or * "
+    L"for every origin.";
+
+class WrongEntry : public ::testing::TestWithParam<BadEntry> {};
+
+TEST_P(WrongEntry, FailsAndKeepsTheListBefore) {
+  TTrustedOrigins trust;
+  ASSERT_EQ(trust.SetList(L"https://kept.example"), L"");
+  EXPECT_EQ(trust.SetList(GetParam().list), GetParam().failure);
+  EXPECT_TRUE(trust.Trusts(L"https://kept.example"));
+  EXPECT_FALSE(trust.Trusts(L"https://new.example"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, WrongEntry,
+    ::testing::Values(
+        BadEntry{"NoScheme", L"https://new.example, example.com",
+                 std::wstring(L"\"example.com\" is no origin: name its scheme, as in https://example.com.") + kHelp},
+        BadEntry{"WithPath", L"https://new.example/app/",
+                 std::wstring(L"\"https://new.example/app/\" is no origin.") + kHelp},
+        BadEntry{"StarInside", L"https://a*.example.com",
+                 std::wstring(L"\"https://a*.example.com\" is no origin.") + kHelp},
+        BadEntry{"BadPort", L"https://new.example:99999",
+                 std::wstring(L"\"https://new.example:99999\" is no origin.") + kHelp}));
+
+TEST(TrustDescription, NamesTheListOrWhatWasLoaded) {
+  TTrustedOrigins trust;
+  trust.AddLoaded(L"file:///C:/a.html");
+  trust.AddLoaded(L"https://A.example/x");
+  trust.AddLoaded(L"https://a.example/y");  // once
+  trust.AddLoaded(L"not a url");
+  EXPECT_EQ(trust.Describe(), L"what the publication loaded (file, https://a.example)");
+  ASSERT_EQ(trust.SetList(L"*.example.com;file"), L"");
+  EXPECT_EQ(trust.Describe(), L"https://*.example.com, file");
+}
+
+}  // namespace
