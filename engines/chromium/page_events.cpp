@@ -75,7 +75,13 @@ void ChromiumCore::OnEvent(const BrowserProcess* browser, const std::string& ses
     }
     StartNavigation(s, loader, Text(params, "url"), Text(params, "navigationType"));
   } else if (method == "Page.frameNavigated") {
+    NoteFrameOrigin(s, Member(params, "frame"));
     OnFrameNavigated(s, Member(params, "frame"));
+  } else if (method == "Page.frameAttached") {
+    s->frameParents[Text(params, "frameId")] = Text(params, "parentFrameId");
+  } else if (method == "Page.frameDetached") {
+    s->frameOrigins.erase(Text(params, "frameId"));
+    s->frameParents.erase(Text(params, "frameId"));
   } else if (method == "Page.navigatedWithinDocument") {
     if (Text(params, "frameId") == s->targetId) OnNavigatedWithinDocument(s, params);
   } else if (method == "Page.loadEventFired") {
@@ -162,6 +168,9 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
   if (name != kMessageBinding || !s->page->webMessageEnabled) return;
   const Json message = Json::parse(payload, nullptr, false);
   if (!message.is_object()) return;
+  // Only the top-level document's messages raise the webview's WebMessageReceived; a frame's
+  // belong to that frame (ICoreWebView2Frame), which this engine does not offer.
+  if (!Has(message, "t") || !Member(message, "t").is_boolean() || !Member(message, "t").get<bool>()) return;
   const std::string json = Has(message, "m") ? Text(message, "m") : std::string("null");
   const Json value = Json::parse(json, nullptr, false);
   const bool isString = value.is_string();
@@ -174,7 +183,8 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
 void ChromiumCore::OnRequestPaused(const State& s, const Json& params) {
   const std::string requestId = Text(params, "requestId");
   const std::string url = Text(Member(params, "request"), "url");
-  if (ServeVirtualHost(s, requestId, Member(params, "request"), Text(params, "resourceType"))) return;
+  if (ServeVirtualHost(s, requestId, Member(params, "request"), Text(params, "resourceType"), Text(params, "frameId")))
+    return;
   auto it = s->stringDocuments.find(WithoutFragment(url));
   if (it == s->stringDocuments.end()) {
     s->Send("Fetch.continueRequest", Json{{"requestId", requestId}});

@@ -267,14 +267,14 @@ HRESULT WebView::Reload() {
 }
 HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
   if (HRESULT hr = Enter(L"PostWebMessageAsJson", ArgText(json)); FAILED(hr)) return hr;
-  return json ? S_OK : E_INVALIDARG;
+  if (!json) return E_INVALIDARG;
+  return Behaviour().PostWebMessage(*page_, json, true);
 }
 HRESULT WebView::PostWebMessageAsString(LPCWSTR text) {
   if (HRESULT hr = Enter(L"PostWebMessageAsString", ArgText(text)); FAILED(hr)) return hr;
   if (HRESULT hr = Behaviour().Failure(ENGINE_STEP_POST_WEB_MESSAGE_AS_STRING); FAILED(hr)) return hr;
   if (!text) return E_INVALIDARG;
-  Behaviour().PostMessageToPage(*page_, text);
-  return S_OK;
+  return Behaviour().PostWebMessage(*page_, text, false);
 }
 HRESULT WebView::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h, EventRegistrationToken* t) {
   return AddHandler(kWebMessageHandlers, L"add_WebMessageReceived", h, t);
