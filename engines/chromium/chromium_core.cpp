@@ -82,6 +82,7 @@ std::shared_ptr<engine::Page> ChromiumCore::OpenPage(const std::shared_ptr<Brows
   auto s = std::make_shared<PageState>();
   s->browser = browser;
   s->targetId = Text(Member(created, "result"), "targetId");
+  browser->AddOwnTarget(s->targetId);
   const Json attached = cdp.Call("Target.attachToTarget", Json{{"targetId", s->targetId}, {"flatten", true}});
   if (!Has(attached, "result")) {
     cdp.Send("Target.closeTarget", Json{{"targetId", s->targetId}});

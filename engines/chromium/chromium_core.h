@@ -168,5 +168,6 @@ std::string JsonText(const nlohmann::json& value);
 
 // The origin under which NavigateToString documents are served; reported as about:blank.
 constexpr char kStringDocumentOrigin[] = "http://navigate-to-string.invalid/";
+constexpr char kStringDocumentHost[] = "navigate-to-string.invalid";
 
 }  // namespace chromium

@@ -190,6 +190,7 @@ void ChromiumCore::OnRequestPaused(const State& s, const Json& params) {
     s->Send("Fetch.continueRequest", Json{{"requestId", requestId}});
     return;
   }
+  if (Text(params, "resourceType") == "Document") s->frameOrigins[Text(params, "frameId")] = kStringDocumentHost;
   s->Send(
       "Fetch.fulfillRequest",
       Json{{"requestId", requestId},

@@ -69,18 +69,19 @@ Json TextHeaders(const std::string& mimeType, int32_t accessKind) {
 }
 
 // The host of the page that asks for a file: from the request's Origin, else the origin of the
-// frame whose document sent it, else its Referer, else the top-level document (a request of a
-// frame not yet known). "" for an opaque origin ("null": file pages, sandboxed frames) and for
-// documents without a host (file:, about:blank): those are never the mapped host's own pages.
-// A request without Origin and Referer (referrerpolicy="no-referrer") is so still judged by
-// the document that made it, never by the top-level page around it.
-std::string AskingHost(const Json& request, const std::string* frameHost, const std::wstring& pageSource) {
+// frame whose document sent it, else its Referer, else, for the top-level frame, its page. ""
+// for an opaque origin ("null": file pages, sandboxed and data: frames), for documents without
+// a host (file:, about:blank) and for a frame not known yet: those are never the mapped host's
+// own pages. A request without Origin and Referer (referrerpolicy="no-referrer") is so judged
+// by the document that made it, never by the top-level page around it.
+std::string AskingHost(const Json& request, const std::string* frameHost, bool topFrame,
+                       const std::wstring& pageSource) {
   const std::string origin = Header(request, "Origin");
   if (!origin.empty()) return origin == "null" ? std::string() : HostOf(origin);
   if (frameHost) return *frameHost;
   const std::string referer = Header(request, "Referer");
   if (!referer.empty()) return HostOf(referer);
-  return HostOf(ToUtf8(pageSource));
+  return topFrame ? HostOf(ToUtf8(pageSource)) : std::string();
 }
 
 }  // namespace
@@ -165,12 +166,15 @@ bool ChromiumCore::ServeVirtualHost(const State& s, const std::string& requestId
   const bool document = resourceType == "Document";
   const bool topDocument = document && (frameId.empty() || frameId == s->targetId);
   const std::string asker = document ? ParentFrame(s, frameId) : frameId;
-  const std::string asking = AskingHost(request, FrameHost(s, asker), s->page->source);
+  const std::string asking = AskingHost(request, FrameHost(s, asker), asker == s->targetId, s->page->source);
   const bool foreign = !topDocument && asking != parts.host;
   if (foreign && access == kAccessDeny)
     file.status = 403;
   else
     file = ServeFromFolder(it->second, parts.path);
+  // The frame's next document is of this host: known before the protocol reports its commit,
+  // which may come after the document's first requests.
+  if (document && !frameId.empty()) s->frameOrigins[frameId] = parts.host;
 
   const ServedAnswer answer = AnswerRequest(Text(request, "method"), Header(request, "Range"), std::move(file));
   Json headers = TextHeaders(answer.contentType, access);

@@ -43,6 +43,7 @@ class Client {
   // the handlers of NavigationCompleted and WebMessageReceived; the failing HRESULT otherwise.
   HRESULT Start(const std::wstring& userDataFolder);
   ICoreWebView2* WebView() const { return webview_.Get(); }
+  ICoreWebView2Environment* Environment() const { return environment_.Get(); }
   ICoreWebView2Controller* Controller() const { return controller_.Get(); }
   ComPtr<ICoreWebView2Settings> Settings() const;
 

@@ -35,7 +35,7 @@ class ClientProcess {
 };
 
 // Waits (the message loop of this thread running) until the file exists.
-[[maybe_unused]] bool FileAppears(const std::wstring& path, DWORD ms = 60000) {
+bool FileAppears(const std::wstring& path, DWORD ms = 60000) {
   return PumpUntil([&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }, ms);
 }
 
@@ -78,6 +78,65 @@ TEST(BrowserProcess, ItsOwnOutputGoesToALogOfTheEngineNotToTheClientsStreams) {
   EXPECT_EQ(std::string::npos, output.find("DevTools listening")) << output;
   EXPECT_NE(std::string::npos,
             testhost::ReadFileBytes(folder.path() + L"browser-output.log").find("DevTools listening"));
+}
+
+TEST(BrowserProcess, EndsWhenItsClientIsKilled) {
+  CONFORMANCE_SOURCE(
+      "Process model for WebView2 apps: the browser process and its helpers belong to the host application's "
+      "WebView2 instances and end when the last host process using them is gone");
+  TempFolder folder(L"killed");
+  ClientProcess client(L"hold", folder.path());
+  ASSERT_TRUE(client.get());
+  ASSERT_TRUE(FileAppears(folder.path() + L"client-ready")) << "the client did not show its page";
+  ASSERT_GT(ChromiumProcesses(folder.path()), 0);
+  ASSERT_TRUE(TerminateProcess(client.get(), 9));
+  ASSERT_EQ(9, client.Ended(10000));
+  const DWORD killed = GetTickCount();
+  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.path()) == 0; }))
+      << ChromiumProcesses(folder.path()) << " processes of the folder outlived the client";
+  RecordProperty("browser_gone_after_ms", static_cast<int>(GetTickCount() - killed));
+}
+
+TEST(BrowserProcess, AClientThatExitsWithoutReleasingEndsAndTakesItsBrowserAlong) {
+  CONFORMANCE_SOURCE(
+      "ICoreWebView2Controller::Close / process exit: a host that ends while still holding its controller "
+      "exits (WebView2 closes the webview with its host), and the browser process ends with its last host");
+  TempFolder folder(L"unreleased");
+  ClientProcess client(L"no-release", folder.path());
+  ASSERT_TRUE(client.get());
+  EXPECT_EQ(0, client.Ended(20000)) << "the client did not end on its own";
+  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.path()) == 0; }))
+      << ChromiumProcesses(folder.path()) << " processes of the folder outlived the client";
+}
+
+TEST(BrowserProcess, IsSharedByTheProcessesOfOneUserDataFolder) {
+  CONFORMANCE_SOURCE(
+      "Process model for WebView2 apps: WebView2 instances that use the same user data folder (and the same "
+      "environment options) share one browser process, also across host processes");
+  TempFolder folder(L"shared");
+  Client first;
+  ASSERT_EQ(S_OK, first.Start(folder.path()));
+  ASSERT_TRUE(first.NavigateToStringAndWait(L"<title>first</title>"));
+  const int processes = ChromiumProcesses(folder.path());
+  // A second process on the folder gets a working browser: the running one.
+  {
+    ClientProcess second(L"page", folder.path());
+    ASSERT_TRUE(second.get());
+    ASSERT_EQ(0, second.Ended(60000)) << "the second process got no working browser";
+  }
+  EXPECT_EQ("\"client\"", testhost::ReadFileBytes(folder.path() + L"client-page"));
+  // Its end left the shared browser to the first process.
+  EXPECT_EQ(L"\"first\"", first.Eval(L"document.title"));
+  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.path()) == processes; }));
+  // The first process letting go leaves it to a second one that still uses it.
+  ClientProcess holder(L"hold", folder.path());
+  ASSERT_TRUE(holder.get());
+  ASSERT_TRUE(FileAppears(folder.path() + L"client-ready"));
+  first.Release();
+  EXPECT_GT(ChromiumProcesses(folder.path()), 0) << "the browser ended under the other process";
+  EXPECT_EQ(-1, holder.Ended(0)) << "the other process ended with the browser";
+  ASSERT_TRUE(TerminateProcess(holder.get(), 9));
+  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.path()) == 0; }));
 }
 
 }  // namespace
