@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "browser_version.h"
 #include "process_life.h"
 #include "scoped_handle.h"
 #include "text_utf8.h"
@@ -170,7 +171,7 @@ bool BrowserProcess::Join(const std::wstring& userDataFolder) {
   const Json version = connection->Call("Browser.getVersion", Json::object(), std::string(), kJoinTimeoutMs);
   if (!Has(version, "result")) return false;
   connection_ = connection;
-  version_ = FromUtf8(Text(Member(version, "result"), "product"));
+  version_ = VersionIn(Text(Member(version, "result"), "product"));  // "HeadlessChrome/1.2.3.4"
   NoteClient(userDataDir_, false);
   return true;
 }
@@ -239,7 +240,7 @@ HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wst
   connection_ = CdpConnection::Open(port, path);
   if (!connection_) return E_FAIL;
   const Json version = connection_->Call("Browser.getVersion", Json::object());
-  version_ = FromUtf8(Text(Member(version, "result"), "product"));
+  version_ = VersionIn(Text(Member(version, "result"), "product"));  // "HeadlessChrome/1.2.3.4"
   return S_OK;
 }
 
