@@ -1,7 +1,7 @@
 // Protocol events of a page turned into WebView2's events. WebView2's order for a top-level
-// navigation is NavigationStarting, SourceChanged, ContentLoading, NavigationCompleted; the
-// protocol reports the start (frameStartedNavigating), the commit (frameNavigated, or
-// navigatedWithinDocument for a fragment) and the load (loadEventFired).
+// navigation is NavigationStarting, SourceChanged, ContentLoading, HistoryChanged,
+// NavigationCompleted; the protocol reports the start (frameStartedNavigating), the commit
+// (frameNavigated, or navigatedWithinDocument for a fragment) and the load (loadEventFired).
 #include "base64.h"
 #include "chromium_core.h"
 #include "engine_control.h"
@@ -126,7 +126,9 @@ void ChromiumCore::OnFrameNavigated(const State& s, const Json& frame) {
   engine::EventData loading;
   loading.isErrorPage = errorPage ? TRUE : FALSE;
   loading.navigationId = s->nav.id;
-  Deliver(s, ENGINE_EVENT_CONTENT_LOADING, loading);
+  if (!Deliver(s, ENGINE_EVENT_CONTENT_LOADING, loading)) return;
+  // The joint session history changed (a reload keeps it): after SourceChanged and ContentLoading.
+  if (!s->nav.reload) Deliver(s, ENGINE_EVENT_HISTORY_CHANGED, engine::EventData{});
 }
 
 void ChromiumCore::OnNavigatedWithinDocument(const State& s, const Json& params) {
@@ -145,6 +147,7 @@ void ChromiumCore::OnNavigatedWithinDocument(const State& s, const Json& params)
     data.isNewDocument = FALSE;
     if (!Deliver(s, ENGINE_EVENT_SOURCE_CHANGED, data)) return;
   }
+  if (!Deliver(s, ENGINE_EVENT_HISTORY_CHANGED, engine::EventData{})) return;
   if (ours) Complete(s, true, 0);
 }
 
