@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "browser_version.h"
+#include "process_life.h"
 #include "scoped_handle.h"
 #include "text_utf8.h"
 #include "unix_paths.h"
@@ -13,6 +15,7 @@ namespace {
 constexpr char kDefaultBinary[] = "/usr/lib/chromium/chromium";
 constexpr DWORD kStartTimeoutMs = 30000;
 constexpr DWORD kEndTimeoutMs = 15000;
+constexpr DWORD kJoinTimeoutMs = 5000;
 
 std::map<std::string, std::weak_ptr<BrowserProcess>>& Browsers() {
   static std::map<std::string, std::weak_ptr<BrowserProcess>> browsers;
@@ -42,10 +45,55 @@ std::wstring Quoted(const std::wstring& argument) {
 
 // Wine hands a Unix program the Wine process's own output streams, whatever the start-up
 // information names, so the browser's lines ("DevTools listening on ...", its warnings) would
-// land in the host's output. A shell in front of it sends both streams to a file instead:
-//   sh -c SCRIPT sh <log file> <browser> <arguments...>
+// land in the host's output. A shell in front of it sends both streams to a file instead, and
+// starts a watchdog beside it that follows the client processes (one file per Unix process id
+// in the clients folder): once none of those listed is alive (a killed client, say), it ends
+// the browser, as WebView2's browser process ends with its last client; with none listed it
+// waits, and it leaves with the browser. Wine gives no handle to end a Unix program with. The
+// watchdog is a shell of its own, whose command line does not name the user-data folder, and
+// the first shell becomes the browser (exec), so only the browser's processes carry it.
+//   sh -c SCRIPT sh <log file> <clients folder> <browser> <arguments...>
 constexpr char kShell[] = "/bin/sh";
-constexpr wchar_t kToLogFile[] = L"log=$1; shift; exec \"$@\" >\"$log\" 2>&1";
+constexpr wchar_t kBrowserScript[] =
+    L"log=$1; clients=$2; shift 2; "
+    L"( exec /bin/sh -c 'c=$1; b=$2; while sleep 1 && kill -0 \"$b\" 2>/dev/null; do a=; n=; "
+    L"for f in \"$c\"/*; do [ -e \"$f\" ] || continue; n=1; "
+    L"if kill -0 \"${f##*/}\" 2>/dev/null; then a=1; break; fi; done; "
+    L"[ -z \"$n\" ] || [ -n \"$a\" ] || { kill \"$b\"; exit; }; done' watchdog \"$clients\" $$ ) "
+    L">/dev/null 2>&1 </dev/null & exec \"$@\" >\"$log\" 2>&1";
+constexpr char kClientsFolder[] = "/tamrel-engine-clients";
+
+std::wstring ClientsFolder(const std::string& userDataDir) { return WindowsPath(userDataDir + kClientsFolder); }
+
+// Adds this process to the clients the browser's watchdog follows; `fresh` (a browser about to
+// start) first drops the clients of an earlier browser.
+void NoteClient(const std::string& userDataDir, bool fresh) {
+  const std::wstring folder = ClientsFolder(userDataDir);
+  if (folder.empty()) return;
+  CreateDirectoryW(folder.c_str(), nullptr);
+  if (fresh) {
+    WIN32_FIND_DATAW entry;
+    ScopedFind find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
+    if (find.valid()) {
+      do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+          DeleteFileW((folder + L"\\" + entry.cFileName).c_str());
+      } while (FindNextFileW(find.get(), &entry));
+    }
+  }
+  for (int pid : UnixProcessIds()) {
+    const ScopedHandle file(CreateFileW((folder + L"\\" + std::to_wstring(pid)).c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+  }
+}
+
+// This process no longer uses the folder's browser.
+void ForgetClient(const std::string& userDataDir) {
+  const std::wstring folder = ClientsFolder(userDataDir);
+  if (folder.empty()) return;
+  for (int pid : UnixProcessIds()) DeleteFileW((folder + L"\\" + std::to_wstring(pid)).c_str());
+}
 
 // "port\n/devtools/browser/<id>\n", written by the browser once it listens.
 bool ParseActivePort(const std::string& text, int* port, std::string* path) {
@@ -98,10 +146,36 @@ std::shared_ptr<BrowserProcess> BrowserProcess::ForFolder(const std::wstring& us
   if (auto running = Browsers()[unixFolder].lock(); running && !running->connection_->Closed()) return running;
   std::shared_ptr<BrowserProcess> browser(new BrowserProcess());
   browser->userDataDir_ = unixFolder;
-  *error = browser->Start(userDataFolder, extraArguments);
-  if (FAILED(*error)) return nullptr;
+  // Another process's browser of this folder is shared, as WebView2 shares one browser process
+  // between the processes of one user-data folder.
+  if (!browser->Join(userDataFolder)) {
+    *error = browser->Start(userDataFolder, extraArguments);
+    if (FAILED(*error)) return nullptr;
+  }
   Browsers()[unixFolder] = browser;
   return browser;
+}
+
+namespace {
+std::wstring PortFileOf(std::wstring folder) {
+  while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+  return folder + L"\\DevToolsActivePort";
+}
+}  // namespace
+
+bool BrowserProcess::Join(const std::wstring& userDataFolder) {
+  int port = 0;
+  std::string path;
+  if (!ParseActivePort(ReadWholeFile(PortFileOf(userDataFolder)), &port, &path)) return false;
+  StartWinsock();
+  auto connection = CdpConnection::Open(port, path);
+  if (!connection) return false;  // a file left by a browser that is gone
+  const Json version = connection->Call("Browser.getVersion", Json::object(), std::string(), kJoinTimeoutMs);
+  if (!Has(version, "result")) return false;
+  connection_ = connection;
+  version_ = VersionIn(Text(Member(version, "result"), "product"));  // "HeadlessChrome/1.2.3.4"
+  NoteClient(userDataDir_, false);
+  return true;
 }
 
 HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wstring& extraArguments) {
@@ -113,7 +187,7 @@ HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wst
   std::wstring folder = userDataFolder;
   while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
   CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring portFile = folder + L"\\DevToolsActivePort";
+  const std::wstring portFile = PortFileOf(folder);
   DeleteFileW(portFile.c_str());  // a stale file of an earlier run would name a dead port
 
   std::vector<std::wstring> arguments = {L"--headless=new",
@@ -140,8 +214,10 @@ HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wst
   const std::wstring shell = WindowsPath(kShell);
   if (shell.empty() || GetFileAttributesW(shell.c_str()) == INVALID_FILE_ATTRIBUTES)
     return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  std::wstring commandLine = Quoted(shell) + L" -c " + Quoted(kToLogFile) + L" sh " +
-                             Quoted(FromUtf8(userDataDir_ + "/browser-output.log")) + L" " + Quoted(FromUtf8(binary));
+  NoteClient(userDataDir_, true);
+  std::wstring commandLine = Quoted(shell) + L" -c " + Quoted(kBrowserScript) + L" sh " +
+                             Quoted(FromUtf8(userDataDir_ + "/browser-output.log")) + L" " +
+                             Quoted(FromUtf8(userDataDir_ + kClientsFolder)) + L" " + Quoted(FromUtf8(binary));
   for (const std::wstring& argument : arguments) commandLine += L" " + Quoted(argument);
 
   STARTUPINFOW startup{};
@@ -166,26 +242,47 @@ HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wst
   connection_ = CdpConnection::Open(port, path);
   if (!connection_) return E_FAIL;
   const Json version = connection_->Call("Browser.getVersion", Json::object());
-  version_ = FromUtf8(Text(Member(version, "result"), "product"));
+  version_ = VersionIn(Text(Member(version, "result"), "product"));  // "HeadlessChrome/1.2.3.4"
   return S_OK;
+}
+
+void BrowserProcess::AddOwnTarget(const std::string& targetId) { ownTargets_.insert(targetId); }
+
+bool BrowserProcess::OthersUseIt() {
+  // Pages that a connection holds and that are not this process's: another process's webviews.
+  const Json targets = connection_->Call("Target.getTargets", Json::object(), std::string(), kEndTimeoutMs);
+  const Json& infos = Member(Member(targets, "result"), "targetInfos");
+  if (!infos.is_array()) return false;
+  for (const Json& info : infos) {
+    if (Text(info, "type") != "page" || ownTargets_.count(Text(info, "targetId"))) continue;
+    if (Has(info, "attached") && Member(info, "attached").is_boolean() && Member(info, "attached").get<bool>())
+      return true;
+  }
+  return false;
 }
 
 BrowserProcess::~BrowserProcess() {
   auto& browsers = Browsers();
   auto it = browsers.find(userDataDir_);
   if (it != browsers.end() && it->second.expired()) browsers.erase(it);
+  if (started_) --g_running;
+  // At process exit the reader thread is gone and no answer can arrive: the watchdog ends the
+  // browser once this process is gone, unless another client process still uses it.
+  if (ProcessEnding() || !connection_) return;
+  ForgetClient(userDataDir_);
   // A browser that died on its own: a later one may run in the same folder now, and its
-  // processes are not this one's to wait for.
-  const bool died = connection_ && connection_->Closed();
-  if (connection_ && !died) {
-    connection_->Call("Browser.close", Json::object(), std::string(), kEndTimeoutMs);
-    connection_->WaitClosed(kEndTimeoutMs);
+  // processes are not this one's to wait for. Another process's webviews keep a shared browser;
+  // the last user ends it.
+  if (connection_->Closed() || OthersUseIt()) {
+    connection_.reset();
+    return;
   }
+  connection_->Call("Browser.close", Json::object(), std::string(), kEndTimeoutMs);
+  connection_->WaitClosed(kEndTimeoutMs);
   // The browser's helpers leave shortly after it; nothing of this folder may outlive it.
   const std::string argument = "--user-data-dir=" + userDataDir_;
   const DWORD start = GetTickCount();
-  while (!died && CountProcessesWithArgument(argument) > 0 && GetTickCount() - start < kEndTimeoutMs) Sleep(10);
-  if (started_) --g_running;
+  while (CountProcessesWithArgument(argument) > 0 && GetTickCount() - start < kEndTimeoutMs) Sleep(10);
   connection_.reset();
 }
 

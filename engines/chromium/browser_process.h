@@ -1,11 +1,13 @@
 #pragma once
 // One headless Chromium process per user-data folder, shared by every environment and page
-// that uses the folder, as WebView2 shares one browser process per folder. It ends, through
-// the protocol, when the last of them lets go; the destructor returns only once no process
-// with that user-data folder is left.
+// that uses the folder, in this process and in others, as WebView2 shares one browser process
+// per folder. It ends, through the protocol, when the last of them lets go (the destructor then
+// returns only once no process with that user-data folder is left), and by its watchdog when
+// every client process is gone.
 #include <windows.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "cdp_connection.h"
@@ -30,11 +32,17 @@ class BrowserProcess {
   const std::shared_ptr<CdpConnection>& Connection() const { return connection_; }
   const std::wstring& Version() const { return version_; }
   const std::string& UserDataDir() const { return userDataDir_; }
+  // A page target this process created (the others' pages keep a shared browser alive).
+  void AddOwnTarget(const std::string& targetId);
 
  private:
   BrowserProcess() = default;
   HRESULT Start(const std::wstring& userDataFolder, const std::wstring& extraArguments);
+  // Connects to the browser another process runs on this folder; false when none answers.
+  bool Join(const std::wstring& userDataFolder);
+  bool OthersUseIt();
 
+  std::set<std::string> ownTargets_;
   std::string userDataDir_;  // Unix path
   std::shared_ptr<CdpConnection> connection_;
   std::wstring version_;

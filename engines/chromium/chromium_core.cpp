@@ -8,6 +8,7 @@
 #include "page_shim.h"
 #include "scoped_handle.h"
 #include "text_utf8.h"
+#include "uri_check.h"
 #include "url_mapping.h"
 
 namespace engine {
@@ -81,6 +82,7 @@ std::shared_ptr<engine::Page> ChromiumCore::OpenPage(const std::shared_ptr<Brows
   auto s = std::make_shared<PageState>();
   s->browser = browser;
   s->targetId = Text(Member(created, "result"), "targetId");
+  browser->AddOwnTarget(s->targetId);
   const Json attached = cdp.Call("Target.attachToTarget", Json{{"targetId", s->targetId}, {"flatten", true}});
   if (!Has(attached, "result")) {
     cdp.Send("Target.closeTarget", Json{{"targetId", s->targetId}});
@@ -91,6 +93,7 @@ std::shared_ptr<engine::Page> ChromiumCore::OpenPage(const std::shared_ptr<Brows
   s->page = std::make_shared<engine::Page>();
   s->page->number = nextPageNumber_++;
   s->page->parent = parent;
+  s->page->webMessageEnabled = TRUE;  // WebView2's default
   pages_[s->page.get()] = s;
 
   s->Send("Page.enable", Json::object());
@@ -187,6 +190,7 @@ HRESULT ChromiumCore::Navigate(engine::Page& page, const std::wstring& uri) {
   return Guarded([&]() -> HRESULT {
     State s = StateOf(page);
     if (!s) return engine::kClosedError;
+    if (!IsNavigableUri(uri)) return E_INVALIDARG;
     SendNavigation(s, "Page.navigate", Json{{"url", ToBrowserUrl(ToUtf8(uri))}});
     return S_OK;
   });
@@ -251,12 +255,23 @@ void ChromiumCore::Stop(engine::Page& page) {
 }
 
 void ChromiumCore::PostMessageToPage(engine::Page& page, const std::wstring& text) {
-  Quietly([&] {
+  PostWebMessage(page, text, false);
+}
+
+HRESULT ChromiumCore::PostWebMessage(engine::Page& page, const std::wstring& text, bool isJson) {
+  return Guarded([&]() -> HRESULT {
     State s = StateOf(page);
-    if (!s || !page.webMessageEnabled) return;
-    const std::string expression = std::string("(function(t){var v=window.chrome&&window.chrome.webview;if(v&&v.") +
-                                   kDeliverMember + ")v." + kDeliverMember + "(t);})(" + JsonText(ToUtf8(text)) + ")";
+    if (!s) return engine::kClosedError;
+    // With web messages off the host's posts fail, as WebView2 documents.
+    if (!page.webMessageEnabled) return E_INVALIDARG;
+    const std::string utf8 = ToUtf8(text);
+    if (isJson && !Json::accept(utf8)) return E_INVALIDARG;
+    // The text crosses as a JSON string; the shim parses JSON with the JSON.parse it kept.
+    const std::string expression = std::string("(function(t,j){var v=window.chrome&&window.chrome.webview;if(v&&v.") +
+                                   kDeliverMember + ")v." + kDeliverMember + "(t,j);})(" + JsonText(utf8) + "," +
+                                   (isJson ? "true" : "false") + ")";
     s->Send("Runtime.evaluate", Json{{"expression", expression}});
+    return S_OK;
   });
 }
 
@@ -289,8 +304,16 @@ HRESULT ChromiumCore::SetZoom(engine::Page& page, double factor) {
 }
 
 HRESULT ChromiumCore::EnableWebMessages(engine::Page& page, BOOL enabled) {
-  page.webMessageEnabled = enabled ? TRUE : FALSE;
-  return S_OK;
+  return Guarded([&]() -> HRESULT {
+    const BOOL now = enabled ? TRUE : FALSE;
+    if (now == page.webMessageEnabled) return S_OK;
+    page.webMessageEnabled = now;
+    // The next document finds the message binding only when messages are on; without it the
+    // page shim's postMessage throws, as WebView2's does with the setting off.
+    if (State s = StateOf(page))
+      s->Send(now ? "Runtime.addBinding" : "Runtime.removeBinding", Json{{"name", kMessageBinding}});
+    return S_OK;
+  });
 }
 
 void ChromiumCore::RegisterScript(const State& s, const std::wstring& id, const std::string& source) {

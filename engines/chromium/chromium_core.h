@@ -43,6 +43,9 @@ class ChromiumCore final : public engine::EngineBehaviour {
   void GoForward(engine::Page& page) override { History(page, +1); }
   void Stop(engine::Page& page) override;
   void PostMessageToPage(engine::Page& page, const std::wstring& text) override;
+  // Fails with web messages off, and for JSON that does not parse; JSON reaches the page's
+  // "message" listeners parsed.
+  HRESULT PostWebMessage(engine::Page& page, const std::wstring& text, bool isJson) override;
   void SetBounds(engine::Page& page, const RECT& bounds) override;
   void SetVisible(engine::Page& page, BOOL visible) override { page.visible = visible ? TRUE : FALSE; }
   HRESULT SetZoom(engine::Page& page, double factor) override;
@@ -106,6 +109,8 @@ class ChromiumCore final : public engine::EngineBehaviour {
     bool fetchEnabled = false;
     std::map<std::string, std::wstring> virtualHosts;  // lower-case host -> Windows folder
     std::map<std::string, int32_t> virtualHostAccess;  // lower-case host -> access kind
+    std::map<std::string, std::string> frameOrigins;   // frame id -> host of its document's origin
+    std::map<std::string, std::string> frameParents;   // frame id -> id of the frame around it
 
     void Send(const std::string& method, const nlohmann::json& params, CdpConnection::Reply reply = nullptr) {
       browser->Cdp().Send(method, params, sessionId, std::move(reply));
@@ -144,7 +149,12 @@ class ChromiumCore final : public engine::EngineBehaviour {
   void UpdateFetchPatterns(const State& s);
   // Answers a paused request to a mapped host; false when the URL is on no mapped host.
   bool ServeVirtualHost(const State& s, const std::string& requestId, const nlohmann::json& request,
-                        const std::string& resourceType);
+                        const std::string& resourceType, const std::string& frameId);
+  // The origins of the page's frames, by frame id (the host; "" for an opaque origin): who asks
+  // for a served file when the request names no Origin.
+  void NoteFrameOrigin(const State& s, const nlohmann::json& frame);
+  const std::string* FrameHost(const State& s, const std::string& frameId) const;
+  std::string ParentFrame(const State& s, const std::string& frameId) const;  // "" when unknown
   bool StartNavigation(const State& s, const std::string& loaderId, const std::string& url, const std::string& type);
   bool Complete(const State& s, bool success, int32_t status);
   // Hands one event to the webview's handlers; false once the page is closed.
@@ -165,5 +175,6 @@ std::string JsonText(const nlohmann::json& value);
 
 // The origin under which NavigateToString documents are served; reported as about:blank.
 constexpr char kStringDocumentOrigin[] = "http://navigate-to-string.invalid/";
+constexpr char kStringDocumentHost[] = "navigate-to-string.invalid";
 
 }  // namespace chromium

@@ -1,8 +1,11 @@
-// The two exports of WebView2Loader.dll that a host resolves (stdcall, plain names): with this
-// file beside the plug-in, every environment is a headless Chromium.
+// The exports of WebView2Loader.dll that a host resolves (stdcall, plain names): with this file
+// beside the plug-in, every environment is a headless Chromium.
 #include <windows.h>
 
+#include <vector>
+
 #include "browser_process.h"
+#include "browser_version.h"
 #include "chromium_core.h"
 #include "com_object.h"
 #include "com_strings.h"
@@ -63,12 +66,34 @@ extern "C" HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
   return S_OK;
 }
 
+extern "C" HRESULT STDAPICALLTYPE
+CreateCoreWebView2Environment(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler) {
+  // Documented as the call with options, no browser folder, the default user-data folder and no options.
+  return CreateCoreWebView2EnvironmentWithOptions(nullptr, nullptr, nullptr, environmentCreatedHandler);
+}
+
 extern "C" HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(PCWSTR, LPWSTR* versionInfo) {
   if (!versionInfo) return E_POINTER;
   *versionInfo = nullptr;
   const std::wstring binary = chromium::WindowsPath(chromium::BrowserProcess::BinaryPath());
   if (binary.empty() || GetFileAttributesW(binary.c_str()) == INVALID_FILE_ATTRIBUTES)
     return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  // The exact version is known only from a running browser.
-  return engine::CopyOutString(L"Chromium", versionInfo);
+  const std::wstring version = chromium::InstalledBrowserVersion();
+  if (version.empty()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  return engine::CopyOutString(version, versionInfo);
+}
+
+extern "C" HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionStringWithOptions(
+    PCWSTR browserExecutableFolder, ICoreWebView2EnvironmentOptions*, LPWSTR* versionInfo) {
+  // The options only choose among release channels, which this engine does not have.
+  return GetAvailableCoreWebView2BrowserVersionString(browserExecutableFolder, versionInfo);
+}
+
+extern "C" HRESULT STDAPICALLTYPE CompareBrowserVersions(PCWSTR version1, PCWSTR version2, int* result) {
+  if (!result) return E_POINTER;
+  std::vector<unsigned long> first, second;
+  if (!version1 || !version2 || !chromium::ParseVersion(version1, first) || !chromium::ParseVersion(version2, second))
+    return E_INVALIDARG;
+  *result = first < second ? -1 : (second < first ? 1 : 0);
+  return S_OK;
 }

@@ -1,7 +1,7 @@
 // Protocol events of a page turned into WebView2's events. WebView2's order for a top-level
-// navigation is NavigationStarting, SourceChanged, ContentLoading, NavigationCompleted; the
-// protocol reports the start (frameStartedNavigating), the commit (frameNavigated, or
-// navigatedWithinDocument for a fragment) and the load (loadEventFired).
+// navigation is NavigationStarting, SourceChanged, ContentLoading, HistoryChanged,
+// NavigationCompleted; the protocol reports the start (frameStartedNavigating), the commit
+// (frameNavigated, or navigatedWithinDocument for a fragment) and the load (loadEventFired).
 #include "base64.h"
 #include "chromium_core.h"
 #include "engine_control.h"
@@ -75,7 +75,13 @@ void ChromiumCore::OnEvent(const BrowserProcess* browser, const std::string& ses
     }
     StartNavigation(s, loader, Text(params, "url"), Text(params, "navigationType"));
   } else if (method == "Page.frameNavigated") {
+    NoteFrameOrigin(s, Member(params, "frame"));
     OnFrameNavigated(s, Member(params, "frame"));
+  } else if (method == "Page.frameAttached") {
+    s->frameParents[Text(params, "frameId")] = Text(params, "parentFrameId");
+  } else if (method == "Page.frameDetached") {
+    s->frameOrigins.erase(Text(params, "frameId"));
+    s->frameParents.erase(Text(params, "frameId"));
   } else if (method == "Page.navigatedWithinDocument") {
     if (Text(params, "frameId") == s->targetId) OnNavigatedWithinDocument(s, params);
   } else if (method == "Page.loadEventFired") {
@@ -123,7 +129,9 @@ void ChromiumCore::OnFrameNavigated(const State& s, const Json& frame) {
   engine::EventData loading;
   loading.isErrorPage = errorPage ? TRUE : FALSE;
   loading.navigationId = s->nav.id;
-  Deliver(s, ENGINE_EVENT_CONTENT_LOADING, loading);
+  if (!Deliver(s, ENGINE_EVENT_CONTENT_LOADING, loading)) return;
+  // The joint session history changed (a reload keeps it): after SourceChanged and ContentLoading.
+  if (!s->nav.reload) Deliver(s, ENGINE_EVENT_HISTORY_CHANGED, engine::EventData{});
 }
 
 void ChromiumCore::OnNavigatedWithinDocument(const State& s, const Json& params) {
@@ -142,6 +150,7 @@ void ChromiumCore::OnNavigatedWithinDocument(const State& s, const Json& params)
     data.isNewDocument = FALSE;
     if (!Deliver(s, ENGINE_EVENT_SOURCE_CHANGED, data)) return;
   }
+  if (!Deliver(s, ENGINE_EVENT_HISTORY_CHANGED, engine::EventData{})) return;
   if (ours) Complete(s, true, 0);
 }
 
@@ -165,6 +174,9 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
   if (name != kMessageBinding || !s->page->webMessageEnabled) return;
   const Json message = Json::parse(payload, nullptr, false);
   if (!message.is_object()) return;
+  // Only the top-level document's messages raise the webview's WebMessageReceived; a frame's
+  // belong to that frame (ICoreWebView2Frame), which this engine does not offer.
+  if (!Has(message, "t") || !Member(message, "t").is_boolean() || !Member(message, "t").get<bool>()) return;
   const std::string json = Has(message, "m") ? Text(message, "m") : std::string("null");
   const Json value = Json::parse(json, nullptr, false);
   const bool isString = value.is_string();
@@ -177,12 +189,14 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
 void ChromiumCore::OnRequestPaused(const State& s, const Json& params) {
   const std::string requestId = Text(params, "requestId");
   const std::string url = Text(Member(params, "request"), "url");
-  if (ServeVirtualHost(s, requestId, Member(params, "request"), Text(params, "resourceType"))) return;
+  if (ServeVirtualHost(s, requestId, Member(params, "request"), Text(params, "resourceType"), Text(params, "frameId")))
+    return;
   auto it = s->stringDocuments.find(WithoutFragment(url));
   if (it == s->stringDocuments.end()) {
     s->Send("Fetch.continueRequest", Json{{"requestId", requestId}});
     return;
   }
+  if (Text(params, "resourceType") == "Document") s->frameOrigins[Text(params, "frameId")] = kStringDocumentHost;
   s->Send(
       "Fetch.fulfillRequest",
       Json{{"requestId", requestId},

@@ -5,6 +5,7 @@
 
 #include "base64.h"
 #include "chromium_core.h"
+#include "served_answer.h"
 #include "served_files.h"
 #include "text_utf8.h"
 
@@ -67,19 +68,43 @@ Json TextHeaders(const std::string& mimeType, int32_t accessKind) {
   return headers;
 }
 
-// The host of the page that asks for a file: from the request's Origin, else its Referer, else
-// the page's own document (a file page sends neither). "" for an opaque origin ("null": file
-// pages, sandboxed frames) and for documents without a host (file:, about:blank): those are
-// never the mapped host's own pages.
-std::string AskingHost(const Json& request, const std::wstring& pageSource) {
+// The host of the page that asks for a file: from the request's Origin, else the origin of the
+// frame whose document sent it, else its Referer, else, for the top-level frame, its page. ""
+// for an opaque origin ("null": file pages, sandboxed and data: frames), for documents without
+// a host (file:, about:blank) and for a frame not known yet: those are never the mapped host's
+// own pages. A request without Origin and Referer (referrerpolicy="no-referrer") is so judged
+// by the document that made it, never by the top-level page around it.
+std::string AskingHost(const Json& request, const std::string* frameHost, bool topFrame,
+                       const std::wstring& pageSource) {
   const std::string origin = Header(request, "Origin");
   if (!origin.empty()) return origin == "null" ? std::string() : HostOf(origin);
+  if (frameHost) return *frameHost;
   const std::string referer = Header(request, "Referer");
   if (!referer.empty()) return HostOf(referer);
-  return HostOf(ToUtf8(pageSource));
+  return topFrame ? HostOf(ToUtf8(pageSource)) : std::string();
 }
 
 }  // namespace
+
+const std::string* ChromiumCore::FrameHost(const State& s, const std::string& frameId) const {
+  auto it = s->frameOrigins.find(frameId);
+  return it == s->frameOrigins.end() ? nullptr : &it->second;
+}
+
+std::string ChromiumCore::ParentFrame(const State& s, const std::string& frameId) const {
+  auto it = s->frameParents.find(frameId);
+  return it == s->frameParents.end() ? std::string() : it->second;
+}
+
+void ChromiumCore::NoteFrameOrigin(const State& s, const Json& frame) {
+  const std::string id = Text(frame, "id");
+  if (id.empty()) return;
+  const std::string origin = Text(frame, "securityOrigin");
+  // An opaque origin ("null", "://") has no host.
+  s->frameOrigins[id] = HostOf(origin);
+  const std::string parent = Text(frame, "parentId");
+  if (!parent.empty()) s->frameParents[id] = parent;
+}
 
 void ChromiumCore::UpdateFetchPatterns(const State& s) {
   Json patterns = Json::array();
@@ -127,7 +152,7 @@ HRESULT ChromiumCore::ClearVirtualHostMapping(engine::Page& page, const std::wst
 }
 
 bool ChromiumCore::ServeVirtualHost(const State& s, const std::string& requestId, const Json& request,
-                                    const std::string& resourceType) {
+                                    const std::string& resourceType, const std::string& frameId) {
   UrlParts parts;
   if (!SplitUrl(Text(request, "url"), parts)) return false;
   auto it = s->virtualHosts.find(parts.host);
@@ -136,20 +161,26 @@ bool ChromiumCore::ServeVirtualHost(const State& s, const std::string& requestId
   ServedFile file;
   // DENY: only the host's own pages may load its files; any page may navigate to them.
   const int32_t access = s->virtualHostAccess[parts.host];
-  const bool foreign = resourceType != "Document" && AskingHost(request, s->page->source) != parts.host;
+  // Any page may navigate the webview to the files; a frame's document is asked for by the
+  // document around it, as any other subresource (WebView2 denies "src of img, script or iframe").
+  const bool document = resourceType == "Document";
+  const bool topDocument = document && (frameId.empty() || frameId == s->targetId);
+  const std::string asker = document ? ParentFrame(s, frameId) : frameId;
+  const std::string asking = AskingHost(request, FrameHost(s, asker), asker == s->targetId, s->page->source);
+  const bool foreign = !topDocument && asking != parts.host;
   if (foreign && access == kAccessDeny)
     file.status = 403;
   else
     file = ServeFromFolder(it->second, parts.path);
+  // The frame's next document is of this host: known before the protocol reports its commit,
+  // which may come after the document's first requests.
+  if (document && !frameId.empty()) s->frameOrigins[frameId] = parts.host;
 
-  Json reply{{"requestId", requestId}, {"responseCode", file.status}};
-  if (file.status == 200) {
-    reply["responseHeaders"] = TextHeaders(file.mimeType, access);
-    reply["body"] = Base64Encode(file.body);
-  } else {
-    reply["responseHeaders"] = TextHeaders("text/plain; charset=utf-8", access);
-    reply["body"] = Base64Encode(file.status == 403 ? "403 Forbidden" : "404 Not Found");
-  }
+  const ServedAnswer answer = AnswerRequest(Text(request, "method"), Header(request, "Range"), std::move(file));
+  Json headers = TextHeaders(answer.contentType, access);
+  for (const auto& header : answer.headers) headers.push_back(Json{{"name", header.first}, {"value", header.second}});
+  Json reply{{"requestId", requestId}, {"responseCode", answer.status}, {"responseHeaders", headers}};
+  reply["body"] = Base64Encode(answer.body);
   s->Send("Fetch.fulfillRequest", reply);
   return true;
 }

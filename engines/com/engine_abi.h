@@ -248,6 +248,10 @@ struct ICoreWebView2WebMessageReceivedEventArgs;
 #define ENGINE_ICoreWebView2DocumentTitleChangedEventHandler_SLOTS(X) \
   X(3, Invoke, (ICoreWebView2 * sender, IUnknown * args), 12)
 
+// ICoreWebView2HistoryChangedEventHandler
+#define ENGINE_ICoreWebView2HistoryChangedEventHandler_SLOTS(X) \
+  X(3, Invoke, (ICoreWebView2 * sender, IUnknown * args), 12)
+
 // ICoreWebView2SourceChangedEventHandler
 #define ENGINE_ICoreWebView2SourceChangedEventHandler_SLOTS(X) \
   X(3, Invoke, (ICoreWebView2 * sender, ICoreWebView2SourceChangedEventArgs * args), 12)
@@ -318,6 +322,8 @@ ENGINE_ABI_INTERFACE(ICoreWebView2ContentLoadingEventHandler, 4,
                      {0x364471e7, 0xf2be, 0x4910, {0xbd, 0xba, 0xd7, 0x20, 0x77, 0xd5, 0x1c, 0x4b}})
 ENGINE_ABI_INTERFACE(ICoreWebView2DocumentTitleChangedEventHandler, 4,
                      {0xf5f2b923, 0x953e, 0x4042, {0x9f, 0x95, 0xf3, 0xa1, 0x18, 0xe1, 0xaf, 0xd4}})
+ENGINE_ABI_INTERFACE(ICoreWebView2HistoryChangedEventHandler, 4,
+                     {0xc79a420c, 0xefd9, 0x4058, {0x92, 0x95, 0x3e, 0x8b, 0x4b, 0xca, 0xb6, 0x45}})
 ENGINE_ABI_INTERFACE(ICoreWebView2SourceChangedEventHandler, 4,
                      {0x3c067f9f, 0x5388, 0x4772, {0x8b, 0x48, 0x79, 0xf7, 0xef, 0x1a, 0xb3, 0x7c}})
 ENGINE_ABI_INTERFACE(ICoreWebView2ProcessFailedEventHandler, 4,

@@ -54,6 +54,13 @@ class EngineBehaviour {
   virtual void GoForward(Page& page) = 0;
   virtual void Stop(Page& page) = 0;
   virtual void PostMessageToPage(Page& page, const std::wstring& text) = 0;
+  // PostWebMessageAsString (isJson false) and PostWebMessageAsJson (true); a failure refuses
+  // the call. An engine that does not say otherwise hands strings to PostMessageToPage and
+  // accepts JSON without delivering it.
+  virtual HRESULT PostWebMessage(Page& page, const std::wstring& text, bool isJson) {
+    if (!isJson) PostMessageToPage(page, text);
+    return S_OK;
+  }
   virtual void SetBounds(Page& page, const RECT& bounds) = 0;
   virtual void SetVisible(Page& page, BOOL visible) = 0;
   virtual HRESULT SetZoom(Page& page, double factor) = 0;

@@ -87,7 +87,8 @@ void WebView::DeliverEvent(int32_t event, const EventData& data) {
       break;
     case ENGINE_EVENT_SOURCE_CHANGED: args = Ref<IUnknown>::Adopt(new SourceChangedArgs(n, data)); break;
     case ENGINE_EVENT_PROCESS_FAILED: args = Ref<IUnknown>::Adopt(new ProcessFailedArgs(n, data)); break;
-    case ENGINE_EVENT_DOCUMENT_TITLE_CHANGED: break;  // carries no arguments object
+    case ENGINE_EVENT_DOCUMENT_TITLE_CHANGED:
+    case ENGINE_EVENT_HISTORY_CHANGED: break;  // carry no arguments object
     default: return;
   }
   for (const Registration& r : targets) {
@@ -110,6 +111,9 @@ void WebView::DeliverEvent(int32_t event, const EventData& data) {
         break;
       case ENGINE_EVENT_DOCUMENT_TITLE_CHANGED:
         static_cast<ICoreWebView2DocumentTitleChangedEventHandler*>(h)->Invoke(sender, nullptr);
+        break;
+      case ENGINE_EVENT_HISTORY_CHANGED:
+        static_cast<ICoreWebView2HistoryChangedEventHandler*>(h)->Invoke(sender, nullptr);
         break;
       case ENGINE_EVENT_SOURCE_CHANGED:
         static_cast<ICoreWebView2SourceChangedEventHandler*>(h)->Invoke(sender,
@@ -184,9 +188,11 @@ HRESULT WebView::add_SourceChanged(ICoreWebView2SourceChangedEventHandler* h, Ev
 HRESULT WebView::remove_SourceChanged(EventRegistrationToken t) {
   return RemoveHandler(ENGINE_EVENT_SOURCE_CHANGED, L"remove_SourceChanged", t);
 }
-HRESULT WebView::add_HistoryChanged(IUnknown*, EventRegistrationToken*) { return Unsupported(L"add_HistoryChanged"); }
+HRESULT WebView::add_HistoryChanged(IUnknown* h, EventRegistrationToken* t) {
+  return AddHandler(ENGINE_EVENT_HISTORY_CHANGED, L"add_HistoryChanged", h, t);
+}
 HRESULT WebView::remove_HistoryChanged(EventRegistrationToken t) {
-  return Unsupported(L"remove_HistoryChanged", TokenText(t));
+  return RemoveHandler(ENGINE_EVENT_HISTORY_CHANGED, L"remove_HistoryChanged", t);
 }
 HRESULT WebView::add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* h, EventRegistrationToken* t) {
   return AddHandler(ENGINE_EVENT_NAVIGATION_COMPLETED, L"add_NavigationCompleted", h, t);
@@ -267,14 +273,14 @@ HRESULT WebView::Reload() {
 }
 HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
   if (HRESULT hr = Enter(L"PostWebMessageAsJson", ArgText(json)); FAILED(hr)) return hr;
-  return json ? S_OK : E_INVALIDARG;
+  if (!json) return E_INVALIDARG;
+  return Behaviour().PostWebMessage(*page_, json, true);
 }
 HRESULT WebView::PostWebMessageAsString(LPCWSTR text) {
   if (HRESULT hr = Enter(L"PostWebMessageAsString", ArgText(text)); FAILED(hr)) return hr;
   if (HRESULT hr = Behaviour().Failure(ENGINE_STEP_POST_WEB_MESSAGE_AS_STRING); FAILED(hr)) return hr;
   if (!text) return E_INVALIDARG;
-  Behaviour().PostMessageToPage(*page_, text);
-  return S_OK;
+  return Behaviour().PostWebMessage(*page_, text, false);
 }
 HRESULT WebView::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* h, EventRegistrationToken* t) {
   return AddHandler(kWebMessageHandlers, L"add_WebMessageReceived", h, t);

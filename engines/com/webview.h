@@ -14,9 +14,9 @@ namespace engine {
 
 class Settings;
 
-// Handler lists of a webview: the six events of engine_control.h, then web messages.
-constexpr int32_t kWebMessageHandlers = 6;
-constexpr int32_t kHandlerKinds = 7;
+// Handler lists of a webview: the seven events of engine_control.h, then web messages.
+constexpr int32_t kWebMessageHandlers = 7;
+constexpr int32_t kHandlerKinds = 8;
 
 // Serves ICoreWebView2_3 (and so _2 and the base) when the engine offers the mapping, _4 to _7
 // and _8 to _16 when it offers printing to PDF and the print dialog (webview_later.cpp).
