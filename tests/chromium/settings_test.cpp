@@ -10,7 +10,7 @@ class BrowserSettings : public ChromiumTest {};
 
 TEST_F(BrowserSettings, DialogsOffAnswerThePageAtOnce) {
   ReadyHost("Settings");
-  ASSERT_EQ(Exec(30, {"Settings", "dialogs=off, devtools=off, contextmenu=off, shortcuts=off, autofill=off"}), 1)
+  ASSERT_EQ(Exec(32, {"Settings", "dialogs=off, devtools=off, contextmenu=off, shortcuts=off, autofill=off"}), 1)
       << Host().Var("[LastError]");
   // A changed setting applies from the next navigation.
   ASSERT_TRUE(Navigated("Settings", [&] { ASSERT_EQ(Exec(3, {"Settings", "<title>dialogs</title>"}), 1); }));

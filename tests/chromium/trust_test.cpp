@@ -51,7 +51,7 @@ TEST_F(TrustedOrigins, ALinkToAnotherOriginCannotReachTheHostOrHearIt) {
   // Both hosts were loaded through the plug-in: both trusted by default.
   EXPECT_EQ(Said([&] { Serve(L"remote.example"); }), "hello from https://remote.example");
   EXPECT_EQ(Said([&] { Serve(L"mine.example"); }), "hello from https://mine.example");
-  ASSERT_EQ(Exec(29, {"Trust", "https://mine.example"}), 1) << Host().Var("[LastError]");
+  ASSERT_EQ(Exec(31, {"Trust", "https://mine.example"}), 1) << Host().Var("[LastError]");
 
   const size_t mark = Mark();
   FollowLink("https://remote.example/index.html");
@@ -77,7 +77,7 @@ TEST_F(TrustedOrigins, ALinkToAnotherOriginCannotReachTheHostOrHearIt) {
   EXPECT_EQ(Exec(7, {"Trust", "for my page"}), 1) << Host().Var("[LastError]");
 
   // A pattern for the subdomains of "example" trusts both.
-  ASSERT_EQ(Exec(29, {"Trust", "*.example"}), 1);
+  ASSERT_EQ(Exec(31, {"Trust", "*.example"}), 1);
   EXPECT_EQ(Said([&] {
               ASSERT_EQ(Exec(4, {"Trust", "location.href = 'https://remote.example/index.html'", ""}), 1);
             }),
@@ -85,7 +85,7 @@ TEST_F(TrustedOrigins, ALinkToAnotherOriginCannotReachTheHostOrHearIt) {
 }
 
 TEST_F(TrustedOrigins, TheDocumentOfSetHtmlIsTheAuthorsWhateverTheList) {
-  ASSERT_EQ(Exec(29, {"Trust", "https://elsewhere.example"}), 1);
+  ASSERT_EQ(Exec(31, {"Trust", "https://elsewhere.example"}), 1);
   EXPECT_EQ(Said([&] {
               ASSERT_EQ(Exec(3, {"Trust", "<script>window.tamrelDesk.postMessage('from set HTML')</script>"}), 1);
             }),
