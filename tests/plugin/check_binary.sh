@@ -30,7 +30,7 @@ done < <(awk '/DLL Name:/{print $3}' <<<"$dump")
 if ! grep -Eq '^[0-9a-f]+   Entry: ID: 0x0*10,' <<<"$dump"; then echo "plug-in has no version resource"; fail=1; fi
 
 # The release is optimised for size, stripped and without the run-time's verbose terminate handler.
-# The bound leaves room for actions still to come (30 actions: 415,232 bytes) and is still
+# The bound leaves room for actions still to come (32 actions: 435,712 bytes) and is still
 # crossed by what it guards against: the verbose handler's demangler, debug sections, iostreams.
 size=$(stat -c %s "$dll")
 if [ "$size" -ge 450000 ]; then echo "plug-in is $size bytes, not under 450,000"; fail=1; fi
