@@ -84,40 +84,20 @@ HRESULT Controller::MoveFocus(INT32 reason) {
 
 HRESULT Controller::AddHandler(int32_t kind, const wchar_t* name, IUnknown* handler, EventRegistrationToken* token) {
   if (HRESULT hr = Enter(name); FAILED(hr)) return hr;
-  if (!handler || !token) return E_POINTER;
-  token->value = nextToken_++;
-  handlers_.push_back(Registration{kind, token->value, Ref<IUnknown>::Share(handler)});
-  return S_OK;
+  return handlers_.Add(kind, handler, token);
 }
 
 HRESULT Controller::RemoveHandler(int32_t kind, const wchar_t* name, EventRegistrationToken token) {
   if (HRESULT hr = Enter(name, std::to_wstring(token.value)); FAILED(hr)) return hr;
-  for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
-    if (it->kind == kind && it->token == token.value) {
-      Registration gone = std::move(*it);  // released after the list is consistent again
-      handlers_.erase(it);
-      return S_OK;
-    }
-  }
+  handlers_.Remove(kind, token);
   return S_OK;
 }
 
-bool Controller::IsRegistered(int64_t token) const {
-  for (const Registration& r : handlers_)
-    if (r.token == token) return true;
-  return false;
-}
-
-void Controller::DropControllerHandlers() {
-  std::vector<Registration> gone;
-  gone.swap(handlers_);
-}
+void Controller::DropControllerHandlers() { handlers_.Drop(); }
 
 BOOL Controller::DeliverControllerEvent(int32_t event, const ControllerEventData& data) {
   auto self = Ref<Controller>::Share(this);  // a handler may release the last outside reference
-  std::vector<Registration> targets;
-  for (const Registration& r : handlers_)
-    if (r.kind == event) targets.push_back(r);
+  const std::vector<HandlerList::Registration> targets = handlers_.Snapshot(event);
   const int32_t n = page_->number;
   Ref<MoveFocusRequestedArgs> moveArgs;
   Ref<AcceleratorKeyArgs> keyArgs;
@@ -125,8 +105,8 @@ BOOL Controller::DeliverControllerEvent(int32_t event, const ControllerEventData
     moveArgs = Ref<MoveFocusRequestedArgs>::Adopt(new MoveFocusRequestedArgs(n, data));
   if (event == ENGINE_CONTROLLER_ACCELERATOR_KEY_PRESSED)
     keyArgs = Ref<AcceleratorKeyArgs>::Adopt(new AcceleratorKeyArgs(n, data));
-  for (const Registration& r : targets) {
-    if (page_->closed || !IsRegistered(r.token)) continue;
+  for (const HandlerList::Registration& r : targets) {
+    if (page_->closed || !handlers_.IsRegistered(r.token)) continue;
     IUnknown* h = r.handler.get();
     switch (event) {
       case ENGINE_CONTROLLER_MOVE_FOCUS_REQUESTED:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "com_object.h"
+#include "handler_list.h"
 #include "engine_abi.h"
 #include "engine_core.h"
 
@@ -45,24 +46,16 @@ class Controller final : public ComObject<engine_abi::ICoreWebView2Controller, e
   void DropControllerHandlers() override;
 
  private:
-  struct Registration {
-    int32_t kind;
-    int64_t token;
-    Ref<IUnknown> handler;
-  };
-
   ~Controller() override;
   HRESULT AddHandler(int32_t kind, const wchar_t* name, IUnknown* handler, EventRegistrationToken* token);
   HRESULT RemoveHandler(int32_t kind, const wchar_t* name, EventRegistrationToken token);
-  bool IsRegistered(int64_t token) const;
   // Records the call; kClosedError once the webview is closed, S_OK otherwise.
   HRESULT Enter(const wchar_t* name, const std::wstring& args = std::wstring());
   HRESULT Unsupported(const wchar_t* name, const std::wstring& args = std::wstring());
 
   std::shared_ptr<Page> page_;
   Ref<WebView> webview_;
-  std::vector<Registration> handlers_;
-  int64_t nextToken_ = 1;
+  HandlerList handlers_;
 };
 
 }  // namespace engine

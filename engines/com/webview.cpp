@@ -34,48 +34,22 @@ HRESULT WebView::Unsupported(const wchar_t* name, const std::wstring& args) {
 
 HRESULT WebView::AddHandler(int32_t kind, const wchar_t* name, IUnknown* handler, EventRegistrationToken* token) {
   if (HRESULT hr = Enter(name); FAILED(hr)) return hr;
-  if (!handler || !token) return E_POINTER;
-  token->value = nextToken_++;
-  handlers_.push_back(Registration{kind, token->value, Ref<IUnknown>::Share(handler)});
-  return S_OK;
+  return handlers_.Add(kind, handler, token);
 }
 
 HRESULT WebView::RemoveHandler(int32_t kind, const wchar_t* name, EventRegistrationToken token) {
   if (HRESULT hr = Enter(name, TokenText(token)); FAILED(hr)) return hr;
-  // A token of another event, or one already removed, changes nothing.
-  for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
-    if (it->kind == kind && it->token == token.value) {
-      Registration gone = std::move(*it);  // released after the list is consistent again
-      handlers_.erase(it);
-      return S_OK;
-    }
-  }
+  handlers_.Remove(kind, token);
   return S_OK;
 }
 
-bool WebView::IsRegistered(int64_t token) const {
-  for (const Registration& r : handlers_)
-    if (r.token == token) return true;
-  return false;
-}
+int32_t WebView::HandlerCount() const { return static_cast<int32_t>(handlers_.Count()); }
 
-std::vector<WebView::Registration> WebView::Snapshot(int32_t kind) const {
-  std::vector<Registration> out;
-  for (const Registration& r : handlers_)
-    if (r.kind == kind) out.push_back(r);
-  return out;
-}
-
-int32_t WebView::HandlerCount() const { return static_cast<int32_t>(handlers_.size()); }
-
-void WebView::DropHandlers() {
-  std::vector<Registration> gone;
-  gone.swap(handlers_);  // handlers may call back into this object while being released
-}
+void WebView::DropHandlers() { handlers_.Drop(); }
 
 void WebView::DeliverEvent(int32_t event, const EventData& data) {
   auto self = Ref<WebView>::Share(this);  // a handler may release the last outside reference
-  const std::vector<Registration> targets = Snapshot(event);
+  const std::vector<HandlerList::Registration> targets = handlers_.Snapshot(event);
   const int32_t n = page_->number;
   Ref<IUnknown> args;
   switch (event) {
@@ -91,9 +65,9 @@ void WebView::DeliverEvent(int32_t event, const EventData& data) {
     case ENGINE_EVENT_HISTORY_CHANGED: break;  // carry no arguments object
     default: return;
   }
-  for (const Registration& r : targets) {
+  for (const HandlerList::Registration& r : targets) {
     // A handler removed (or the webview closed) by an earlier handler of this delivery is skipped.
-    if (page_->closed || !IsRegistered(r.token)) continue;
+    if (page_->closed || !handlers_.IsRegistered(r.token)) continue;
     IUnknown* h = r.handler.get();
     ICoreWebView2* sender = this;
     switch (event) {
@@ -129,10 +103,10 @@ void WebView::DeliverEvent(int32_t event, const EventData& data) {
 
 void WebView::DeliverWebMessage(const std::wstring& source, const std::wstring& text, bool isString) {
   auto self = Ref<WebView>::Share(this);
-  const std::vector<Registration> targets = Snapshot(kWebMessageHandlers);
+  const std::vector<HandlerList::Registration> targets = handlers_.Snapshot(kWebMessageHandlers);
   auto args = Ref<WebMessageArgs>::Adopt(new WebMessageArgs(page_->number, source, text, isString));
-  for (const Registration& r : targets) {
-    if (page_->closed || !IsRegistered(r.token)) continue;
+  for (const HandlerList::Registration& r : targets) {
+    if (page_->closed || !handlers_.IsRegistered(r.token)) continue;
     static_cast<ICoreWebView2WebMessageReceivedEventHandler*>(r.handler.get())->Invoke(this, args.get());
   }
 }

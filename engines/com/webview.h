@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com_object.h"
+#include "handler_list.h"
 #include "engine_abi.h"
 #include "engine_abi_later.h"
 #include "engine_core.h"
@@ -187,12 +188,6 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi:
   void DropHandlers() override;
 
  private:
-  struct Registration {
-    int32_t kind;
-    int64_t token;
-    Ref<IUnknown> handler;
-  };
-
   ~WebView() override;
   HRESULT Enter(const wchar_t* name, const std::wstring& args = std::wstring());
   HRESULT Unsupported(const wchar_t* name, const std::wstring& args = std::wstring());
@@ -200,14 +195,10 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi:
   bool AnswerLaterInterface(REFIID riid, void** object);
   HRESULT AddHandler(int32_t kind, const wchar_t* name, IUnknown* handler, EventRegistrationToken* token);
   HRESULT RemoveHandler(int32_t kind, const wchar_t* name, EventRegistrationToken token);
-  bool IsRegistered(int64_t token) const;
-  // Handlers of one kind registered now, held for the duration of a delivery.
-  std::vector<Registration> Snapshot(int32_t kind) const;
 
   std::shared_ptr<Page> page_;
   Ref<Settings> settings_;
-  std::vector<Registration> handlers_;
-  int64_t nextToken_ = 1;
+  HandlerList handlers_;
 };
 
 }  // namespace engine
