@@ -14,9 +14,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD_DIR:-$top/build}" 2>/dev/null && pwd) || build=${BUILD_DIR:-$top/build}
 
 # The folders whose code follows the style: the one list to extend. The tests, the tools and the
-# engines join it once their names are brought into the style (and the check is quick enough for
-# the test command over them: clang-tidy 14 takes about 4 s a test file, most of it in the
-# Windows and GoogleTest headers); `check-names.sh --all` checks them already.
+# engines join it once their names are brought into the style; `check-names.sh --all` checks them
+# already.
 checked_folders=(src hostsim)
 if [ "${1:-}" = "--all" ]; then
   checked_folders=(src hostsim tests tools engines)
@@ -64,9 +63,16 @@ while read -r pch; do
   echo "#include \"$pch\"" >"$work/pch/$n.hxx"
   sed -i "s#-include $pch\\([ \"]\\)#-include $work/pch/$n.hxx\\1#g" "$work/compile_commands.json"
 done < <(grep -o -- '-include [^ "]*/cmake_pch\.hxx' "$db" | sed 's/^-include //' | sort -u)
+# clang-tidy takes the style from the .clang-tidy beside or above each file, as an editor does:
+# the project's files get it, and the Windows, C++ and GoogleTest headers none, so that the check
+# passes over their declarations at once (given as --config-file, the style would judge each of
+# them and drop the finding afterwards: twice the time). The groups of test files below live in
+# $work, which gets a copy, as does a build folder outside the project (its layer include folders).
+cp "$top/.clang-tidy" "$work/.clang-tidy"
+case $build/ in "$top"/*) ;; *) [ ! -d "$build/layers" ] || cp "$top/.clang-tidy" "$build/layers/.clang-tidy" ;; esac
 # One argument a line, read by every clang-tidy run below. Headers are reported where they are: in
 # a checked folder or reached through the build's layer include folders (links to src/<layer>).
-printf '%s\n' -p "$work" --quiet "--config-file=$top/.clang-tidy" \
+printf '%s\n' -p "$work" --quiet \
   --extra-arg=--target=i686-w64-mingw32 --extra-arg=-nostdinc --extra-arg=-w \
   "--extra-arg=-isystem$gxx_include" "--extra-arg=-isystem$gxx_include/i686-w64-mingw32" \
   "--extra-arg=-isystem$gxx_include/backward" "--extra-arg=-isystem$clang_include" \
@@ -74,7 +80,8 @@ printf '%s\n' -p "$work" --quiet "--config-file=$top/.clang-tidy" \
   "--header-filter=^($top/($folders_regex)/|$build/layers/)" >"$work/args"
 
 # run_tidy FILE...: clang-tidy over the files, one per core at a time; each file's output in
-# $work/out/<n>. A file clang cannot parse is a finding too (its errors show).
+# $work/out/<n>. A file clang cannot parse is a finding too (its errors show). A file of
+# $work/unity/ (see group_tests) that clang cannot parse is checked again member by member.
 run_tidy() {
   mkdir -p "$work/out"
   local i=0 f
@@ -84,7 +91,74 @@ run_tidy() {
   done | xargs -0 -n2 -P"$(nproc)" bash -c '
     mapfile -t args <"$0/args"
     clang-tidy "${args[@]}" "$2" >"$0/out/$1" 2>&1 || echo "clang-tidy failed on $2" >>"$0/out/$1"
+    if [ -f "${2%.cpp}.files" ] && grep -q "\[clang-diagnostic-error\]" "$0/out/$1"; then
+      : >"$0/out/$1"
+      while read -r member; do
+        clang-tidy "${args[@]}" "$member" >>"$0/out/$1" 2>&1 || echo "clang-tidy failed on $member" >>"$0/out/$1"
+      done <"${2%.cpp}.files"
+    fi
   ' "$work"
+}
+
+# group_tests FILE...: prints the files to check, test files in groups of up to eight. Most of
+# clang-tidy's time goes into the Windows and GoogleTest headers, which every test file of one
+# test program includes alike (its precompiled header): a group is one translation unit of
+# $work/unity/ that includes those headers once and then each member inside a namespace of its
+# own, so that one file's helpers cannot collide with another's. Its command is the first
+# member's. A file that defines main is checked alone (inside a namespace it would be a function
+# like any other).
+group_tests() {
+  local f pch key n=0
+  declare -A members=()
+  for f in "$@"; do
+    pch=$(grep -F -B1 "\"file\": \"$f\"" "$work/compile_commands.json" | head -n 1 |
+      grep -o -- '-include [^ "]*/pch/[0-9]*\.hxx' || true)
+    if [[ $f != "$top"/tests/* ]] || [ -z "$pch" ] || grep -qE '^(int|auto) (w|wW)?main\(' "$f"; then
+      echo "$f"
+    else
+      key=${pch##*/}
+      members[$key]+="$f"$'\n'
+    fi
+  done
+  mkdir -p "$work/unity"
+  sed -i '$d' "$work/compile_commands.json" # the closing ]: groups are added below
+  for key in "${!members[@]}"; do
+    local -a list
+    mapfile -t list < <(printf '%s' "${members[$key]}")
+    local start
+    for ((start = 0; start < ${#list[@]}; start += 8)); do
+      n=$((n + 1))
+      local unit=$work/unity/$n.cpp chunk=("${list[@]:start:8}")
+      printf '%s\n' "${chunk[@]}" >"$work/unity/$n.files"
+      {
+        # Each member's includes first, at file scope (a quoted one as the member finds it).
+        for f in "${chunk[@]}"; do
+          sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*\([<"][^>"]*[>"]\).*/\1/p' "$f" |
+            while read -r inc; do
+              if [[ $inc == \"* ]] && [ -f "$(dirname "$f")/${inc//\"/}" ]; then
+                echo "#include \"$(dirname "$f")/${inc//\"/}\""
+              else
+                echo "#include $inc"
+              fi
+            done
+        done | awk '!seen[$0]++'
+        local i=0
+        for f in "${chunk[@]}"; do
+          i=$((i + 1))
+          printf 'namespace names_check_%d {\n#include "%s"\n}\n' "$i" "$f"
+        done
+      } >"$unit"
+      {
+        echo ",{"
+        grep -F -B2 "\"file\": \"${chunk[0]}\"" "$work/compile_commands.json" | head -n 2 |
+          sed "s#${chunk[0]}#$unit#g"
+        echo "  \"file\": \"$unit\""
+        echo "}"
+      } >>"$work/compile_commands.json"
+      echo "$unit"
+    done
+  done
+  echo "]" >>"$work/compile_commands.json"
 }
 
 # findings: every finding once (a header included by many files is reported by each of them).
@@ -117,7 +191,8 @@ if [ ${#units[@]} -eq 0 ]; then
   exit 1
 fi
 start=$SECONDS
-run_tidy "${units[@]}"
+mapfile -t jobs < <(group_tests "${units[@]}")
+run_tidy "${jobs[@]}"
 report=$(findings)
 if [ -n "$report" ]; then
   printf '%s\n' "$report" >&2
