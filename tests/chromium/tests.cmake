@@ -3,7 +3,7 @@
 file(GLOB _chromium_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 # The engine's file serving is also tested directly, compiled in from its own source.
 add_executable(chromium_tests ${_chromium_sources} ${CMAKE_SOURCE_DIR}/tests/harness/testhost/test_main.cpp
-  ${CMAKE_SOURCE_DIR}/engines/chromium/served_files.cpp)
+  ${CMAKE_SOURCE_DIR}/engines/chromium/served_files.cpp ${CMAKE_SOURCE_DIR}/engines/chromium/text_utf8.cpp)
 target_include_directories(chromium_tests PRIVATE ${CMAKE_SOURCE_DIR}/engines/chromium)
 target_link_libraries(chromium_tests PRIVATE testhost tamrel_core GTest::gtest ws2_32 ole32)
 tamrel_test_headers(chromium_tests)
