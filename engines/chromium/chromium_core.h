@@ -173,8 +173,13 @@ std::string ScriptResultJson(const nlohmann::json& remoteObject);
 // Compact JSON text, invalid UTF-8 replaced.
 std::string JsonText(const nlohmann::json& value);
 
-// The origin under which NavigateToString documents are served; reported as about:blank.
+// The address under which NavigateToString documents are served; reported as about:blank.
 constexpr char kStringDocumentOrigin[] = "http://navigate-to-string.invalid/";
-constexpr char kStringDocumentHost[] = "navigate-to-string.invalid";
+// Their policy: a sandbox with everything but the same origin, so that the document's origin is
+// opaque as that of WebView2's about:blank document is (window.origin "null", no localStorage,
+// no cookies, every other origin's CORS rules apply to it).
+constexpr char kStringDocumentSandbox[] =
+    "sandbox allow-scripts allow-forms allow-modals allow-popups allow-popups-to-escape-sandbox "
+    "allow-pointer-lock allow-downloads allow-presentation allow-orientation-lock allow-top-navigation";
 
 }  // namespace chromium

@@ -200,13 +200,15 @@ void ChromiumCore::OnRequestPaused(const State& s, const Json& params) {
     s->Send("Fetch.continueRequest", Json{{"requestId", requestId}});
     return;
   }
-  if (Text(params, "resourceType") == "Document") s->frameOrigins[Text(params, "frameId")] = kStringDocumentHost;
-  s->Send(
-      "Fetch.fulfillRequest",
-      Json{{"requestId", requestId},
-           {"responseCode", 200},
-           {"responseHeaders", Json::array({Json{{"name", "Content-Type"}, {"value", "text/html; charset=utf-8"}}})},
-           {"body", Base64Encode(it->second)}});
+  // The document's origin is opaque, as an about:blank page of NavigateToString has one: it has no host.
+  if (Text(params, "resourceType") == "Document") s->frameOrigins[Text(params, "frameId")] = std::string();
+  s->Send("Fetch.fulfillRequest",
+          Json{{"requestId", requestId},
+               {"responseCode", 200},
+               {"responseHeaders",
+                Json::array({Json{{"name", "Content-Type"}, {"value", "text/html; charset=utf-8"}},
+                             Json{{"name", "Content-Security-Policy"}, {"value", kStringDocumentSandbox}}})},
+               {"body", Base64Encode(it->second)}});
 }
 
 void ChromiumCore::OnBrowserClosed(const BrowserProcess* browser) {
