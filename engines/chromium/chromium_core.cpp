@@ -192,7 +192,12 @@ HRESULT ChromiumCore::Navigate(engine::Page& page, const std::wstring& uri) {
     State s = StateOf(page);
     if (!s) return engine::kClosedError;
     if (!IsNavigableUri(uri)) return E_INVALIDARG;
-    SendNavigation(s, "Page.navigate", Json{{"url", ToBrowserUrl(ToUtf8(uri))}});
+    const std::string url = ToUtf8(uri);
+    if (ToBrowserUrl(url) != url) {
+      NavigateToFile(s, url);  // a file on a drive: the page sees its Windows URL
+    } else {
+      SendNavigation(s, "Page.navigate", Json{{"url", url}});
+    }
     return S_OK;
   });
 }

@@ -107,6 +107,7 @@ class ChromiumCore final : public engine::EngineBehaviour {
     std::map<std::string, std::string> stringDocuments;  // made-up URL -> UTF-8 HTML
     int nextStringDocument = 1;
     bool fetchEnabled = false;
+    bool FilesIntercepted = false;                     // file: requests go through Fetch (file_pages.cpp)
     std::map<std::string, std::wstring> virtualHosts;  // lower-case host -> Windows folder
     std::map<std::string, int32_t> virtualHostAccess;  // lower-case host -> access kind
     std::map<std::string, std::string> frameOrigins;   // frame id -> host of its document's origin
@@ -145,7 +146,12 @@ class ChromiumCore final : public engine::EngineBehaviour {
   // A page opened alert, confirm, prompt or beforeunload (page_switches.cpp).
   void OnDialogOpening(const State& s);
   void OnRequestPaused(const State& s, const nlohmann::json& params);
-  // Fetch.enable with the patterns of string documents and of every mapped host.
+  // File pages under their Windows URL (file_pages.cpp): the navigation goes to file:///C:/...
+  // itself, and each file: request is continued to the file's Unix URL, which the page never sees.
+  void NavigateToFile(const State& s, const std::string& windowsUrl);
+  // Continues a paused file: request at its Unix URL; false when the URL is no file URL.
+  bool ContinueFileRequest(const State& s, const std::string& requestId, const std::string& url);
+  // Fetch.enable with the patterns of string documents, of file pages and of every mapped host.
   void UpdateFetchPatterns(const State& s);
   // Answers a paused request to a mapped host; false when the URL is on no mapped host.
   bool ServeVirtualHost(const State& s, const std::string& requestId, const nlohmann::json& request,

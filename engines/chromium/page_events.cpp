@@ -193,6 +193,7 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
 void ChromiumCore::OnRequestPaused(const State& s, const Json& params) {
   const std::string requestId = Text(params, "requestId");
   const std::string url = Text(Member(params, "request"), "url");
+  if (ContinueFileRequest(s, requestId, url)) return;
   if (ServeVirtualHost(s, requestId, Member(params, "request"), Text(params, "resourceType"), Text(params, "frameId")))
     return;
   auto it = s->stringDocuments.find(WithoutFragment(url));
