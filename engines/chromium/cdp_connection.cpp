@@ -137,24 +137,36 @@ void CdpConnection::Refuse(const std::string& head, uint64_t length, const std::
 void CdpConnection::ReadLoop() {
   std::string text;
   uint64_t length = 0;
-  while (socket_.Receive(text, kMostMessageBytes, length)) {
-    if (length > text.size()) {
-      Refuse(text, length, "larger than the engine's limit of " + std::to_string(kMostMessageBytes) + " bytes");
-      continue;
-    }
-    Json message;
+  for (;;) {
+    bool received = false;
+    // Nothing may leave this thread as an exception; memory may run out on a long message.
     try {
-      message = ParseProtocolJson(text);
-    } catch (const std::bad_alloc&) {
-      message = Json(Json::value_t::discarded);
+      if (!socket_.Receive(text, kMostMessageBytes, length)) break;
+      received = true;
+      if (length > text.size()) {
+        Refuse(text, length, "larger than the engine's limit of " + std::to_string(kMostMessageBytes) + " bytes");
+        continue;
+      }
+      Json message = ParseProtocolJson(text);
+      if (message.is_discarded()) {
+        Refuse(text.substr(0, kKeptOfOversized), length, "not JSON the engine can read");
+      } else {
+        Route(std::move(message));
+      }
+      // A long message's block is not kept for the next one.
+      if (text.capacity() > (1u << 20)) std::string().swap(text);
+    } catch (...) {
+      std::string().swap(text);
+      try {
+        // Cut off inside a frame, the stream cannot be read on: the connection ends.
+        WriteEngineLog(FLogFolder, received ? "Dropped a protocol message of " + std::to_string(length) +
+                                                  " bytes: out of memory while taking it"
+                                            : std::string("Closed the protocol connection: out of memory while "
+                                                          "reading a message"));
+      } catch (...) {
+      }
+      if (!received) break;
     }
-    if (message.is_discarded()) {
-      Refuse(text.substr(0, kKeptOfOversized), length, "not JSON the engine can read");
-    } else {
-      Route(std::move(message));
-    }
-    // A long message's block is not kept for the next one.
-    if (text.capacity() > (1u << 20)) std::string().swap(text);
   }
   {
     std::lock_guard<std::mutex> guard(lock_);
