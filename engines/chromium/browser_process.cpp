@@ -168,7 +168,7 @@ bool BrowserProcess::Join(const std::wstring& userDataFolder) {
   std::string path;
   if (!ParseActivePort(ReadWholeFile(PortFileOf(userDataFolder)), &port, &path)) return false;
   StartWinsock();
-  auto connection = CdpConnection::Open(port, path);
+  auto connection = CdpConnection::Open(port, path, userDataDir_);
   if (!connection) return false;  // a file left by a browser that is gone
   const Json version = connection->Call("Browser.getVersion", Json::object(), std::string(), kJoinTimeoutMs);
   if (!Has(version, "result")) return false;
@@ -239,7 +239,7 @@ HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wst
     if (GetTickCount() - start > kStartTimeoutMs) return E_FAIL;  // the destructor ends what started
     Sleep(10);
   }
-  connection_ = CdpConnection::Open(port, path);
+  connection_ = CdpConnection::Open(port, path, userDataDir_);
   if (!connection_) return E_FAIL;
   const Json version = connection_->Call("Browser.getVersion", Json::object());
   version_ = VersionIn(Text(Member(version, "result"), "product"));  // "HeadlessChrome/1.2.3.4"

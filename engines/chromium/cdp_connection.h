@@ -28,8 +28,9 @@ class CdpConnection : public std::enable_shared_from_this<CdpConnection> {
   using EventHandler = std::function<void(const std::string& sessionId, const std::string& method, const Json& params)>;
   using ClosedHandler = std::function<void()>;
 
-  // Connects on the calling thread, which must pump messages; null on failure.
-  static std::shared_ptr<CdpConnection> Open(int port, const std::string& path);
+  // Connects on the calling thread, which must pump messages; null on failure. What the
+  // connection cannot take is told in the engine's log of `unixUserDataDir` (engine_log.h).
+  static std::shared_ptr<CdpConnection> Open(int port, const std::string& path, const std::string& unixUserDataDir);
   ~CdpConnection();
   CdpConnection(const CdpConnection&) = delete;
   CdpConnection& operator=(const CdpConnection&) = delete;
@@ -53,11 +54,17 @@ class CdpConnection : public std::enable_shared_from_this<CdpConnection> {
   CdpConnection() = default;
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void ReadLoop();
+  // A received message that is not taken whole (too long, or no JSON): logged, and when it is
+  // an answer, its command answered with an error.
+  void Refuse(const std::string& head, uint64_t length, const std::string& why);
+  // Hands a received message to its synchronous caller or to the creating thread.
+  void Route(Json message);
   void Dispatch(const Json& message);
   void OnClosed();
   void DropPostedMessages();
 
   WebSocket socket_;
+  std::string FLogFolder;  // Unix path of the user-data folder
   HWND window_ = nullptr;
   std::weak_ptr<CdpConnection>* windowLink_ = nullptr;
   std::thread reader_;

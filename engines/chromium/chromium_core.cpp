@@ -7,6 +7,7 @@
 #include "delivery_queue.h"
 #include "page_shim.h"
 #include "scoped_handle.h"
+#include "protocol_json.h"
 #include "text_utf8.h"
 #include "uri_check.h"
 #include "url_mapping.h"
@@ -191,7 +192,12 @@ HRESULT ChromiumCore::Navigate(engine::Page& page, const std::wstring& uri) {
     State s = StateOf(page);
     if (!s) return engine::kClosedError;
     if (!IsNavigableUri(uri)) return E_INVALIDARG;
-    SendNavigation(s, "Page.navigate", Json{{"url", ToBrowserUrl(ToUtf8(uri))}});
+    const std::string url = ToUtf8(uri);
+    if (ToBrowserUrl(url) != url) {
+      NavigateToFile(s, url);  // a file on a drive: the page sees its Windows URL
+    } else {
+      SendNavigation(s, "Page.navigate", Json{{"url", url}});
+    }
     return S_OK;
   });
 }
@@ -265,7 +271,7 @@ HRESULT ChromiumCore::PostWebMessage(engine::Page& page, const std::wstring& tex
     // With web messages off the host's posts fail, as WebView2 documents.
     if (!page.webMessageEnabled) return E_INVALIDARG;
     const std::string utf8 = ToUtf8(text);
-    if (isJson && !Json::accept(utf8)) return E_INVALIDARG;
+    if (isJson && ParseProtocolJson(utf8).is_discarded()) return E_INVALIDARG;
     // The text crosses as a JSON string; the shim parses JSON with the JSON.parse it kept.
     const std::string expression = std::string("(function(t,j){var v=window.chrome&&window.chrome.webview;if(v&&v.") +
                                    kDeliverMember + ")v." + kDeliverMember + "(t,j);})(" + JsonText(utf8) + "," +
@@ -466,6 +472,6 @@ std::wstring ChromiumCore::ShownUrl(const std::string& browserUrl) const {
   return FromUtf8(FromBrowserUrl(browserUrl));
 }
 
-std::string JsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string JsonText(const Json& value) { return ProtocolJsonText(value); }
 
 }  // namespace chromium

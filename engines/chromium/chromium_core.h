@@ -107,6 +107,7 @@ class ChromiumCore final : public engine::EngineBehaviour {
     std::map<std::string, std::string> stringDocuments;  // made-up URL -> UTF-8 HTML
     int nextStringDocument = 1;
     bool fetchEnabled = false;
+    bool FilesIntercepted = false;                     // file: requests go through Fetch (file_pages.cpp)
     std::map<std::string, std::wstring> virtualHosts;  // lower-case host -> Windows folder
     std::map<std::string, int32_t> virtualHostAccess;  // lower-case host -> access kind
     std::map<std::string, std::string> frameOrigins;   // frame id -> host of its document's origin
@@ -145,7 +146,12 @@ class ChromiumCore final : public engine::EngineBehaviour {
   // A page opened alert, confirm, prompt or beforeunload (page_switches.cpp).
   void OnDialogOpening(const State& s);
   void OnRequestPaused(const State& s, const nlohmann::json& params);
-  // Fetch.enable with the patterns of string documents and of every mapped host.
+  // File pages under their Windows URL (file_pages.cpp): the navigation goes to file:///C:/...
+  // itself, and each file: request is continued to the file's Unix URL, which the page never sees.
+  void NavigateToFile(const State& s, const std::string& windowsUrl);
+  // Continues a paused file: request at its Unix URL; false when the URL is no file URL.
+  bool ContinueFileRequest(const State& s, const std::string& requestId, const std::string& url);
+  // Fetch.enable with the patterns of string documents, of file pages and of every mapped host.
   void UpdateFetchPatterns(const State& s);
   // Answers a paused request to a mapped host; false when the URL is on no mapped host.
   bool ServeVirtualHost(const State& s, const std::string& requestId, const nlohmann::json& request,
@@ -173,8 +179,13 @@ std::string ScriptResultJson(const nlohmann::json& remoteObject);
 // Compact JSON text, invalid UTF-8 replaced.
 std::string JsonText(const nlohmann::json& value);
 
-// The origin under which NavigateToString documents are served; reported as about:blank.
+// The address under which NavigateToString documents are served; reported as about:blank.
 constexpr char kStringDocumentOrigin[] = "http://navigate-to-string.invalid/";
-constexpr char kStringDocumentHost[] = "navigate-to-string.invalid";
+// Their policy: a sandbox with everything but the same origin, so that the document's origin is
+// opaque as that of WebView2's about:blank document is (window.origin "null", no localStorage,
+// no cookies, every other origin's CORS rules apply to it).
+constexpr char kStringDocumentSandbox[] =
+    "sandbox allow-scripts allow-forms allow-modals allow-popups allow-popups-to-escape-sandbox "
+    "allow-pointer-lock allow-downloads allow-presentation allow-orientation-lock allow-top-navigation";
 
 }  // namespace chromium

@@ -31,7 +31,7 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parentWindow,
       done->Invoke(FAILED(hr) ? hr : E_FAIL, nullptr);
       return;
     }
-    auto controller = engine::Ref<engine::Controller>::Adopt(new engine::Controller(page));
+    auto controller = engine::Ref<engine::Controller>::Adopt(new engine::Controller(page, self.get()));
     done->Invoke(S_OK, controller.get());
   });
   return S_OK;

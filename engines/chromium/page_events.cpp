@@ -6,6 +6,7 @@
 #include "chromium_core.h"
 #include "engine_control.h"
 #include "page_shim.h"
+#include "protocol_json.h"
 #include "text_utf8.h"
 
 namespace chromium {
@@ -163,7 +164,9 @@ void ChromiumCore::OnLoaded(const State& s) {
 
 void ChromiumCore::OnBinding(const State& s, const Json& params) {
   const std::string name = Text(params, "name");
-  const std::string payload = Text(params, "payload");
+  const Json& payloadMember = Member(params, "payload");
+  if (!payloadMember.is_string()) return;
+  const std::string& payload = payloadMember.get_ref<const std::string&>();
   if (name == kTitleBinding) {
     const std::wstring title = FromUtf8(payload);
     if (title == s->page->title) return;
@@ -172,15 +175,16 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
     return;
   }
   if (name != kMessageBinding || !s->page->webMessageEnabled) return;
-  const Json message = Json::parse(payload, nullptr, false);
+  const Json message = ParseProtocolJson(payload);
   if (!message.is_object()) return;
   // Only the top-level document's messages raise the webview's WebMessageReceived; a frame's
   // belong to that frame (ICoreWebView2Frame), which this engine does not offer.
   if (!Has(message, "t") || !Member(message, "t").is_boolean() || !Member(message, "t").get<bool>()) return;
   const std::string json = Has(message, "m") ? Text(message, "m") : std::string("null");
-  const Json value = Json::parse(json, nullptr, false);
+  // The page's JSON.stringify writes a lone surrogate as its escape: read it as JSON.parse does.
+  const Json value = ParseProtocolJson(json);
   const bool isString = value.is_string();
-  const std::wstring text = FromUtf8(isString ? value.get<std::string>() : json);
+  const std::wstring text = FromUtf8(isString ? value.get_ref<const std::string&>() : json);
   const std::wstring source = ShownUrl(Text(message, "u"));
   const std::shared_ptr<engine::Page> page = s->page;
   if (page->sink && !page->closed) page->sink->DeliverWebMessage(source, text, isString);
@@ -189,6 +193,7 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
 void ChromiumCore::OnRequestPaused(const State& s, const Json& params) {
   const std::string requestId = Text(params, "requestId");
   const std::string url = Text(Member(params, "request"), "url");
+  if (ContinueFileRequest(s, requestId, url)) return;
   if (ServeVirtualHost(s, requestId, Member(params, "request"), Text(params, "resourceType"), Text(params, "frameId")))
     return;
   auto it = s->stringDocuments.find(WithoutFragment(url));
@@ -196,13 +201,15 @@ void ChromiumCore::OnRequestPaused(const State& s, const Json& params) {
     s->Send("Fetch.continueRequest", Json{{"requestId", requestId}});
     return;
   }
-  if (Text(params, "resourceType") == "Document") s->frameOrigins[Text(params, "frameId")] = kStringDocumentHost;
-  s->Send(
-      "Fetch.fulfillRequest",
-      Json{{"requestId", requestId},
-           {"responseCode", 200},
-           {"responseHeaders", Json::array({Json{{"name", "Content-Type"}, {"value", "text/html; charset=utf-8"}}})},
-           {"body", Base64Encode(it->second)}});
+  // The document's origin is opaque, as an about:blank page of NavigateToString has one: it has no host.
+  if (Text(params, "resourceType") == "Document") s->frameOrigins[Text(params, "frameId")] = std::string();
+  s->Send("Fetch.fulfillRequest",
+          Json{{"requestId", requestId},
+               {"responseCode", 200},
+               {"responseHeaders",
+                Json::array({Json{{"name", "Content-Type"}, {"value", "text/html; charset=utf-8"}},
+                             Json{{"name", "Content-Security-Policy"}, {"value", kStringDocumentSandbox}}})},
+               {"body", Base64Encode(it->second)}});
 }
 
 void ChromiumCore::OnBrowserClosed(const BrowserProcess* browser) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,12 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
   return true;
 }
 
+// file:///X:/...
+bool IsWindowsFileUrl(const std::string& url) {
+  return url.size() > 10 && StartsWithNoCase(url, "file:///") && std::isalpha(static_cast<unsigned char>(url[8])) &&
+         url[9] == ':' && url[10] == '/';
+}
+
 }  // namespace
 
 std::string ToBrowserUrl(const std::string& url) {
@@ -72,6 +79,9 @@ std::string ToBrowserUrl(const std::string& url) {
 }
 
 std::string FromBrowserUrl(const std::string& url) {
+  // A file page already under its Windows URL (file_pages.cpp) stays as it is; "file:///" is
+  // also the Unix root that Z: stands for.
+  if (IsWindowsFileUrl(url)) return url;
   for (const DriveRoot& root : Roots())
     if (url.compare(0, root.unix.size(), root.unix) == 0) return root.windows + url.substr(root.unix.size());
   return url;

@@ -110,6 +110,7 @@ void ChromiumCore::UpdateFetchPatterns(const State& s) {
   Json patterns = Json::array();
   if (s->fetchEnabled)
     patterns.push_back(Json{{"urlPattern", std::string(kStringDocumentOrigin) + "*"}, {"requestStage", "Request"}});
+  if (s->FilesIntercepted) patterns.push_back(Json{{"urlPattern", "file://*"}, {"requestStage", "Request"}});
   for (const auto& mapping : s->virtualHosts) {
     for (const char* scheme : {"https://", "http://"})
       patterns.push_back(Json{{"urlPattern", scheme + mapping.first + "/*"}, {"requestStage", "Request"}});

@@ -3,6 +3,7 @@
 #include <ws2tcpip.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -104,8 +105,9 @@ bool WebSocket::ReadExact(char* out, size_t n) {
   return true;
 }
 
-bool WebSocket::Receive(std::string& message) {
+bool WebSocket::Receive(std::string& message, size_t limit, uint64_t& fullLength) {
   message.clear();
+  fullLength = 0;
   for (;;) {
     unsigned char head[2];
     if (!ReadExact(reinterpret_cast<char*>(head), 2)) return false;
@@ -125,7 +127,20 @@ bool WebSocket::Receive(std::string& message) {
     unsigned char mask[4] = {};
     const bool masked = (head[1] & 0x80) != 0;
     if (masked && !ReadExact(reinterpret_cast<char*>(mask), 4)) return false;
-    if (length > (static_cast<uint64_t>(1) << 31)) return false;
+    const bool data = opcode <= 0x2;  // continuation, text, binary (not used by DevTools; kept as text)
+    if (data && fullLength + length > limit) {
+      // Too long to keep: read through, keeping only the first bytes (never a fresh block per frame).
+      fullLength += length;
+      char chunk[65536];
+      while (length > 0) {
+        const size_t n = length < sizeof chunk ? static_cast<size_t>(length) : sizeof chunk;
+        if (!ReadExact(chunk, n)) return false;
+        if (message.size() < kKeptOfOversized) message.append(chunk, std::min(n, kKeptOfOversized - message.size()));
+        length -= n;
+      }
+      if (fin) return true;
+      continue;
+    }
     std::string payload(static_cast<size_t>(length), '\0');
     if (length && !ReadExact(&payload[0], payload.size())) return false;
     if (masked)
@@ -134,8 +149,13 @@ bool WebSocket::Receive(std::string& message) {
     switch (opcode) {
       case 0x0:  // continuation
       case 0x1:  // text
-      case 0x2:  // binary (not used by DevTools; kept as text)
-        message += payload;
+      case 0x2:  // binary
+        fullLength += payload.size();
+        if (message.empty()) {
+          message.swap(payload);  // a message in one frame: no second copy
+        } else {
+          message += payload;
+        }
         if (fin) return true;
         break;
       case 0x8:  // close

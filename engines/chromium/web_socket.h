@@ -4,10 +4,14 @@
 // One thread reads; any thread may send (sends are serialised).
 #include <winsock2.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
 namespace chromium {
+
+// What Receive keeps of a message beyond its limit: enough to tell an answer's id.
+constexpr size_t kKeptOfOversized = 256;
 
 class WebSocket {
  public:
@@ -20,8 +24,10 @@ class WebSocket {
   bool Connect(int port, const std::string& path);
   // Sends one text message; false once the connection is gone.
   bool SendText(const std::string& text);
-  // Blocks until the next whole text message; false when the connection closed or failed.
-  bool Receive(std::string& message);
+  // Blocks until the next whole text message; false when the connection closed or failed. A
+  // message longer than `limit` bytes is read to its end but only its first bytes are kept
+  // (kKeptOfOversized): `fullLength` tells its length either way.
+  bool Receive(std::string& message, size_t limit, uint64_t& fullLength);
   // Ends the connection; a thread blocked in Receive returns false.
   void Shutdown();
 

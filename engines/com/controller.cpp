@@ -6,8 +6,9 @@
 
 namespace engine {
 
-Controller::Controller(std::shared_ptr<Page> page) : page_(std::move(page)) {
-  webview_ = Ref<WebView>::Adopt(new WebView(page_));
+Controller::Controller(std::shared_ptr<Page> page, engine_abi::ICoreWebView2Environment* environment)
+    : page_(std::move(page)) {
+  webview_ = Ref<WebView>::Adopt(new WebView(page_, environment));
   page_->controllerSink = this;
 }
 

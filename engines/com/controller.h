@@ -16,7 +16,8 @@ class WebView;
 class Controller final : public ComObject<engine_abi::ICoreWebView2Controller, engine_abi::IID_ICoreWebView2Controller>,
                          public ControllerSink {
  public:
-  explicit Controller(std::shared_ptr<Page> page);
+  // `environment`: the environment that creates it, which its webview reports (get_Environment).
+  Controller(std::shared_ptr<Page> page, engine_abi::ICoreWebView2Environment* environment);
 
   HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* isVisible) override;
   HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL isVisible) override;

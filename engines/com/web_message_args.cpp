@@ -7,9 +7,19 @@
 
 namespace engine {
 
+namespace {
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+}  // namespace
+
 std::wstring JsonQuote(const std::wstring& text) {
   std::wstring out = L"\"";
-  for (wchar_t c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    // A lone surrogate is written as its escape, as the page's JSON.stringify writes it; a pair as it is.
+    const bool paired = (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ||
+                        (IsLowSurrogate(c) && i > 0 && IsHighSurrogate(text[i - 1]));
+    const bool lone = (IsHighSurrogate(c) || IsLowSurrogate(c)) && !paired;
     switch (c) {
       case L'"': out += L"\\\""; break;
       case L'\\': out += L"\\\\"; break;
@@ -19,7 +29,7 @@ std::wstring JsonQuote(const std::wstring& text) {
       case L'\b': out += L"\\b"; break;
       case L'\f': out += L"\\f"; break;
       default:
-        if (c < 0x20) {
+        if (c < 0x20 || lone) {
           wchar_t buf[8];
           swprintf(buf, 8, L"\\u%04x", static_cast<unsigned>(c));
           out += buf;

@@ -14,7 +14,10 @@ namespace {
 std::wstring TokenText(EventRegistrationToken token) { return std::to_wstring(token.value); }
 }  // namespace
 
-WebView::WebView(std::shared_ptr<Page> page) : page_(std::move(page)) { page_->sink = this; }
+WebView::WebView(std::shared_ptr<Page> page, ICoreWebView2Environment* environment)
+    : page_(std::move(page)), FEnvironment(Ref<ICoreWebView2Environment>::Share(environment)) {
+  page_->sink = this;
+}
 
 WebView::~WebView() {
   if (page_->sink == this) page_->sink = nullptr;
@@ -389,7 +392,12 @@ HRESULT WebView::get_CookieManager(IUnknown** cookieManager) {
 }
 HRESULT WebView::get_Environment(ICoreWebView2Environment** environment) {
   if (environment) *environment = nullptr;
-  return Unsupported(L"get_Environment");
+  if (HRESULT hr = Enter(L"get_Environment"); FAILED(hr)) return hr;
+  if (!environment) return E_POINTER;
+  if (!FEnvironment) return E_NOTIMPL;
+  *environment = FEnvironment.get();
+  (*environment)->AddRef();  // the caller's reference
+  return S_OK;
 }
 HRESULT WebView::TrySuspend(IUnknown*) { return Unsupported(L"TrySuspend"); }
 HRESULT WebView::Resume() { return Unsupported(L"Resume"); }

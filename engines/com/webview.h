@@ -23,7 +23,8 @@ constexpr int32_t kHandlerKinds = 8;
 // and _8 to _16 when it offers printing to PDF and the print dialog (webview_later.cpp).
 class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi::IID_ICoreWebView2>, public EventSink {
  public:
-  explicit WebView(std::shared_ptr<Page> page);
+  // `environment`: the environment that created the webview (get_Environment), held while the webview lives.
+  WebView(std::shared_ptr<Page> page, engine_abi::ICoreWebView2Environment* environment);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
 
@@ -197,6 +198,7 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi:
   HRESULT RemoveHandler(int32_t kind, const wchar_t* name, EventRegistrationToken token);
 
   std::shared_ptr<Page> page_;
+  Ref<engine_abi::ICoreWebView2Environment> FEnvironment;
   Ref<Settings> settings_;
   HandlerList handlers_;
 };

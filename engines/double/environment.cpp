@@ -30,7 +30,7 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parentWindow,
       done->Invoke(E_ABORT, nullptr);
       return;
     }
-    auto controller = Ref<Controller>::Adopt(new Controller(EngineCore::Instance().OpenPage(parentWindow)));
+    auto controller = Ref<Controller>::Adopt(new Controller(EngineCore::Instance().OpenPage(parentWindow), self.get()));
     done->Invoke(S_OK, controller.get());
   });
   return S_OK;
