@@ -125,7 +125,9 @@ struct Page {
   std::vector<int32_t> printDialogs;
   ControllerSink* controllerSink = nullptr;  // the live controller object
   int32_t lastHandled = -1;                  // see Engine_LastHandled
-  bool focused = false;                      // MoveFocus gave the page the focus (Chromium engine)
+  // Cancel as the handlers of the last NavigationStarting left it: an engine stops that navigation.
+  bool navigationCancelled = false;
+  bool focused = false;  // MoveFocus gave the page the focus (Chromium engine)
   // The runtime's defaults: every switch on but password autosave.
   BOOL switches[kPageSwitchCount] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE, TRUE};
 };

@@ -99,6 +99,8 @@ void WebView::DeliverEvent(int32_t event, const EventData& data) {
         break;
     }
   }
+  if (event == ENGINE_EVENT_NAVIGATION_STARTING)
+    page_->navigationCancelled = static_cast<NavigationStartingArgs*>(args.get())->Cancelled();
 }
 
 void WebView::DeliverWebMessage(const std::wstring& source, const std::wstring& text, bool isString) {

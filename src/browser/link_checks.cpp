@@ -34,7 +34,9 @@ void TTamrelEdgeBrowser::NoteOwnNavigation(const std::wstring& url) {
 }
 
 bool TTamrelEdgeBrowser::CheckNavigation(ICoreWebView2NavigationStartingEventArgs* args) {
-  if (!args || FLinks.Allowed.empty()) return true;
+  // The starts of the publication's own navigations are taken off the list whatever the rules,
+  // so that none stays to let a page's later navigation through.
+  if (!args || (FLinks.Allowed.empty() && FOwnOrigins.empty())) return true;
   const std::wstring url = UriOf(args);
   UINT64 id = 0;
   if (FAILED(args->get_NavigationId(&id))) id = 0;

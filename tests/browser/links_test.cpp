@@ -88,6 +88,15 @@ TEST_F(Links, ThePublicationsOwnNavigationsAndTheirRedirectsPass) {
   EXPECT_EQ(Cancels(), Texts{L"put_Cancel 1"});
 }
 
+TEST_F(Links, AnOwnNavigationThatStartedBeforeTheRulesLeavesNothingBehind) {
+  ASSERT_NO_FATAL_FAILURE(ReadyHost());
+  ASSERT_EQ(Navigate(L"Rect1", L"https://partner.example/"), 1);
+  PageNavigates(L"https://partner.example/", 20);
+  ASSERT_EQ(SetLinks(L"https://example.com", L"block", L""), 1);
+  PageNavigates(L"https://partner.example/", 21);
+  EXPECT_EQ(Cancels(), Texts{L"put_Cancel 1"});
+}
+
 TEST_F(Links, NoSitesMeansAnywhereAndAsksTheEngineNothing) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   ASSERT_EQ(SetLinks(L"", L"", L""), 1);
