@@ -4,6 +4,7 @@
 #include "actions/browser_lookup.h"
 #include "browser/link_rules.h"
 #include "browser/tamrel_edge_browser.h"
+#include <utility>
 
 TActionResult SetLinks(const std::wstring& name, const std::wstring& sites, const std::wstring& otherLinks,
                        const std::wstring& newWindows) {
@@ -11,7 +12,7 @@ TActionResult SetLinks(const std::wstring& name, const std::wstring& sites, cons
   std::wstring failure;
   if (!ParseLinkRules(sites, otherLinks, newWindows, rules, failure)) return Failed(failure);
   return WithBrowserHost(name, [&](TTamrelEdgeBrowser& host) {
-    host.SetLinkRules(rules);
+    host.SetLinkRules(std::move(rules));
     return Done();
   });
 }

@@ -21,8 +21,8 @@ std::wstring UriOf(ICoreWebView2NavigationStartingEventArgs* args) {
 }
 }  // namespace
 
-void TTamrelEdgeBrowser::SetLinkRules(const TLinkRules& rules) {
-  FLinks = rules;
+void TTamrelEdgeBrowser::SetLinkRules(TLinkRules rules) {
+  FLinks = std::move(rules);
   WriteLog(L"Links of Rectangle \"" + FRectangleName + L"\": " + FLinks.Describe() +
            (IsReady() ? L"" : L" (new windows handled once the browser is ready)"));
   if (IsReady()) SubscribeNewWindows();

@@ -1,32 +1,24 @@
 #include "browser/link_rules.h"
+#include <iterator>
 #include "browser/link_words.h"
 #include "browser/trusted_origins.h"
 #include "support/text.h"
 
 namespace {
-template <class TChoice, size_t N>
-bool ReadWord(const std::wstring& text, const wchar_t* const (&words)[N], const TChoice (&choices)[N],
-              const wchar_t* what, TChoice& choice, std::wstring& failure) {
+// The index of the word text names among count words (0, the default, for an empty text); -1
+// with the reason in failure for any other text.
+int WordIndex(const std::wstring& text, const wchar_t* const* words, size_t count, const wchar_t* what,
+              std::wstring& failure) {
   const std::wstring word = Trim(text);
-  if (word.empty()) {
-    choice = choices[0];
-    return true;
-  }
+  if (word.empty()) return 0;
   std::wstring known;
-  for (size_t i = 0; i < N; ++i) {
-    if (SameTextAscii(word, words[i])) {
-      choice = choices[i];
-      return true;
-    }
-    known += (i ? (i + 1 == N ? L" or " : L", ") : L"") + std::wstring(words[i]);
+  for (size_t i = 0; i < count; ++i) {
+    if (SameTextAscii(word, words[i])) return static_cast<int>(i);
+    known += (i ? (i + 1 == count ? L" or " : L", ") : L"") + std::wstring(words[i]);
   }
   failure = L"\"" + word + L"\" is no choice for " + what + L": write " + known + L".";
-  return false;
+  return -1;
 }
-
-constexpr TOtherLinks kOtherChoices[] = {TOtherLinks::Block, TOtherLinks::Browser};
-constexpr TNewWindows kNewWindowChoices[] = {TNewWindows::Window, TNewWindows::Same, TNewWindows::Browser,
-                                             TNewWindows::Block};
 }  // namespace
 
 bool TLinkRules::Allows(const std::wstring& url) const {
@@ -44,11 +36,16 @@ std::wstring TLinkRules::Describe() const {
 
 bool ParseLinkRules(const std::wstring& sites, const std::wstring& other, const std::wstring& newWindows,
                     TLinkRules& rules, std::wstring& failure) {
-  TLinkRules read;
-  failure = ParseOriginPatterns(sites, read.Allowed);
+  std::vector<std::wstring> allowed;
+  failure = ParseOriginPatterns(sites, allowed);
   if (!failure.empty()) return false;
-  if (!ReadWord(other, kOtherLinkWords, kOtherChoices, L"other links", read.Other, failure)) return false;
-  if (!ReadWord(newWindows, kNewWindowWords, kNewWindowChoices, L"new windows", read.NewWindows, failure)) return false;
-  rules = std::move(read);
+  const int otherIndex = WordIndex(other, kOtherLinkWords, std::size(kOtherLinkWords), L"other links", failure);
+  if (otherIndex < 0) return false;
+  const int windowIndex = WordIndex(newWindows, kNewWindowWords, std::size(kNewWindowWords), L"new windows", failure);
+  if (windowIndex < 0) return false;
+  rules.Allowed = std::move(allowed);
+  // The words' order is the enumerators' order.
+  rules.Other = static_cast<TOtherLinks>(otherIndex);
+  rules.NewWindows = static_cast<TNewWindows>(windowIndex);
   return true;
 }

@@ -104,7 +104,7 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
 
   // Where the pages may lead the browser (zkTamrelLinks): the navigation check applies at once,
   // the handling of new windows is subscribed when the browser is ready (at once when it is).
-  void SetLinkRules(const TLinkRules& rules);
+  void SetLinkRules(TLinkRules rules);
 
   // The step the browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);

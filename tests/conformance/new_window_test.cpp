@@ -83,15 +83,17 @@ TEST_P(CancelledNavigation, CompletesUnsuccessfulAsCanceledAndThePageStays) {
       "COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED: 'also reported when the app cancels the navigation in "
       "NavigationStarting' (NavigationCompleted with IsSuccess FALSE)");
   EventRegistrationToken token{};
-  ASSERT_EQ(S_OK, client_.WebView()->add_NavigationStarting(
-                      TNavigationStartingHandler::Make(
-                          L"starting", [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-                            TEngineString uri;
-                            args->get_Uri(uri.Receive());
-                            if (uri.Text().find(L"other.html") != std::wstring::npos) args->put_Cancel(TRUE);
-                          })
-                          .Get(),
-                      &token));
+  ASSERT_EQ(S_OK,
+            client_.WebView()->add_NavigationStarting(
+                TNavigationStartingHandler::Make(L"starting",
+                                                 [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+                                                   TEngineString uri;
+                                                   args->get_Uri(uri.Receive());
+                                                   if (uri.Text().find(L"other.html") != std::wstring::npos)
+                                                     args->put_Cancel(TRUE);
+                                                 })
+                    .Get(),
+                &token));
   if (GetParam().byPage)
     client_.Eval(L"document.getElementById('other').click()");
   else
