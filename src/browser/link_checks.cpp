@@ -7,6 +7,7 @@
 #include "browser/tamrel_edge_browser.h"
 #include "browser/trusted_origins.h"
 #include "support/diagnostic_log.h"
+#include "support/text.h"
 #include "webview2/com_handler.h"
 #include "webview2/engine_string.h"
 
@@ -14,6 +15,9 @@ namespace {
 // Own navigations whose start has not come are few; an engine that never starts one (a refused
 // URL) must not make the list grow.
 constexpr size_t kMostOwnOrigins = 8;
+// A page cannot make the plug-in open more than a few addresses in the default browser at once:
+// what it asks beyond these before they are opened is dropped.
+constexpr size_t kMostLinksToOpen = 4;
 
 std::wstring UriOf(ICoreWebView2NavigationStartingEventArgs* args) {
   TEngineString uri;
@@ -29,8 +33,10 @@ void TTamrelEdgeBrowser::SetLinkRules(TLinkRules rules) {
 }
 
 void TTamrelEdgeBrowser::NoteOwnNavigation(const std::wstring& url) {
+  std::wstring origin = OriginOfURL(url);
+  if (origin.empty()) return;  // nothing a page's navigation could be taken for
   if (FOwnOrigins.size() == kMostOwnOrigins) FOwnOrigins.erase(FOwnOrigins.begin());
-  FOwnOrigins.push_back(OriginOfURL(url));
+  FOwnOrigins.push_back(std::move(origin));
 }
 
 bool TTamrelEdgeBrowser::CheckNavigation(ICoreWebView2NavigationStartingEventArgs* args) {
@@ -50,9 +56,10 @@ bool TTamrelEdgeBrowser::CheckNavigation(ICoreWebView2NavigationStartingEventArg
   }
   if (FLinks.Allows(url)) return true;
   args->put_Cancel(TRUE);
-  WriteLog(L"Navigation of Rectangle \"" + FRectangleName + L"\" to " + url +
-           L" cancelled: not among its allowed sites" +
-           (FLinks.Other == TOtherLinks::Browser ? L"; sent to the default browser." : L"."));
+  if (FPageLog.Admit(FRectangleName))
+    WriteLog(L"Navigation of Rectangle \"" + FRectangleName + L"\" to " + url +
+             L" cancelled: not among its allowed sites" +
+             (FLinks.Other == TOtherLinks::Browser ? L"; sent to the default browser." : L"."));
   if (FLinks.Other == TOtherLinks::Browser) SendToDefaultBrowser(url);
   return false;
 }
@@ -88,11 +95,18 @@ void TTamrelEdgeBrowser::HandleNewWindowRequested(ICoreWebView2NewWindowRequeste
   } else if (choice == TNewWindows::Browser) {
     outcome = L"sent to the default browser";
   }
-  WriteLog(L"New window for " + url + L" from Rectangle \"" + FRectangleName + L"\" " + outcome + L".");
+  if (FPageLog.Admit(FRectangleName))
+    WriteLog(L"New window for " + url + L" from Rectangle \"" + FRectangleName + L"\" " + outcome + L".");
   if (choice == TNewWindows::Browser) SendToDefaultBrowser(url);
 }
 
 void TTamrelEdgeBrowser::SendToDefaultBrowser(const std::wstring& url) {
+  if (FLinksToOpen.size() == kMostLinksToOpen) {
+    if (FPageLog.Admit(FRectangleName))
+      WriteLog(L"The default browser is not asked to open " + url + L" for Rectangle \"" + FRectangleName +
+               L"\": the page asked for more than " + UnsignedText(kMostLinksToOpen) + L" at once.");
+    return;
+  }
   FLinksToOpen.push_back(url);
   if (FLinksToOpen.size() > 1) return;  // the message is on its way
   if (!Handle() || !PostMessageW(Handle(), WM_HOSTOPENLINKS, 0, 0)) {

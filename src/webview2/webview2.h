@@ -448,8 +448,8 @@ struct ICoreWebView2WebMessageReceivedEventArgs : public IUnknown {
 };
 
 // A page asks for a new window (window.open, a link with target=_blank). The plug-in reads the
-// URI and sets Handled; it never hands the runtime a WebView of its own, so the slots from
-// put_NewWindow on are declared by size only.
+// URI and sets Handled; it never hands the runtime a WebView of its own nor takes a deferral,
+// and the window features' interface stands as IUnknown (a pointer of the same size).
 struct ICoreWebView2NewWindowRequestedEventArgs : public IUnknown {
   TAMREL_WV2_IID(0x34acb11c, 0xfc37, 0x4418, 0x91, 0x32, 0xf9, 0xc2, 0x1d, 0x1e, 0xaf, 0xb9)
   TAMREL_WV2_METHOD(get_Uri, LPWSTR* uri);                        // 3

@@ -76,6 +76,29 @@ TEST_F(Links, BrowserSendsTheCancelledLinkToTheDefaultBrowser) {
              "http and https links are sent there)."));
 }
 
+TEST_F(Links, APageOpensNoMoreThanFourAddressesInTheDefaultBrowserAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(ReadyHost());
+  ASSERT_EQ(SetLinks(L"file", L"browser", L"browser"), 1);
+  const wchar_t* const uris[] = {L"https://a.example/", L"https://b.example/", L"https://c.example/",
+                                 L"https://d.example/", L"https://e.example/", L"https://f.example/"};
+  for (const wchar_t* uri : uris) {
+    EngineEventArgs args{};
+    args.uri = uri;
+    engine::Client().Fire(1, ENGINE_EVENT_NAVIGATION_STARTING, args);
+    engine::Client().RequestNewWindow(1, uri, false);
+  }
+  DrainPostedMessages();
+  EXPECT_EQ(Cancels().size(), 6u);
+  EXPECT_EQ(testhost::DefaultBrowserCalls(), (Texts{L"open https://a.example/", L"open https://a.example/",
+                                                    L"open https://b.example/", L"open https://b.example/"}));
+  EXPECT_TRUE(
+      LogHas("The default browser is not asked to open https://c.example/ for Rectangle \"Rect1\": the "
+             "page asked for more than 4 at once."));
+  // Once those are opened, the next ones go again.
+  PageNavigates(L"https://g.example/", 30);
+  EXPECT_EQ(testhost::DefaultBrowserCalls().size(), 5u);
+}
+
 TEST_F(Links, ThePublicationsOwnNavigationsAndTheirRedirectsPass) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   ASSERT_EQ(SetLinks(L"https://example.com", L"block", L""), 1);
