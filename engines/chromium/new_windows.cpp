@@ -44,19 +44,19 @@ void ChromiumCore::OnNewWindow(const State& s, const std::string& payload) {
   const std::wstring uri = FromUtf8(Text(request, "u"));
   const BOOL user = Has(request, "g") && Member(request, "g").is_boolean() && Member(request, "g").get<bool>();
   std::weak_ptr<PageState> weak = s;
-  auto decided = [this, weak, uri](const engine::NewWindowOutcome& outcome) {
+  auto decided = [this, weak, uri](const engine::TNewWindowOutcome& outcome) {
     State state = weak.lock();
     if (!state || state->page->closed) return;
-    if (outcome.newWindow) {
+    if (outcome.NewWindow) {
       // The WebView the handler gave shows the content.
       for (const auto& entry : pages_)
-        if (engine::WebView::Serves(entry.second->page->sink, outcome.newWindow.get())) {
+        if (engine::WebView::Serves(entry.second->page->sink, outcome.NewWindow.get())) {
           Navigate(*entry.second->page, uri);
           return;
         }
       return;
     }
-    if (outcome.handled) return;
+    if (outcome.Handled) return;
     // Nobody handled it: the runtime's own popup, here a page target of the same browser.
     const std::string url = ToUtf8(uri);
     state->Send("Target.createTarget", Json{{"url", url}, {"newWindow", true}}, [weak, uri](const Json& answer) {
@@ -76,7 +76,7 @@ void ChromiumCore::OnNewWindow(const State& s, const std::string& payload) {
   if (page->sink && !page->closed)
     page->sink->DeliverNewWindow(uri, user, decided);
   else
-    decided(engine::NewWindowOutcome());
+    decided(engine::TNewWindowOutcome());
 }
 
 void ChromiumCore::ClosePopups(const State& s) {

@@ -201,7 +201,8 @@ void EngineCore::RequestNewWindow(int32_t number, const std::wstring& uri, BOOL 
   if (!page) return;
   Post([page, uri, isUserInitiated] {
     // The double opens no window whatever the handlers decide: the plug-in's calls are the record.
-    if (page->sink && !page->closed) page->sink->DeliverNewWindow(uri, isUserInitiated, [](const NewWindowOutcome&) {});
+    if (page->sink && !page->closed)
+      page->sink->DeliverNewWindow(uri, isUserInitiated, [](const TNewWindowOutcome&) {});
   });
 }
 

@@ -71,7 +71,7 @@ class EventSink {
   virtual void DeliverWebMessage(const std::wstring& source, const std::wstring& text, bool isString) = 0;
   // A page asks for a new window: the NewWindowRequested handlers decide, and done hears how
   // (at once when there are none: not handled).
-  virtual void DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, NewWindowDone done) = 0;
+  virtual void DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, TNewWindowDone done) = 0;
   virtual int32_t HandlerCount() const = 0;
   virtual void DropHandlers() = 0;  // Close(): release every handler reference
  protected:

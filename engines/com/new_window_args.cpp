@@ -6,80 +6,80 @@
 
 namespace engine {
 
-HRESULT NewWindowArgs::get_Uri(LPWSTR* uri) {
-  Behaviour().Record(L"get_Uri", L"", webview_);
-  return CopyOutString(uri_.c_str(), uri);
+HRESULT TNewWindowArgs::get_Uri(LPWSTR* uri) {
+  Behaviour().Record(L"get_Uri", L"", FWebView);
+  return CopyOutString(FUri.c_str(), uri);
 }
 
-HRESULT NewWindowArgs::put_NewWindow(engine_abi::ICoreWebView2* newWindow) {
-  Behaviour().Record(L"put_NewWindow", newWindow ? L"webview" : L"(null)", webview_);
-  outcome_.newWindow = Ref<engine_abi::ICoreWebView2>::Share(newWindow);
+HRESULT TNewWindowArgs::put_NewWindow(engine_abi::ICoreWebView2* newWindow) {
+  Behaviour().Record(L"put_NewWindow", newWindow ? L"webview" : L"(null)", FWebView);
+  FOutcome.NewWindow = Ref<engine_abi::ICoreWebView2>::Share(newWindow);
   return S_OK;
 }
 
-HRESULT NewWindowArgs::get_NewWindow(engine_abi::ICoreWebView2** newWindow) {
-  Behaviour().Record(L"get_NewWindow", L"", webview_);
+HRESULT TNewWindowArgs::get_NewWindow(engine_abi::ICoreWebView2** newWindow) {
+  Behaviour().Record(L"get_NewWindow", L"", FWebView);
   if (!newWindow) return E_POINTER;
-  *newWindow = outcome_.newWindow.get();
+  *newWindow = FOutcome.NewWindow.get();
   if (*newWindow) (*newWindow)->AddRef();
   return S_OK;
 }
 
-HRESULT NewWindowArgs::put_Handled(BOOL handled) {
-  Behaviour().Record(L"put_Handled", ArgBool(handled), webview_);
-  outcome_.handled = handled ? TRUE : FALSE;
+HRESULT TNewWindowArgs::put_Handled(BOOL handled) {
+  Behaviour().Record(L"put_Handled", ArgBool(handled), FWebView);
+  FOutcome.Handled = handled ? TRUE : FALSE;
   return S_OK;
 }
 
-HRESULT NewWindowArgs::get_Handled(BOOL* handled) {
-  Behaviour().Record(L"get_Handled", L"", webview_);
+HRESULT TNewWindowArgs::get_Handled(BOOL* handled) {
+  Behaviour().Record(L"get_Handled", L"", FWebView);
   if (!handled) return E_POINTER;
-  *handled = outcome_.handled;
+  *handled = FOutcome.Handled;
   return S_OK;
 }
 
-HRESULT NewWindowArgs::get_IsUserInitiated(BOOL* isUserInitiated) {
-  Behaviour().Record(L"get_IsUserInitiated", L"", webview_);
+HRESULT TNewWindowArgs::get_IsUserInitiated(BOOL* isUserInitiated) {
+  Behaviour().Record(L"get_IsUserInitiated", L"", FWebView);
   if (!isUserInitiated) return E_POINTER;
-  *isUserInitiated = isUserInitiated_;
+  *isUserInitiated = FIsUserInitiated;
   return S_OK;
 }
 
-HRESULT NewWindowArgs::GetDeferral(engine_abi::ICoreWebView2Deferral** deferral) {
-  Behaviour().Record(L"GetDeferral", L"", webview_);
+HRESULT TNewWindowArgs::GetDeferral(engine_abi::ICoreWebView2Deferral** deferral) {
+  Behaviour().Record(L"GetDeferral", L"", FWebView);
   if (!deferral) return E_POINTER;
-  deferred_ = true;
-  *deferral = new Deferral(webview_, Ref<NewWindowArgs>::Share(this));
+  FDeferred = true;
+  *deferral = new TDeferral(FWebView, Ref<TNewWindowArgs>::Share(this));
   return S_OK;
 }
 
-HRESULT NewWindowArgs::get_WindowFeatures(IUnknown** value) {
-  Behaviour().Record(L"get_WindowFeatures", L"", webview_);
+HRESULT TNewWindowArgs::get_WindowFeatures(IUnknown** value) {
+  Behaviour().Record(L"get_WindowFeatures", L"", FWebView);
   if (value) *value = nullptr;
   return E_NOTIMPL;
 }
 
-void NewWindowArgs::HandlersReturned() {
-  handlersReturned_ = true;
-  if (!deferred_) Finish();
+void TNewWindowArgs::HandlersReturned() {
+  FHandlersReturned = true;
+  if (!FDeferred) Finish();
 }
 
-void NewWindowArgs::DeferralCompleted() {
-  deferred_ = false;
-  if (handlersReturned_) Finish();
+void TNewWindowArgs::DeferralCompleted() {
+  FDeferred = false;
+  if (FHandlersReturned) Finish();
 }
 
-void NewWindowArgs::Finish() {
-  if (!done_) return;
-  const NewWindowDone done = std::move(done_);
-  done_ = nullptr;
-  done(outcome_);
+void TNewWindowArgs::Finish() {
+  if (!FDone) return;
+  const TNewWindowDone done = std::move(FDone);
+  FDone = nullptr;
+  done(FOutcome);
 }
 
-HRESULT Deferral::Complete() {
-  Behaviour().Record(L"Complete", L"", webview_);
-  if (!args_) return S_OK;
-  Ref<NewWindowArgs> args = std::move(args_);
+HRESULT TDeferral::Complete() {
+  Behaviour().Record(L"Complete", L"", FWebView);
+  if (!FArgs) return S_OK;
+  Ref<TNewWindowArgs> args = std::move(FArgs);
   args->DeferralCompleted();
   return S_OK;
 }

@@ -12,17 +12,17 @@
 
 namespace engine {
 
-struct NewWindowOutcome {
-  BOOL handled = FALSE;
-  Ref<engine_abi::ICoreWebView2> newWindow;  // null: none was given
+struct TNewWindowOutcome {
+  BOOL Handled = FALSE;
+  Ref<engine_abi::ICoreWebView2> NewWindow;  // null: none was given
 };
-using NewWindowDone = std::function<void(const NewWindowOutcome&)>;
+using TNewWindowDone = std::function<void(const TNewWindowOutcome&)>;
 
-class NewWindowArgs final : public ComObject<engine_abi::ICoreWebView2NewWindowRequestedEventArgs,
-                                             engine_abi::IID_ICoreWebView2NewWindowRequestedEventArgs> {
+class TNewWindowArgs final : public ComObject<engine_abi::ICoreWebView2NewWindowRequestedEventArgs,
+                                              engine_abi::IID_ICoreWebView2NewWindowRequestedEventArgs> {
  public:
-  NewWindowArgs(int32_t webview, std::wstring uri, BOOL isUserInitiated, NewWindowDone done)
-      : webview_(webview), uri_(std::move(uri)), isUserInitiated_(isUserInitiated), done_(std::move(done)) {}
+  TNewWindowArgs(int32_t webview, std::wstring uri, BOOL isUserInitiated, TNewWindowDone done)
+      : FWebView(webview), FUri(std::move(uri)), FIsUserInitiated(isUserInitiated), FDone(std::move(done)) {}
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
   HRESULT STDMETHODCALLTYPE put_NewWindow(engine_abi::ICoreWebView2* newWindow) override;
   HRESULT STDMETHODCALLTYPE get_NewWindow(engine_abi::ICoreWebView2** newWindow) override;
@@ -39,24 +39,24 @@ class NewWindowArgs final : public ComObject<engine_abi::ICoreWebView2NewWindowR
  private:
   void Finish();
 
-  int32_t webview_;
-  std::wstring uri_;
-  BOOL isUserInitiated_;
-  NewWindowDone done_;
-  NewWindowOutcome outcome_;
-  bool deferred_ = false;
-  bool handlersReturned_ = false;
+  int32_t FWebView;
+  std::wstring FUri;
+  BOOL FIsUserInitiated;
+  TNewWindowDone FDone;
+  TNewWindowOutcome FOutcome;
+  bool FDeferred = false;
+  bool FHandlersReturned = false;
 };
 
-class Deferral final : public ComObject<engine_abi::ICoreWebView2Deferral, engine_abi::IID_ICoreWebView2Deferral> {
+class TDeferral final : public ComObject<engine_abi::ICoreWebView2Deferral, engine_abi::IID_ICoreWebView2Deferral> {
  public:
-  Deferral(int32_t webview, Ref<NewWindowArgs> args) : webview_(webview), args_(std::move(args)) {}
+  TDeferral(int32_t webview, Ref<TNewWindowArgs> args) : FWebView(webview), FArgs(std::move(args)) {}
   // The first call completes; a second one changes nothing.
   HRESULT STDMETHODCALLTYPE Complete() override;
 
  private:
-  int32_t webview_;
-  Ref<NewWindowArgs> args_;
+  int32_t FWebView;
+  Ref<TNewWindowArgs> FArgs;
 };
 
 }  // namespace engine

@@ -113,10 +113,10 @@ void WebView::DeliverWebMessage(const std::wstring& source, const std::wstring& 
   }
 }
 
-void WebView::DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, NewWindowDone done) {
+void WebView::DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, TNewWindowDone done) {
   auto self = Ref<WebView>::Share(this);
   const std::vector<HandlerList::Registration> targets = handlers_.Snapshot(kNewWindowHandlers);
-  auto args = Ref<NewWindowArgs>::Adopt(new NewWindowArgs(page_->number, uri, isUserInitiated, std::move(done)));
+  auto args = Ref<TNewWindowArgs>::Adopt(new TNewWindowArgs(page_->number, uri, isUserInitiated, std::move(done)));
   for (const HandlerList::Registration& r : targets) {
     if (page_->closed || !handlers_.IsRegistered(r.token)) continue;
     static_cast<ICoreWebView2NewWindowRequestedEventHandler*>(r.handler.get())->Invoke(this, args.get());

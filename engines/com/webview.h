@@ -186,7 +186,7 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi:
   // EventSink
   void DeliverEvent(int32_t event, const EventData& data) override;
   void DeliverWebMessage(const std::wstring& source, const std::wstring& text, bool isString) override;
-  void DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, NewWindowDone done) override;
+  void DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, TNewWindowDone done) override;
   // Whether webView is the webview object whose page's sink is `sink` (no call is made on it).
   static bool Serves(const EventSink* sink, const engine_abi::ICoreWebView2* webView);
   int32_t HandlerCount() const override;

@@ -43,7 +43,7 @@ class Links : public BrowserTest {
   static std::vector<std::wstring> Cancels(int from = 0) { return CallsNamed({L"put_Cancel"}, from); }
 };
 
-using Texts = std::vector<std::wstring>;
+using TTexts = std::vector<std::wstring>;
 
 TEST_F(Links, ANavigationElsewhereIsCancelledAndAnAllowedOnePasses) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
@@ -51,11 +51,11 @@ TEST_F(Links, ANavigationElsewhereIsCancelledAndAnAllowedOnePasses) {
   PageNavigates(L"https://example.com/page", 10);
   PageNavigates(L"https://shop.example.org/cart", 11);
   PageNavigates(L"about:blank", 12);
-  EXPECT_EQ(Cancels(), Texts{});
+  EXPECT_EQ(Cancels(), TTexts{});
   PageNavigates(L"https://elsewhere.example/", 13);
   PageNavigates(L"http://example.com/", 14);  // another scheme is another site
-  EXPECT_EQ(Cancels(), (Texts{L"put_Cancel 1", L"put_Cancel 1"}));
-  EXPECT_EQ(testhost::DefaultBrowserCalls(), Texts{});
+  EXPECT_EQ(Cancels(), (TTexts{L"put_Cancel 1", L"put_Cancel 1"}));
+  EXPECT_EQ(testhost::DefaultBrowserCalls(), TTexts{});
   EXPECT_TRUE(
       LogHas("Navigation of Rectangle \"Rect1\" to https://elsewhere.example/ cancelled: not among its "
              "allowed sites."));
@@ -65,12 +65,12 @@ TEST_F(Links, BrowserSendsTheCancelledLinkToTheDefaultBrowser) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   ASSERT_EQ(SetLinks(L"file", L"BROWSER", L""), 1) << LastError();
   PageNavigates(L"https://elsewhere.example/a?b=1", 10);
-  EXPECT_EQ(Cancels(), Texts{L"put_Cancel 1"});
-  EXPECT_EQ(testhost::DefaultBrowserCalls(), Texts{L"open https://elsewhere.example/a?b=1"});
+  EXPECT_EQ(Cancels(), TTexts{L"put_Cancel 1"});
+  EXPECT_EQ(testhost::DefaultBrowserCalls(), TTexts{L"open https://elsewhere.example/a?b=1"});
   // Only web links go there: never a file or program that a page names.
   PageNavigates(L"ftp://files.example/setup.exe", 11);
-  EXPECT_EQ(Cancels(), (Texts{L"put_Cancel 1", L"put_Cancel 1"}));
-  EXPECT_EQ(testhost::DefaultBrowserCalls(), Texts{L"open https://elsewhere.example/a?b=1"});
+  EXPECT_EQ(Cancels(), (TTexts{L"put_Cancel 1", L"put_Cancel 1"}));
+  EXPECT_EQ(testhost::DefaultBrowserCalls(), TTexts{L"open https://elsewhere.example/a?b=1"});
   EXPECT_TRUE(
       LogHas("The default browser did not open ftp://files.example/setup.exe for Rectangle \"Rect1\" (only "
              "http and https links are sent there)."));
@@ -89,8 +89,8 @@ TEST_F(Links, APageOpensNoMoreThanFourAddressesInTheDefaultBrowserAtOnce) {
   }
   DrainPostedMessages();
   EXPECT_EQ(Cancels().size(), 6u);
-  EXPECT_EQ(testhost::DefaultBrowserCalls(), (Texts{L"open https://a.example/", L"open https://a.example/",
-                                                    L"open https://b.example/", L"open https://b.example/"}));
+  EXPECT_EQ(testhost::DefaultBrowserCalls(), (TTexts{L"open https://a.example/", L"open https://a.example/",
+                                                     L"open https://b.example/", L"open https://b.example/"}));
   EXPECT_TRUE(
       LogHas("The default browser is not asked to open https://c.example/ for Rectangle \"Rect1\": the "
              "page asked for more than 4 at once."));
@@ -105,10 +105,10 @@ TEST_F(Links, ThePublicationsOwnNavigationsAndTheirRedirectsPass) {
   ASSERT_EQ(Navigate(L"Rect1", L"https://partner.example/start"), 1);
   PageNavigates(L"https://partner.example/start", 20);
   PageNavigates(L"https://login.partner.example/", 20);  // its redirect: the same navigation
-  EXPECT_EQ(Cancels(), Texts{});
+  EXPECT_EQ(Cancels(), TTexts{});
   // The page itself may not go there again.
   PageNavigates(L"https://partner.example/other", 21);
-  EXPECT_EQ(Cancels(), Texts{L"put_Cancel 1"});
+  EXPECT_EQ(Cancels(), TTexts{L"put_Cancel 1"});
 }
 
 TEST_F(Links, AnOwnNavigationThatStartedBeforeTheRulesLeavesNothingBehind) {
@@ -117,7 +117,7 @@ TEST_F(Links, AnOwnNavigationThatStartedBeforeTheRulesLeavesNothingBehind) {
   PageNavigates(L"https://partner.example/", 20);
   ASSERT_EQ(SetLinks(L"https://example.com", L"block", L""), 1);
   PageNavigates(L"https://partner.example/", 21);
-  EXPECT_EQ(Cancels(), Texts{L"put_Cancel 1"});
+  EXPECT_EQ(Cancels(), TTexts{L"put_Cancel 1"});
 }
 
 TEST_F(Links, NoSitesMeansAnywhereAndAsksTheEngineNothing) {
@@ -125,52 +125,53 @@ TEST_F(Links, NoSitesMeansAnywhereAndAsksTheEngineNothing) {
   ASSERT_EQ(SetLinks(L"", L"", L""), 1);
   const int from = static_cast<int>(engine::CallsOf(1).size());
   PageNavigates(L"https://anywhere.example/", 10);
-  EXPECT_EQ(CallsNamed({L"put_Cancel", L"get_NavigationId"}, from), Texts{});
-  EXPECT_EQ(CallsNamed({L"add_NewWindowRequested"}), Texts{});  // window: the runtime's own popup
+  EXPECT_EQ(CallsNamed({L"put_Cancel", L"get_NavigationId"}, from), TTexts{});
+  EXPECT_EQ(CallsNamed({L"add_NewWindowRequested"}), TTexts{});  // window: the runtime's own popup
 }
 
-struct WindowCase {
-  const char* label;
-  std::wstring word;
-  Texts calls;       // put_Handled and Navigate on webview 1 after the request
-  Texts shellCalls;  // what reached the default browser
+struct TWindowCase {
+  const char* Label;
+  std::wstring Word;
+  TTexts Calls;       // put_Handled and Navigate on webview 1 after the request
+  TTexts ShellCalls;  // what reached the default browser
 };
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TWindowCase& c, std::ostream* os) { *os << c.Label; }
 
-class NewWindow : public Links, public ::testing::WithParamInterface<WindowCase> {};
+class NewWindow : public Links, public ::testing::WithParamInterface<TWindowCase> {};
 
 TEST_P(NewWindow, IsHandledAsChosen) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  ASSERT_EQ(SetLinks(L"", L"", GetParam().word), 1) << LastError();
+  ASSERT_EQ(SetLinks(L"", L"", GetParam().Word), 1) << LastError();
   const int from = static_cast<int>(engine::CallsOf(1).size());
   PageOpensWindow(L"https://popup.example/ad");
-  EXPECT_EQ(CallsNamed({L"put_Handled", L"Navigate", L"put_NewWindow"}, from), GetParam().calls);
-  EXPECT_EQ(testhost::DefaultBrowserCalls(), GetParam().shellCalls);
+  EXPECT_EQ(CallsNamed({L"put_Handled", L"Navigate", L"put_NewWindow"}, from), GetParam().Calls);
+  EXPECT_EQ(testhost::DefaultBrowserCalls(), GetParam().ShellCalls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, NewWindow,
-    ::testing::Values(WindowCase{"Same", L"same", {L"put_Handled 1", L"Navigate https://popup.example/ad"}, {}},
-                      WindowCase{"Browser", L"browser", {L"put_Handled 1"}, {L"open https://popup.example/ad"}},
-                      WindowCase{"Block", L"Block", {L"put_Handled 1"}, {}}, WindowCase{"Window", L"window", {}, {}}));
+    ::testing::Values(TWindowCase{"Same", L"same", {L"put_Handled 1", L"Navigate https://popup.example/ad"}, {}},
+                      TWindowCase{"Browser", L"browser", {L"put_Handled 1"}, {L"open https://popup.example/ad"}},
+                      TWindowCase{"Block", L"Block", {L"put_Handled 1"}, {}},
+                      TWindowCase{"Window", L"window", {}, {}}));
 
 TEST_F(Links, SameIsAPageNavigationTheAllowedSitesStillCheck) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   ASSERT_EQ(SetLinks(L"https://example.com", L"block", L"same"), 1);
   PageOpensWindow(L"https://popup.example/ad");
   PageNavigates(L"https://popup.example/ad", 30);
-  EXPECT_EQ(Cancels(), Texts{L"put_Cancel 1"});
+  EXPECT_EQ(Cancels(), TTexts{L"put_Cancel 1"});
 }
 
 TEST_F(Links, NewWindowsAreHandledOnceReadyAndEndWithTheBrowser) {
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1"), 1);
   ASSERT_EQ(SetLinks(L"https://example.com", L"block", L"block"), 1);
-  EXPECT_EQ(CallsNamed({L"add_NewWindowRequested"}), Texts{});
+  EXPECT_EQ(CallsNamed({L"add_NewWindowRequested"}), TTexts{});
   ASSERT_TRUE(WaitReady(1));
-  EXPECT_EQ(CallsNamed({L"add_NewWindowRequested"}), Texts{L"add_NewWindowRequested "});
+  EXPECT_EQ(CallsNamed({L"add_NewWindowRequested"}), TTexts{L"add_NewWindowRequested "});
   PageOpensWindow(L"https://popup.example/");
-  EXPECT_EQ(CallsNamed({L"put_Handled"}), Texts{L"put_Handled 1"});
+  EXPECT_EQ(CallsNamed({L"put_Handled"}), TTexts{L"put_Handled 1"});
   // Back to the runtime's own popup: the handler goes.
   ASSERT_EQ(SetLinks(L"", L"", L"window"), 1);
   EXPECT_EQ(CallsNamed({L"remove_NewWindowRequested"}).size(), 1u);
@@ -183,35 +184,35 @@ TEST_F(Links, NewWindowsAreHandledOnceReadyAndEndWithTheBrowser) {
   for (const EngineCall& call : engine::CallsOf(2)) EXPECT_NE(call.name, L"add_NewWindowRequested");
 }
 
-struct RefusalCase {
-  const char* label;
-  std::wstring sites, other, windows;
-  std::string message;
+struct TRefusalCase {
+  const char* Label;
+  std::wstring Sites, Other, Windows;
+  std::string Message;
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TRefusalCase& c, std::ostream* os) { *os << c.Label; }
 
-class RefusedWords : public Links, public ::testing::WithParamInterface<RefusalCase> {};
+class RefusedWords : public Links, public ::testing::WithParamInterface<TRefusalCase> {};
 
 TEST_P(RefusedWords, FailAndKeepTheRulesBefore) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   ASSERT_EQ(SetLinks(L"https://example.com", L"block", L""), 1);
-  EXPECT_EQ(SetLinks(GetParam().sites, GetParam().other, GetParam().windows), 0);
-  EXPECT_EQ(LastError(), GetParam().message);
+  EXPECT_EQ(SetLinks(GetParam().Sites, GetParam().Other, GetParam().Windows), 0);
+  EXPECT_EQ(LastError(), GetParam().Message);
   PageNavigates(L"https://elsewhere.example/", 10);
-  EXPECT_EQ(Cancels(), Texts{L"put_Cancel 1"});
-  EXPECT_EQ(CallsNamed({L"add_NewWindowRequested"}), Texts{});
+  EXPECT_EQ(Cancels(), TTexts{L"put_Cancel 1"});
+  EXPECT_EQ(CallsNamed({L"add_NewWindowRequested"}), TTexts{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Words, RefusedWords,
-    ::testing::Values(RefusalCase{"OtherLinks", L"", L"open", L"block",
-                                  "\"open\" is no choice for other links: write block or browser."},
-                      RefusalCase{"NewWindows", L"", L"block", L"popup",
-                                  "\"popup\" is no choice for new windows: write window, same, browser or block."},
-                      RefusalCase{"Site", L"example.com", L"block", L"block",
-                                  "\"example.com\" is no origin: name its scheme, as in https://example.com. Write "
-                                  "scheme://host[:port] (https://example.com), *.example.com for its subdomains, file "
-                                  "for local files, or * for every origin."}));
+    ::testing::Values(TRefusalCase{"OtherLinks", L"", L"open", L"block",
+                                   "\"open\" is no choice for other links: write block or browser."},
+                      TRefusalCase{"NewWindows", L"", L"block", L"popup",
+                                   "\"popup\" is no choice for new windows: write window, same, browser or block."},
+                      TRefusalCase{"Site", L"example.com", L"block", L"block",
+                                   "\"example.com\" is no origin: name its scheme, as in https://example.com. Write "
+                                   "scheme://host[:port] (https://example.com), *.example.com for its subdomains, file "
+                                   "for local files, or * for every origin."}));
 
 TEST_F(Links, ARectangleWithoutABrowserFails) {
   EXPECT_EQ(SetLinks(L"", L"block", L"block", L"Nobody"), 0);

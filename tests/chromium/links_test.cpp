@@ -18,11 +18,11 @@ class Links : public ChromiumTest {
   void SetUp() override {
     ReadyHost("Links");
     testhost::HookDefaultBrowser(Host().module());
-    folder_.Write(L"site\\index.html",
+    FFolder.Write(L"site\\index.html",
                   "<!doctype html><title>site</title>"
                   "<a id=away href='https://remote.example/index.html'>away</a>"
                   "<a id=blank target=_blank href='https://remote.example/index.html'>new window</a>");
-    const std::wstring site = folder_.Path() + L"site";
+    const std::wstring site = FFolder.Path() + L"site";
     ASSERT_TRUE(Navigated("Links", [&] { ASSERT_EQ(ExecW(25, {L"Links", site, L"", L"remote.example"}), 1); }));
     ASSERT_TRUE(Navigated("Links", [&] { ASSERT_EQ(ExecW(25, {L"Links", site, L"", L"mine.example"}), 1); }));
     ASSERT_EQ(Info("Links", "URL"), kMine);
@@ -53,7 +53,7 @@ class Links : public ChromiumTest {
     ASSERT_EQ(Eval("Links", "2"), "2");
   }
 
-  TTempFolder folder_;
+  TTempFolder FFolder;
 };
 
 TEST_F(Links, ALinkElsewhereIsCancelledAndThePageStays) {
@@ -87,36 +87,36 @@ TEST_F(Links, BrowserOpensTheCancelledLinkInTheDefaultBrowser) {
   EXPECT_EQ(Info("Links", "URL"), kMine);
 }
 
-struct WindowCase {
-  const char* label;
-  std::string word;
-  std::string script;  // what the page does
-  std::string urlAfter;
-  std::vector<std::wstring> shellCalls;
-  std::vector<std::wstring> popups;
+struct TWindowCase {
+  const char* Label;
+  std::string Word;
+  std::string Script;  // what the page does
+  std::string UrlAfter;
+  std::vector<std::wstring> ShellCalls;
+  std::vector<std::wstring> Popups;
 };
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TWindowCase& c, std::ostream* os) { *os << c.Label; }
 
-class NewWindows : public Links, public ::testing::WithParamInterface<WindowCase> {};
+class NewWindows : public Links, public ::testing::WithParamInterface<TWindowCase> {};
 
 TEST_P(NewWindows, TakeTheChoice) {
-  const WindowCase& c = GetParam();
-  ASSERT_EQ(SetLinks("", "", c.word), 1) << Host().Var("[LastError]");
+  const TWindowCase& c = GetParam();
+  ASSERT_EQ(SetLinks("", "", c.Word), 1) << Host().Var("[LastError]");
   const size_t mark = Mark();
-  Run(c.script);
-  if (c.urlAfter != kMine) {
+  Run(c.Script);
+  if (c.UrlAfter != kMine) {
     ASSERT_TRUE(WaitForEvent("Links", "NavigationCompleted", mark));
   }
   ASSERT_NO_FATAL_FAILURE(Settle());
-  if (!c.popups.empty()) {
+  if (!c.Popups.empty()) {
     EXPECT_TRUE(testhost::PumpUntil([&] { return !Popups().empty(); }, 5000));
   }
-  if (!c.shellCalls.empty()) {
+  if (!c.ShellCalls.empty()) {
     EXPECT_TRUE(testhost::PumpUntil([] { return !testhost::DefaultBrowserCalls().empty(); }, 5000));
   }
-  EXPECT_EQ(Info("Links", "URL"), c.urlAfter);
-  EXPECT_EQ(testhost::DefaultBrowserCalls(), c.shellCalls);
-  EXPECT_EQ(Popups(), c.popups);
+  EXPECT_EQ(Info("Links", "URL"), c.UrlAfter);
+  EXPECT_EQ(testhost::DefaultBrowserCalls(), c.ShellCalls);
+  EXPECT_EQ(Popups(), c.Popups);
 }
 
 const char kClickBlank[] = "document.getElementById('blank').click()";
@@ -125,15 +125,16 @@ const std::vector<std::wstring> kNone;
 const std::vector<std::wstring> kRemoteOnly = {L"https://remote.example/index.html"};
 const std::vector<std::wstring> kOpenRemote = {L"open https://remote.example/index.html"};
 
-INSTANTIATE_TEST_SUITE_P(Choices, NewWindows,
-                         ::testing::Values(WindowCase{"LinkSame", "same", kClickBlank, kRemote, kNone, kNone},
-                                           WindowCase{"OpenSame", "same", kWindowOpen, kRemote, kNone, kNone},
-                                           WindowCase{"LinkBrowser", "browser", kClickBlank, kMine, kOpenRemote, kNone},
-                                           WindowCase{"OpenBrowser", "browser", kWindowOpen, kMine, kOpenRemote, kNone},
-                                           WindowCase{"LinkBlock", "block", kClickBlank, kMine, kNone, kNone},
-                                           WindowCase{"OpenBlock", "block", kWindowOpen, kMine, kNone, kNone},
-                                           WindowCase{"LinkWindow", "window", kClickBlank, kMine, kNone, kRemoteOnly},
-                                           WindowCase{"OpenWindow", "window", kWindowOpen, kMine, kNone, kRemoteOnly}));
+INSTANTIATE_TEST_SUITE_P(
+    Choices, NewWindows,
+    ::testing::Values(TWindowCase{"LinkSame", "same", kClickBlank, kRemote, kNone, kNone},
+                      TWindowCase{"OpenSame", "same", kWindowOpen, kRemote, kNone, kNone},
+                      TWindowCase{"LinkBrowser", "browser", kClickBlank, kMine, kOpenRemote, kNone},
+                      TWindowCase{"OpenBrowser", "browser", kWindowOpen, kMine, kOpenRemote, kNone},
+                      TWindowCase{"LinkBlock", "block", kClickBlank, kMine, kNone, kNone},
+                      TWindowCase{"OpenBlock", "block", kWindowOpen, kMine, kNone, kNone},
+                      TWindowCase{"LinkWindow", "window", kClickBlank, kMine, kNone, kRemoteOnly},
+                      TWindowCase{"OpenWindow", "window", kWindowOpen, kMine, kNone, kRemoteOnly}));
 
 }  // namespace
 }  // namespace chromiumtest

@@ -11,12 +11,12 @@ namespace conformance {
 namespace {
 
 struct TCompletion {
-  BOOL success = TRUE;
-  COREWEBVIEW2_WEB_ERROR_STATUS status = -1;
+  BOOL Success = TRUE;
+  COREWEBVIEW2_WEB_ERROR_STATUS Status = -1;
 };
 
 // ICoreWebView2Deferral, which the plug-in's declarations leave out.
-struct IDeferral : public IUnknown {
+struct IDeferralOfARequest : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE Complete() = 0;
 };
 
@@ -25,14 +25,14 @@ class PageRequests : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     if (HasFatalFailure()) return;
-    site_.Write(L"index.html",
+    FSite.Write(L"index.html",
                 "<title>first</title><a id=other href='other.html'>other</a>"
                 "<a id=blank target=_blank href='popup.html'>popup</a>");
-    site_.Write(L"other.html", "<title>other</title>");
-    site_.Write(L"popup.html", "<title>popup</title>");
+    FSite.Write(L"other.html", "<title>other</title>");
+    FSite.Write(L"popup.html", "<title>popup</title>");
     ComPtr<ICoreWebView2_3> webview3;
     ASSERT_EQ(S_OK, client_.WebView()->QueryInterface(ICoreWebView2_3::Iid(), &webview3));
-    ASSERT_EQ(S_OK, webview3->SetVirtualHostNameToFolderMapping(L"pages.example", site_.path().c_str(),
+    ASSERT_EQ(S_OK, webview3->SetVirtualHostNameToFolderMapping(L"pages.example", FSite.path().c_str(),
                                                                 COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY));
     ASSERT_TRUE(client_.NavigateAndWait(L"https://pages.example/index.html"));
     EventRegistrationToken token{};
@@ -41,9 +41,9 @@ class PageRequests : public ClientTest {
                             L"completed",
                             [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
                               TCompletion c;
-                              args->get_IsSuccess(&c.success);
-                              args->get_WebErrorStatus(&c.status);
-                              completions_.push_back(c);
+                              args->get_IsSuccess(&c.Success);
+                              args->get_WebErrorStatus(&c.Status);
+                              FCompletions.push_back(c);
                             })
                             .Get(),
                         &token));
@@ -65,17 +65,17 @@ class PageRequests : public ClientTest {
     return count;
   }
 
-  TempFolder site_{L"requests"};
-  std::vector<TCompletion> completions_;
+  TempFolder FSite{L"requests"};
+  std::vector<TCompletion> FCompletions;
 };
 
-struct CancelRow {
-  const char* label;
-  bool byPage;  // the page's link, or the client's Navigate
+struct TCancelRow {
+  const char* Label;
+  bool ByPage;  // the page's link, or the client's Navigate
 };
-void PrintTo(const CancelRow& row, std::ostream* out) { *out << row.label; }
+void PrintTo(const TCancelRow& row, std::ostream* out) { *out << row.Label; }
 
-class CancelledNavigation : public PageRequests, public ::testing::WithParamInterface<CancelRow> {};
+class CancelledNavigation : public PageRequests, public ::testing::WithParamInterface<TCancelRow> {};
 
 TEST_P(CancelledNavigation, CompletesUnsuccessfulAsCanceledAndThePageStays) {
   CONFORMANCE_SOURCE(
@@ -94,34 +94,34 @@ TEST_P(CancelledNavigation, CompletesUnsuccessfulAsCanceledAndThePageStays) {
                                                  })
                     .Get(),
                 &token));
-  if (GetParam().byPage)
+  if (GetParam().ByPage)
     client_.Eval(L"document.getElementById('other').click()");
   else
     ASSERT_EQ(S_OK, client_.WebView()->Navigate(L"https://pages.example/other.html"));
-  ASSERT_TRUE(PumpUntil([&] { return !completions_.empty(); }));
-  EXPECT_FALSE(completions_[0].success);
-  EXPECT_EQ(14, completions_[0].status);
+  ASSERT_TRUE(PumpUntil([&] { return !FCompletions.empty(); }));
+  EXPECT_FALSE(FCompletions[0].Success);
+  EXPECT_EQ(14, FCompletions[0].Status);
   EXPECT_EQ(L"https://pages.example/index.html", Source());
   EXPECT_EQ(L"\"first\"", client_.Eval(L"document.title"));
   client_.WebView()->remove_NavigationStarting(token);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CancelledNavigation,
-                         ::testing::Values(CancelRow{"ThePagesLink", true}, CancelRow{"Navigate", false}));
+                         ::testing::Values(TCancelRow{"ThePagesLink", true}, TCancelRow{"Navigate", false}));
 
 // What the handlers of one request did and saw.
 struct TRequest {
-  std::wstring uri;
-  BOOL userInitiated = TRUE;
+  std::wstring Uri;
+  BOOL UserInitiated = TRUE;
 };
 
-struct WindowRow {
-  const char* label;
-  const wchar_t* script;  // how the page asks
+struct TWindowRow {
+  const char* Label;
+  const wchar_t* Script;  // how the page asks
 };
-void PrintTo(const WindowRow& row, std::ostream* out) { *out << row.label; }
+void PrintTo(const TWindowRow& row, std::ostream* out) { *out << row.Label; }
 
-class NewWindow : public PageRequests, public ::testing::WithParamInterface<WindowRow> {
+class NewWindow : public PageRequests, public ::testing::WithParamInterface<TWindowRow> {
  protected:
   // Registers a handler that records the request and then does `decide`.
   void Handle(std::function<void(ICoreWebView2NewWindowRequestedEventArgs*)> decide) {
@@ -133,16 +133,16 @@ class NewWindow : public PageRequests, public ::testing::WithParamInterface<Wind
                               TRequest r;
                               TEngineString uri;
                               args->get_Uri(uri.Receive());
-                              r.uri = uri.Text();
-                              args->get_IsUserInitiated(&r.userInitiated);
-                              requests_.push_back(r);
+                              r.Uri = uri.Text();
+                              args->get_IsUserInitiated(&r.UserInitiated);
+                              FRequests.push_back(r);
                               decide(args);
                             })
                             .Get(),
                         &token));
   }
-  void Ask() { client_.Eval(GetParam().script); }
-  std::vector<TRequest> requests_;
+  void Ask() { client_.Eval(GetParam().Script); }
+  std::vector<TRequest> FRequests;
 };
 
 TEST_P(NewWindow, IsRaisedWithTheUriAndNoUserGestureForAScript) {
@@ -152,9 +152,9 @@ TEST_P(NewWindow, IsRaisedWithTheUriAndNoUserGestureForAScript) {
       "TRUE only when a user gesture caused the request");
   Handle([](ICoreWebView2NewWindowRequestedEventArgs* args) { args->put_Handled(TRUE); });
   Ask();
-  ASSERT_TRUE(PumpUntil([&] { return !requests_.empty(); }));
-  EXPECT_EQ(L"https://pages.example/popup.html", requests_[0].uri);
-  EXPECT_FALSE(requests_[0].userInitiated);
+  ASSERT_TRUE(PumpUntil([&] { return !FRequests.empty(); }));
+  EXPECT_EQ(L"https://pages.example/popup.html", FRequests[0].Uri);
+  EXPECT_FALSE(FRequests[0].UserInitiated);
 }
 
 TEST_P(NewWindow, HandledWithoutANewWindowOpensNothing) {
@@ -163,7 +163,7 @@ TEST_P(NewWindow, HandledWithoutANewWindowOpensNothing) {
       "page that asked stays");
   Handle([](ICoreWebView2NewWindowRequestedEventArgs* args) { args->put_Handled(TRUE); });
   Ask();
-  ASSERT_TRUE(PumpUntil([&] { return !requests_.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !FRequests.empty(); }));
   EXPECT_EQ(L"\"first\"", client_.Eval(L"document.title"));
   EXPECT_EQ(0, Popups());
   EXPECT_EQ(L"https://pages.example/index.html", Source());
@@ -209,13 +209,13 @@ TEST_P(NewWindow, ADeferralHoldsTheDecisionUntilItCompletes) {
   ASSERT_TRUE(PumpUntil([&] { return deferral != nullptr; }));
   EXPECT_EQ(L"\"first\"", client_.Eval(L"document.title"));
   EXPECT_EQ(0, Popups());
-  EXPECT_EQ(S_OK, static_cast<IDeferral*>(deferral.Get())->Complete());
+  EXPECT_EQ(S_OK, static_cast<IDeferralOfARequest*>(deferral.Get())->Complete());
   EXPECT_TRUE(PumpUntil([&] { return Popups() == 1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, NewWindow,
-                         ::testing::Values(WindowRow{"WindowOpen", L"window.open('popup.html'), 1"},
-                                           WindowRow{"TargetBlankLink", L"document.getElementById('blank').click()"}));
+                         ::testing::Values(TWindowRow{"WindowOpen", L"window.open('popup.html'), 1"},
+                                           TWindowRow{"TargetBlankLink", L"document.getElementById('blank').click()"}));
 
 }  // namespace
 }  // namespace conformance
