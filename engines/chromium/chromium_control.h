@@ -23,6 +23,11 @@ int32_t __cdecl ChromiumEngine_PrintDialogRequests(HWND window, int32_t* kinds, 
 // call, without the plug-in (the benchmark compares the two). S_OK or the failure, as above.
 HRESULT __cdecl ChromiumEngine_PrintPdf(HWND window, const wchar_t* path);
 
+// The popups the engine opened for the page of `window`: new windows (window.open, a link with
+// target=_blank) that no NewWindowRequested handler handled. Returns how many (-1: no such page)
+// and copies their URLs, each followed by a line feed, into urls (cap characters incl. NUL).
+int32_t __cdecl ChromiumEngine_Popups(HWND window, wchar_t* urls, int32_t cap);
+
 // Modifiers held with a key of ChromiumEngine_PressKey.
 enum { CHROMIUM_KEY_CTRL = 1, CHROMIUM_KEY_ALT = 2, CHROMIUM_KEY_SHIFT = 4 };
 // Presses and releases a key in the page whose controller's parent is `window` or lies inside

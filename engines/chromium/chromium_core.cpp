@@ -5,6 +5,7 @@
 
 #include "base64.h"
 #include "delivery_queue.h"
+#include "new_window_shim.h"
 #include "page_shim.h"
 #include "scoped_handle.h"
 #include "protocol_json.h"
@@ -102,6 +103,8 @@ std::shared_ptr<engine::Page> ChromiumCore::OpenPage(const std::shared_ptr<Brows
   s->Send("Inspector.enable", Json::object());
   s->Send("Runtime.addBinding", Json{{"name", kMessageBinding}});
   s->Send("Runtime.addBinding", Json{{"name", kTitleBinding}});
+  s->Send("Runtime.addBinding", Json{{"name", kNewWindowBinding}});
+  s->Send("Page.addScriptToEvaluateOnNewDocument", Json{{"source", kNewWindowShim}, {"runImmediately", true}});
   // Before any script the plug-in registers, so chrome.webview exists when those run.
   const Json shim = browser->Cdp().Call("Page.addScriptToEvaluateOnNewDocument",
                                         Json{{"source", kPageShim}, {"runImmediately", true}}, s->sessionId);
@@ -125,6 +128,7 @@ void ChromiumCore::ClosePage(engine::Page& page) {
     if (it == pages_.end()) return;
     State s = it->second;
     pages_.erase(it);
+    ClosePopups(s);
     s->browser->Cdp().Send("Target.closeTarget", Json{{"targetId", s->targetId}});
     // The last page and environment of a browser end it when they go (BrowserProcess).
   });

@@ -112,6 +112,10 @@ class ChromiumCore final : public engine::EngineBehaviour {
     std::map<std::string, int32_t> virtualHostAccess;  // lower-case host -> access kind
     std::map<std::string, std::string> frameOrigins;   // frame id -> host of its document's origin
     std::map<std::string, std::string> frameParents;   // frame id -> id of the frame around it
+    std::string cancelledLoader;                       // the navigation NavigationStarting's Cancel stopped
+    // The engine's own popups of new windows nobody handled: target ids and the URLs asked for.
+    std::vector<std::string> popupTargets;
+    std::vector<std::wstring> popupUrls;
 
     void Send(const std::string& method, const nlohmann::json& params, CdpConnection::Reply reply = nullptr) {
       browser->Cdp().Send(method, params, sessionId, std::move(reply));
@@ -163,6 +167,22 @@ class ChromiumCore final : public engine::EngineBehaviour {
   std::string ParentFrame(const State& s, const std::string& frameId) const;  // "" when unknown
   bool StartNavigation(const State& s, const std::string& loaderId, const std::string& url, const std::string& type);
   bool Complete(const State& s, bool success, int32_t status);
+  // New windows and cancelled navigations (new_windows.cpp). DeliverStarting hands a
+  // NavigationStarting to the handlers and stops the navigation when they cancelled it: false
+  // then, or once the page is closed.
+  bool DeliverStarting(const State& s, const engine::EventData& data);
+  // A paused request of the cancelled navigation's document fails (the page stays); false for
+  // any other request.
+  bool FailCancelledDocument(const State& s, const nlohmann::json& params);
+  void OnNewWindow(const State& s, const std::string& payload);
+  void ClosePopups(const State& s);
+
+ public:
+  // The URLs of the popups the engine opened for the page of `window` (new windows no handler
+  // handled), in order; false when there is no such page.
+  bool PopupUrls(HWND window, std::vector<std::wstring>& urls) const;
+
+ private:
   // Hands one event to the webview's handlers; false once the page is closed.
   bool Deliver(const State& s, int32_t event, const engine::EventData& data);
   std::wstring ShownUrl(const std::string& browserUrl) const;

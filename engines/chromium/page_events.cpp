@@ -5,6 +5,7 @@
 #include "base64.h"
 #include "chromium_core.h"
 #include "engine_control.h"
+#include "new_window_shim.h"
 #include "page_shim.h"
 #include "protocol_json.h"
 #include "text_utf8.h"
@@ -52,7 +53,7 @@ bool ChromiumCore::StartNavigation(const State& s, const std::string& loaderId, 
   engine::EventData data;
   data.uri = engine::NullableText{false, ShownUrl(url)};
   data.navigationId = nav.id;
-  return Deliver(s, ENGINE_EVENT_NAVIGATION_STARTING, data);
+  return DeliverStarting(s, data);
 }
 
 void ChromiumCore::OnEvent(const BrowserProcess* browser, const std::string& session, const std::string& method,
@@ -71,7 +72,7 @@ void ChromiumCore::OnEvent(const BrowserProcess* browser, const std::string& ses
       engine::EventData data;
       data.uri = engine::NullableText{false, ShownUrl(Text(params, "url"))};
       data.navigationId = s->nav.id;
-      Deliver(s, ENGINE_EVENT_NAVIGATION_STARTING, data);
+      DeliverStarting(s, data);
       return;
     }
     StartNavigation(s, loader, Text(params, "url"), Text(params, "navigationType"));
@@ -174,6 +175,10 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
     Deliver(s, ENGINE_EVENT_DOCUMENT_TITLE_CHANGED, engine::EventData{});
     return;
   }
+  if (name == kNewWindowBinding) {
+    OnNewWindow(s, payload);
+    return;
+  }
   if (name != kMessageBinding || !s->page->webMessageEnabled) return;
   const Json message = ParseProtocolJson(payload);
   if (!message.is_object()) return;
@@ -193,6 +198,7 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
 void ChromiumCore::OnRequestPaused(const State& s, const Json& params) {
   const std::string requestId = Text(params, "requestId");
   const std::string url = Text(Member(params, "request"), "url");
+  if (FailCancelledDocument(s, params)) return;
   if (ContinueFileRequest(s, requestId, url)) return;
   if (ServeVirtualHost(s, requestId, Member(params, "request"), Text(params, "resourceType"), Text(params, "frameId")))
     return;

@@ -163,6 +163,11 @@ int32_t __cdecl Engine_LastHandled(int32_t webview);
 // reason and exitCode) is delivered, then the webview is closed, as the runtime does.
 void __cdecl Engine_EndBrowserProcess(int32_t webview, int32_t reason, int32_t exitCode);
 
+// A page of webview n asks for a new window (window.open, a link with target=_blank): the
+// NewWindowRequested handlers receive uri and isUserInitiated; it arrives while the thread pumps.
+// The double opens nothing, whatever they decide: their calls are recorded.
+void __cdecl Engine_RequestNewWindow(int32_t webview, const wchar_t* uri, BOOL isUserInitiated);
+
 // Completions, events and messages posted on the calling thread that have not arrived yet.
 int32_t __cdecl Engine_PendingDeliveries(void);
 

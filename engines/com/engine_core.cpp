@@ -196,6 +196,16 @@ void EngineCore::PostWebMessage(int32_t number, const std::wstring& text, bool i
   });
 }
 
+void EngineCore::RequestNewWindow(int32_t number, const std::wstring& uri, BOOL isUserInitiated) {
+  std::shared_ptr<Page> page = FindPage(number);
+  if (!page) return;
+  Post([page, uri, isUserInitiated] {
+    // The double opens no window whatever the handlers decide: the plug-in's calls are the record.
+    if (page->sink && !page->closed)
+      page->sink->DeliverNewWindow(uri, isUserInitiated, [](const TNewWindowOutcome&) {});
+  });
+}
+
 void EngineCore::StartScript(Page&, const std::wstring&, ScriptCompletion completion) {
   if (manualScripts_) {
     pendingScripts_.push_back(std::move(completion));

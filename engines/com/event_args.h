@@ -20,6 +20,7 @@ class NavigationStartingArgs final : public ComObject<engine_abi::ICoreWebView2N
   HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override;
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override;
   HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* navigationId) override;
+  bool Cancelled() const { return cancel_ != FALSE; }
 
  private:
   int32_t webview_;

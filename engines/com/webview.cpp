@@ -102,6 +102,8 @@ void WebView::DeliverEvent(int32_t event, const EventData& data) {
         break;
     }
   }
+  if (event == ENGINE_EVENT_NAVIGATION_STARTING)
+    page_->navigationCancelled = static_cast<NavigationStartingArgs*>(args.get())->Cancelled();
 }
 
 void WebView::DeliverWebMessage(const std::wstring& source, const std::wstring& text, bool isString) {
@@ -112,6 +114,23 @@ void WebView::DeliverWebMessage(const std::wstring& source, const std::wstring& 
     if (page_->closed || !handlers_.IsRegistered(r.token)) continue;
     static_cast<ICoreWebView2WebMessageReceivedEventHandler*>(r.handler.get())->Invoke(this, args.get());
   }
+}
+
+void WebView::DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, TNewWindowDone done) {
+  auto self = Ref<WebView>::Share(this);
+  const std::vector<HandlerList::Registration> targets = handlers_.Snapshot(kNewWindowHandlers);
+  auto args = Ref<TNewWindowArgs>::Adopt(new TNewWindowArgs(page_->number, uri, isUserInitiated, std::move(done)));
+  for (const HandlerList::Registration& r : targets) {
+    if (page_->closed || !handlers_.IsRegistered(r.token)) continue;
+    static_cast<ICoreWebView2NewWindowRequestedEventHandler*>(r.handler.get())->Invoke(this, args.get());
+  }
+  args->HandlersReturned();
+}
+
+bool WebView::Serves(const EventSink* sink, const ICoreWebView2* webView) {
+  if (!sink || !webView) return false;
+  const WebView* object = static_cast<const WebView*>(sink);
+  return static_cast<const ICoreWebView2*>(object) == webView;
 }
 
 // --- ICoreWebView2 ------------------------------------------------------------------------
@@ -305,11 +324,11 @@ HRESULT WebView::Stop() {
   Behaviour().Stop(*page_);
   return S_OK;
 }
-HRESULT WebView::add_NewWindowRequested(IUnknown*, EventRegistrationToken*) {
-  return Unsupported(L"add_NewWindowRequested");
+HRESULT WebView::add_NewWindowRequested(IUnknown* h, EventRegistrationToken* t) {
+  return AddHandler(kNewWindowHandlers, L"add_NewWindowRequested", h, t);
 }
 HRESULT WebView::remove_NewWindowRequested(EventRegistrationToken t) {
-  return Unsupported(L"remove_NewWindowRequested", TokenText(t));
+  return RemoveHandler(kNewWindowHandlers, L"remove_NewWindowRequested", t);
 }
 HRESULT WebView::add_DocumentTitleChanged(ICoreWebView2DocumentTitleChangedEventHandler* h, EventRegistrationToken* t) {
   return AddHandler(ENGINE_EVENT_DOCUMENT_TITLE_CHANGED, L"add_DocumentTitleChanged", h, t);

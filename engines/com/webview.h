@@ -18,6 +18,8 @@ class Settings;
 // Handler lists of a webview: the seven events of engine_control.h, then web messages.
 constexpr int32_t kWebMessageHandlers = 7;
 constexpr int32_t kHandlerKinds = 8;
+// NewWindowRequested handlers, a kind apart from the events of engine_control.h.
+constexpr int32_t kNewWindowHandlers = 20;
 
 // Serves ICoreWebView2_3 (and so _2 and the base) when the engine offers the mapping, _4 to _7
 // and _8 to _16 when it offers printing to PDF and the print dialog (webview_later.cpp).
@@ -185,6 +187,9 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi:
   // EventSink
   void DeliverEvent(int32_t event, const EventData& data) override;
   void DeliverWebMessage(const std::wstring& source, const std::wstring& text, bool isString) override;
+  void DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, TNewWindowDone done) override;
+  // Whether webView is the webview object whose page's sink is `sink` (no call is made on it).
+  static bool Serves(const EventSink* sink, const engine_abi::ICoreWebView2* webView);
   int32_t HandlerCount() const override;
   void DropHandlers() override;
 

@@ -183,6 +183,10 @@ void __cdecl Engine_PostWebMessageOfLength(int32_t webview, const wchar_t* text,
   EngineCore::Instance().PostWebMessage(webview, whole, isString != FALSE);
 }
 
+void __cdecl Engine_RequestNewWindow(int32_t webview, const wchar_t* uri, BOOL isUserInitiated) {
+  EngineCore::Instance().RequestNewWindow(webview, uri ? uri : L"", isUserInitiated);
+}
+
 void __cdecl Engine_SetManualScripts(BOOL manual) { EngineCore::Instance().SetManualScripts(manual != FALSE); }
 
 void __cdecl Engine_SetScriptResult(HRESULT hr, const wchar_t* json) {

@@ -64,3 +64,8 @@ TActionResult ConfigureRecovery(const std::wstring& name, const std::wstring& se
 TActionResult TrustOrigins(const std::wstring& name, const std::wstring& origins);
 // Action 32: the browser's own switches, "devtools=off, dialogs=off, ..." (browser_settings.h).
 TActionResult SetBrowserSwitches(const std::wstring& name, const std::wstring& settings);
+
+// Action 33: the sites a page may take the browser to (empty: anywhere), what becomes of a link
+// elsewhere (block, browser) and of a new window (window, same, browser, block) (link_rules.h).
+TActionResult SetLinks(const std::wstring& name, const std::wstring& sites, const std::wstring& otherLinks,
+                       const std::wstring& newWindows);

@@ -2,6 +2,7 @@
 #include "actions/action_handlers.h"
 #include "actions/action_words.h"
 #include "browser/browser_event_names.h"
+#include "browser/link_words.h"
 
 namespace {
 // ---- parameters ------------------------------------------------------------------------------------
@@ -22,6 +23,8 @@ constexpr TWordList kInformation = Words(kInformationKinds);
 constexpr TWordList kCommands = Words(kBrowserCommands);
 constexpr TWordList kPrintDialogWords = Words(kPrintDialogs);
 constexpr TWordList kRecovery = Words(kRecoverySettings);
+constexpr TWordList kOtherLinks = Words(kOtherLinkWords);
+constexpr TWordList kNewWindows = Words(kNewWindowWords);
 
 std::vector<TActionRow> BuildTable() {
   // Publications depend on these names: they are registered exactly as written here, in this order.
@@ -202,6 +205,16 @@ std::vector<TActionRow> BuildTable() {
       "Turn the browser's own features on or off: devtools, contextmenu, shortcuts, autofill, passwords, statusbar, "
       "zoomkeys, dialogs, each =on or =off (e.g. devtools=off, contextmenu=off).",
       L"Browser Settings", {kRectangle, Text(ptText, L"Settings (e.g. devtools=off, contextmenu=off, dialogs=off)")}));
+  rows.push_back(Header("Links and Windows"));
+  rows.push_back(Action<&SetLinks>(
+      33, "zkTamrelLinks",
+      "Choose where the pages may lead the browser: the allowed sites (scheme://host[:port], *.domain, file; empty: "
+      "anywhere), what a link elsewhere does (block, or browser: the default browser) and what a new window does "
+      "(window: the browser's own, same: this browser, browser: the default browser, block).",
+      L"Links and New Windows",
+      {kRectangle, Text(ptText, L"Allowed sites (e.g. https://example.com, *.example.com, file) - empty: anywhere"),
+       Combo(L"Links to other sites", kOtherLinks), Combo(L"New windows", kNewWindows)},
+      kNewWindows));
   return rows;
 }
 }  // namespace

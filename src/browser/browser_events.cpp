@@ -88,6 +88,8 @@ void TTamrelEdgeBrowser::ForwardBrowserEvent(const std::wstring& name, const std
 }
 
 void TTamrelEdgeBrowser::HandleNavigationStarting(ICoreWebView2NavigationStartingEventArgs* args) {
+  // Checked first: the host hears of the navigation with the page still where it was.
+  CheckNavigation(args);
   ForwardBrowserEvent(kNavigationStartingEvent, NavigationStartingDetails(args));
 }
 

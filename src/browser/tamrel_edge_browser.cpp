@@ -94,6 +94,7 @@ void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(HRESULT result) {
     WriteLog(L"Unable to enable WebMessageEnabled: " + DescribeCurrentException());
   }
   ApplyPendingSwitches();
+  SubscribeNewWindows();
   ServeWebLibraries(*this);
   // The pending navigation waits for the page scripts' registration.
 }
@@ -105,6 +106,7 @@ void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
   const TPendingNavigation pending = std::exchange(FPendingNavigation, TPendingNavigation());
   if (const auto* html = std::get_if<TPendingHTML>(&pending)) {
     ShowingHTML(html->Html);
+    NoteOwnNavigation(L"about:blank");
     LogRefusedDelivery(NavigateToString(html->Html), L"NavigateToString");
   } else if (const auto* served = std::get_if<TPendingServedFolder>(&pending)) {
     if (!served->HostName.empty()) {
@@ -119,9 +121,11 @@ void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
       FServedFolder = served->Folder;
     }
     FLastHTML.clear();
+    NoteOwnNavigation(served->Url);
     LogRefusedDelivery(Navigate(served->Url), L"Navigate");
   } else if (const auto* url = std::get_if<TPendingURL>(&pending)) {
     FLastHTML.clear();
+    NoteOwnNavigation(url->Url);
     LogRefusedDelivery(Navigate(url->Url), L"Navigate");
   }
 }
@@ -130,6 +134,7 @@ void TTamrelEdgeBrowser::HandleInitScriptRegistered(HRESULT result) {
 // pending.
 void TTamrelEdgeBrowser::QueueNavigate(const std::wstring& url) {
   if (AcceptsNavigation()) {
+    NoteOwnNavigation(url);
     RequireEngineCall(Navigate(url), L"Navigate");
     FLastHTML.clear();
   } else {
@@ -145,6 +150,7 @@ HRESULT TTamrelEdgeBrowser::QueueServedFolder(const std::wstring& hostName, cons
     if (FAILED(hr)) return hr;
     FServedHost = hostName;
     FServedFolder = folder;
+    NoteOwnNavigation(url);
     RequireEngineCall(Navigate(url), L"Navigate");
     FLastHTML.clear();
   } else {
@@ -158,6 +164,7 @@ void TTamrelEdgeBrowser::QueueHTML(const std::wstring& html) {
   // Refused already here, ready or not: queued, it would fail only when nobody is asking.
   RequireHTMLWithinLimit(html);
   if (AcceptsNavigation()) {
+    NoteOwnNavigation(L"about:blank");
     RequireEngineCall(NavigateToString(html), L"NavigateToString");
     ShowingHTML(html);
     return;
@@ -169,6 +176,11 @@ bool TTamrelEdgeBrowser::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
   if (message == WM_HOSTDELIVERY) {
     result = 0;
     DeliverNext();
+    return true;
+  }
+  if (message == WM_HOSTOPENLINKS) {
+    result = 0;
+    OpenQueuedLinks();
     return true;
   }
   if (message == WM_HOSTRECOVERY) {

@@ -10,6 +10,7 @@
 #include <vector>
 #include "browser/host_delivery_queue.h"
 #include "browser/browser_settings.h"
+#include "browser/link_rules.h"
 #include "browser/page_log_limit.h"
 #include "browser/pending_navigation.h"
 #include "browser/shortcut_keys.h"
@@ -26,6 +27,9 @@ constexpr UINT WM_HOSTDELIVERY = WM_USER + 251;  // 0x4FB
 // Private window message a host posts to its own window after a process failure was handed on:
 // recover the browser (crash_recovery.cpp) outside the engine's event handler.
 constexpr UINT WM_HOSTRECOVERY = WM_USER + 252;  // 0x4FC
+// Private window message a host posts to its own window after a page's link or new window was
+// sent to the default browser: open them there outside the engine's event handler.
+constexpr UINT WM_HOSTOPENLINKS = WM_USER + 260;  // 0x504
 
 // The message for a virtual host mapping the engine refused (hr from QueueServedFolder).
 std::wstring ServedFolderFailure(const std::wstring& hostName, HRESULT hr);
@@ -97,6 +101,10 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // is returned, empty when every switch was set); before that kept, over those given before,
   // and set when the browser is ready (a failure then is logged).
   std::wstring ApplySwitches(const TBrowserSwitches& switches);
+
+  // Where the pages may lead the browser (zkTamrelLinks): the navigation check applies at once,
+  // the handling of new windows is subscribed when the browser is ready (at once when it is).
+  void SetLinkRules(TLinkRules rules);
 
   // The step the browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);
@@ -178,6 +186,17 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // origin this host does not trust; console tells which kind of message it was.
   bool AdmitsMessageFrom(ICoreWebView2WebMessageReceivedEventArgs* args, bool console);
   void ApplyPendingSwitches();
+  // Links and new windows (link_checks.cpp). The publication's own navigations (Navigate, HTML,
+  // files, the served folder) are never checked: NoteOwnNavigation records the origin each one
+  // starts with, and its NavigationStarting (and the redirects of that navigation) pass.
+  void NoteOwnNavigation(const std::wstring& url);
+  // False when the navigation was cancelled (put_Cancel) because it leads where no page may go.
+  bool CheckNavigation(ICoreWebView2NavigationStartingEventArgs* args);
+  void SubscribeNewWindows();
+  void HandleNewWindowRequested(ICoreWebView2NewWindowRequestedEventArgs* args);
+  // Queues url for the default browser (http and https only); WM_HOSTOPENLINKS opens it.
+  void SendToDefaultBrowser(const std::wstring& url);
+  void OpenQueuedLinks();
   void RequestDelivery();
   bool AcceptsNavigation() const { return BrowserControlState() == TBrowserControlState::Ready; }
 
@@ -207,6 +226,11 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   TPageLogLimit FPageLog;    // the log lines this browser's page makes the plug-in write
   TTrustedOrigins FTrust;
   TBrowserSwitches FPendingSwitches;
+  TLinkRules FLinks;
+  std::vector<std::wstring> FOwnOrigins;   // origins of own navigations whose start has not come
+  UINT64 FOwnNavigationId = 0;             // the navigation id of the last own navigation
+  std::vector<std::wstring> FLinksToOpen;  // for the default browser, after the event handler
+  TEventToken<ICoreWebView2> FNewWindowSubscription;
   bool FContentLoading = false;
   // PDFs of this browser whose completion has not arrived: the engine runs one at a time. Shared
   // with the completions, which may arrive after this host is gone.

@@ -134,8 +134,8 @@ void TTrustedOrigins::AddLoaded(const std::wstring& url) {
   FLoaded.push_back(origin);
 }
 
-std::wstring TTrustedOrigins::SetList(const std::wstring& text) {
-  std::vector<std::wstring> patterns;
+std::wstring ParseOriginPatterns(const std::wstring& text, std::vector<std::wstring>& patterns) {
+  std::vector<std::wstring> read;
   size_t at = 0;
   while (at < text.size()) {
     const size_t end = std::min(text.find_first_of(L",; \t\r\n", at), text.size());
@@ -143,19 +143,25 @@ std::wstring TTrustedOrigins::SetList(const std::wstring& text) {
     at = end + 1;
     if (entry.empty()) continue;
     std::wstring failure;
-    patterns.push_back(OriginPatternOf(entry, failure));
-    if (patterns.back().empty()) return failure;
+    read.push_back(OriginPatternOf(entry, failure));
+    if (read.back().empty()) return failure;
   }
-  FPatterns = std::move(patterns);
+  patterns = std::move(read);
   return std::wstring();
 }
+
+bool AnyPatternMatches(const std::vector<std::wstring>& patterns, const std::wstring& origin) {
+  for (const std::wstring& pattern : patterns)
+    if (PatternMatches(pattern, origin)) return true;
+  return false;
+}
+
+std::wstring TTrustedOrigins::SetList(const std::wstring& text) { return ParseOriginPatterns(text, FPatterns); }
 
 bool TTrustedOrigins::Trusts(const std::wstring& origin) const {
   if (origin == kBlankOrigin) return true;
   if (FPatterns.empty()) return !origin.empty() && std::find(FLoaded.begin(), FLoaded.end(), origin) != FLoaded.end();
-  for (const std::wstring& pattern : FPatterns)
-    if (PatternMatches(pattern, origin)) return true;
-  return false;
+  return AnyPatternMatches(FPatterns, origin);
 }
 
 std::wstring TTrustedOrigins::Describe() const {

@@ -22,6 +22,10 @@ std::wstring OriginOfURL(const std::wstring& url);
 // anything else.
 std::wstring OriginPatternOf(const std::wstring& entry, std::wstring& failure);
 bool PatternMatches(const std::wstring& pattern, const std::wstring& origin);
+// Reads the entries of text (separated by commas, semicolons or blanks) into patterns. Empty
+// when every entry is right; otherwise the reason of the first wrong one, patterns unchanged.
+std::wstring ParseOriginPatterns(const std::wstring& text, std::vector<std::wstring>& patterns);
+bool AnyPatternMatches(const std::vector<std::wstring>& patterns, const std::wstring& origin);
 
 class TTrustedOrigins {
  public:

@@ -69,6 +69,8 @@ using TProcessFailedHandler =
     TComHandlerOf<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>;
 using TWebMessageReceivedHandler = TComHandlerOf<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*,
                                                  ICoreWebView2WebMessageReceivedEventArgs*>;
+using TNewWindowRequestedHandler = TComHandlerOf<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*,
+                                                 ICoreWebView2NewWindowRequestedEventArgs*>;
 using TMoveFocusRequestedHandler = TComHandlerOf<ICoreWebView2MoveFocusRequestedEventHandler, ICoreWebView2Controller*,
                                                  ICoreWebView2MoveFocusRequestedEventArgs*>;
 using TFocusChangedHandler = TComHandlerOf<ICoreWebView2FocusChangedEventHandler, ICoreWebView2Controller*, IUnknown*>;

@@ -37,6 +37,7 @@ struct ICoreWebView2ContentLoadingEventArgs;
 struct ICoreWebView2SourceChangedEventArgs;
 struct ICoreWebView2ProcessFailedEventArgs;
 struct ICoreWebView2WebMessageReceivedEventArgs;
+struct ICoreWebView2NewWindowRequestedEventArgs;
 struct ICoreWebView2NavigationStartingEventHandler;
 struct ICoreWebView2NavigationCompletedEventHandler;
 struct ICoreWebView2ContentLoadingEventHandler;
@@ -44,6 +45,7 @@ struct ICoreWebView2DocumentTitleChangedEventHandler;
 struct ICoreWebView2SourceChangedEventHandler;
 struct ICoreWebView2ProcessFailedEventHandler;
 struct ICoreWebView2WebMessageReceivedEventHandler;
+struct ICoreWebView2NewWindowRequestedEventHandler;
 struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler;
 struct ICoreWebView2ExecuteScriptCompletedHandler;
 struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler;
@@ -116,6 +118,11 @@ struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler : public
 struct ICoreWebView2NavigationStartingEventHandler : public IUnknown {
   TAMREL_WV2_IID(0x9adbe429, 0xf36d, 0x432b, 0x9d, 0xdc, 0xf8, 0x88, 0x1f, 0xbd, 0x76, 0xe3)
   TAMREL_WV2_METHOD(Invoke, ICoreWebView2* sender, ICoreWebView2NavigationStartingEventArgs* args);  // 3
+};
+
+struct ICoreWebView2NewWindowRequestedEventHandler : public IUnknown {
+  TAMREL_WV2_IID(0xd4c185fe, 0xc81c, 0x4989, 0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51)
+  TAMREL_WV2_METHOD(Invoke, ICoreWebView2* sender, ICoreWebView2NewWindowRequestedEventArgs* args);  // 3
 };
 
 struct ICoreWebView2NavigationCompletedEventHandler : public IUnknown {
@@ -307,16 +314,17 @@ struct ICoreWebView2 : public IUnknown {
                     EventRegistrationToken* token);                            // 34
   TAMREL_WV2_METHOD(remove_WebMessageReceived, EventRegistrationToken token);  // 35
   TAMREL_WV2_METHOD(CallDevToolsProtocolMethod, LPCWSTR methodName, LPCWSTR parametersAsJson,
-                    IUnknown* handler);                                                              // 36
-  TAMREL_WV2_METHOD(get_BrowserProcessId, UINT32* value);                                            // 37
-  TAMREL_WV2_METHOD(get_CanGoBack, BOOL* canGoBack);                                                 // 38
-  TAMREL_WV2_METHOD(get_CanGoForward, BOOL* canGoForward);                                           // 39
-  TAMREL_WV2_METHOD(GoBack);                                                                         // 40
-  TAMREL_WV2_METHOD(GoForward);                                                                      // 41
-  TAMREL_WV2_METHOD(GetDevToolsProtocolEventReceiver, LPCWSTR eventName, IUnknown** receiver);       // 42
-  TAMREL_WV2_METHOD(Stop);                                                                           // 43
-  TAMREL_WV2_METHOD(add_NewWindowRequested, IUnknown* eventHandler, EventRegistrationToken* token);  // 44
-  TAMREL_WV2_METHOD(remove_NewWindowRequested, EventRegistrationToken token);                        // 45
+                    IUnknown* handler);                                                         // 36
+  TAMREL_WV2_METHOD(get_BrowserProcessId, UINT32* value);                                       // 37
+  TAMREL_WV2_METHOD(get_CanGoBack, BOOL* canGoBack);                                            // 38
+  TAMREL_WV2_METHOD(get_CanGoForward, BOOL* canGoForward);                                      // 39
+  TAMREL_WV2_METHOD(GoBack);                                                                    // 40
+  TAMREL_WV2_METHOD(GoForward);                                                                 // 41
+  TAMREL_WV2_METHOD(GetDevToolsProtocolEventReceiver, LPCWSTR eventName, IUnknown** receiver);  // 42
+  TAMREL_WV2_METHOD(Stop);                                                                      // 43
+  TAMREL_WV2_METHOD(add_NewWindowRequested, ICoreWebView2NewWindowRequestedEventHandler* eventHandler,
+                    EventRegistrationToken* token);                            // 44
+  TAMREL_WV2_METHOD(remove_NewWindowRequested, EventRegistrationToken token);  // 45
   TAMREL_WV2_METHOD(add_DocumentTitleChanged, ICoreWebView2DocumentTitleChangedEventHandler* eventHandler,
                     EventRegistrationToken* token);                              // 46
   TAMREL_WV2_METHOD(remove_DocumentTitleChanged, EventRegistrationToken token);  // 47
@@ -437,6 +445,21 @@ struct ICoreWebView2WebMessageReceivedEventArgs : public IUnknown {
   TAMREL_WV2_METHOD(get_Source, LPWSTR* value);                // 3
   TAMREL_WV2_METHOD(get_WebMessageAsJson, LPWSTR* value);      // 4
   TAMREL_WV2_METHOD(TryGetWebMessageAsString, LPWSTR* value);  // 5
+};
+
+// A page asks for a new window (window.open, a link with target=_blank). The plug-in reads the
+// URI and sets Handled; it never hands the runtime a WebView of its own nor takes a deferral,
+// and the window features' interface stands as IUnknown (a pointer of the same size).
+struct ICoreWebView2NewWindowRequestedEventArgs : public IUnknown {
+  TAMREL_WV2_IID(0x34acb11c, 0xfc37, 0x4418, 0x91, 0x32, 0xf9, 0xc2, 0x1d, 0x1e, 0xaf, 0xb9)
+  TAMREL_WV2_METHOD(get_Uri, LPWSTR* uri);                        // 3
+  TAMREL_WV2_METHOD(put_NewWindow, ICoreWebView2* newWindow);     // 4
+  TAMREL_WV2_METHOD(get_NewWindow, ICoreWebView2** newWindow);    // 5
+  TAMREL_WV2_METHOD(put_Handled, BOOL handled);                   // 6
+  TAMREL_WV2_METHOD(get_Handled, BOOL* handled);                  // 7
+  TAMREL_WV2_METHOD(get_IsUserInitiated, BOOL* isUserInitiated);  // 8
+  TAMREL_WV2_METHOD(GetDeferral, IUnknown** deferral);            // 9
+  TAMREL_WV2_METHOD(get_WindowFeatures, IUnknown** value);        // 10
 };
 
 #undef TAMREL_WV2_METHOD

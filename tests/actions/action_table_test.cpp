@@ -33,14 +33,19 @@ TEST(ActionTable, RowsAgreeWithThemselves) {
     // An action on a browser names its Rectangle first, with the object picker.
     EXPECT_EQ(row.Types[0], ptObject);
     EXPECT_EQ(row.Fields[0].Kind, fkObject);
+    size_t lastCombo = row.Fields.size();
     for (size_t i = 0; i < row.Fields.size(); ++i) {
       const TFieldSpec& field = row.Fields[i];
       ASSERT_NE(field.Caption, nullptr) << i;
       if (field.Kind != fkCombo) continue;
-      // The editor offers exactly the words the action accepts.
-      EXPECT_EQ(field.Options.Words, row.AcceptedWords.Words) << i;
-      EXPECT_EQ(field.Options.Count, row.AcceptedWords.Count) << i;
       EXPECT_GT(field.Options.Count, 0u) << i;
+      lastCombo = i;
+    }
+    // The last combo offers exactly the words the row says the action accepts; every combo's
+    // words are tried through the plug-in below (AcceptedWords).
+    if (lastCombo < row.Fields.size()) {
+      EXPECT_EQ(row.Fields[lastCombo].Options.Words, row.AcceptedWords.Words) << lastCombo;
+      EXPECT_EQ(row.Fields[lastCombo].Options.Count, row.AcceptedWords.Count) << lastCombo;
     }
   }
   // The ids run 1, 2, 3, ... (the catalogue file records which action has which).
@@ -73,21 +78,26 @@ TEST_F(AcceptedWords, EveryOfferedWordIsAcceptedAndOthersAreRefused) {
     SCOPED_TRACE(row.Name);
     ++actionsWithWords;
     std::vector<std::wstring> params;
-    size_t wordIndex = row.Fields.size();
+    std::vector<size_t> comboIndexes;
     for (size_t i = 0; i < row.Types.size(); ++i) {
       params.push_back(row.Types[i] == ptObject ? L"Rect1" : row.Types[i] == ptVariable ? L"[Result]" : L"");
-      if (i < row.Fields.size() && row.Fields[i].Kind == fkCombo) wordIndex = i;
+      if (i < row.Fields.size() && row.Fields[i].Kind == fkCombo) comboIndexes.push_back(i);
     }
-    ASSERT_LT(wordIndex, params.size()) << "the words are offered by a combo field";
-    for (const wchar_t* word : row.AcceptedWords) {
-      params[wordIndex] = word;
-      host->variables.erase("[LastError]");
-      EXPECT_EQ(host->ExecW(row.Id, params), 1) << testhost::Utf8(word);
-      EXPECT_FALSE(host->HasVar("[LastError]")) << testhost::Utf8(word) << ": " << LastError();
+    ASSERT_FALSE(comboIndexes.empty()) << "the words are offered by a combo field";
+    ASSERT_EQ(row.Fields[comboIndexes.back()].Options.Count, row.AcceptedWords.Count);
+    // Each combo's words, the others left empty (their default).
+    for (size_t wordIndex : comboIndexes) {
+      for (const wchar_t* word : row.Fields[wordIndex].Options) {
+        params[wordIndex] = word;
+        host->variables.erase("[LastError]");
+        EXPECT_EQ(host->ExecW(row.Id, params), 1) << testhost::Utf8(word);
+        EXPECT_FALSE(host->HasVar("[LastError]")) << testhost::Utf8(word) << ": " << LastError();
+      }
+      params[wordIndex] = L"NoSuchWord";
+      EXPECT_EQ(host->ExecW(row.Id, params), 0);
+      EXPECT_TRUE(host->HasVar("[LastError]"));
+      params[wordIndex] = L"";
     }
-    params[wordIndex] = L"NoSuchWord";
-    EXPECT_EQ(host->ExecW(row.Id, params), 0);
-    EXPECT_TRUE(host->HasVar("[LastError]"));
   }
   EXPECT_GT(actionsWithWords, 0);
 }

@@ -45,6 +45,7 @@ class Client {
   ICoreWebView2* WebView() const { return webview_.Get(); }
   ICoreWebView2Environment* Environment() const { return environment_.Get(); }
   ICoreWebView2Controller* Controller() const { return controller_.Get(); }
+  HWND Window() const { return window_; }  // the controller's parent
   ComPtr<ICoreWebView2Settings> Settings() const;
 
   // Navigate / NavigateToString and wait for NavigationCompleted; false when none came.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "browser_fixture.h"
+#include "default_browser_hook.h"
 #include "fuzz_random.h"
 #include "fuzz_texts.h"
 #include "log_check.h"
@@ -79,6 +80,8 @@ class CallFuzz : public BrowserTest {
   void SetUp() override {
     BrowserTest::SetUp();
     if (HasFatalFailure()) return;
+    // zkTamrelLinks may send a page's link to the default browser: never a real one here.
+    testhost::HookDefaultBrowser(host->module());
     for (const char* name : kPool) AddRectangle(name);
     for (const auto& call : host->CallsOf(testhost::CallKind::AddAction)) {
       if (call.id == 0) continue;  // a group header

@@ -50,6 +50,7 @@ const std::vector<Sample> kSamples = {
     {30, {"Rectangle1", "on"}},
     {31, {"Rectangle1", "https://mine.example, *.mine.example"}},
     {32, {"Rectangle1", "devtools=off, contextmenu=off, shortcuts=off, dialogs=off"}},
+    {33, {"Rectangle1", "https://mine.example, *.mine.example", "browser", "same"}},
 };
 
 struct Capture {

@@ -177,6 +177,9 @@ class EngineClient {
   void Fire(int32_t wv, EngineEvent event, const EngineEventArgs& args = EngineEventArgs{}) {
     Fn<decltype(&Engine_FireEvent)>("Engine_FireEvent")(wv, event, &args);
   }
+  void RequestNewWindow(int32_t wv, const wchar_t* uri, bool isUserInitiated) {
+    Fn<decltype(&Engine_RequestNewWindow)>("Engine_RequestNewWindow")(wv, uri, isUserInitiated ? TRUE : FALSE);
+  }
   void FireNavigationStarting(int32_t wv, const wchar_t* uri) {
     EngineEventArgs a{};
     a.uri = uri;
