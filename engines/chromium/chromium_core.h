@@ -145,6 +145,13 @@ class ChromiumCore final : public engine::EngineBehaviour {
   // A page opened alert, confirm, prompt or beforeunload (page_switches.cpp).
   void OnDialogOpening(const State& s);
   void OnRequestPaused(const State& s, const nlohmann::json& params);
+  // Permission requests of a page (page_permissions.cpp): the shim and its binding at the page's
+  // start, a report of the shim, the decisions set on the origin, and the page's call let go on.
+  void SetUpPermissions(const State& s);
+  void OnPermissionBinding(const State& s, const std::string& payload);
+  void ApplyPermissionSettings(const State& s, const std::string& origin, int64_t number,
+                               const std::vector<std::pair<std::string, std::string>>& settings);
+  void LetPermissionCallGoOn(const State& s, int64_t number);
   // Fetch.enable with the patterns of string documents and of every mapped host.
   void UpdateFetchPatterns(const State& s);
   // Answers a paused request to a mapped host; false when the URL is on no mapped host.

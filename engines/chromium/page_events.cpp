@@ -6,6 +6,7 @@
 #include "chromium_core.h"
 #include "engine_control.h"
 #include "page_shim.h"
+#include "permission_shim.h"
 #include "text_utf8.h"
 
 namespace chromium {
@@ -169,6 +170,10 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
     if (title == s->page->title) return;
     s->page->title = title;
     Deliver(s, ENGINE_EVENT_DOCUMENT_TITLE_CHANGED, engine::EventData{});
+    return;
+  }
+  if (name == kPermissionBinding) {
+    OnPermissionBinding(s, payload);
     return;
   }
   if (name != kMessageBinding || !s->page->webMessageEnabled) return;

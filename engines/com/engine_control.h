@@ -163,6 +163,15 @@ int32_t __cdecl Engine_LastHandled(int32_t webview);
 // reason and exitCode) is delivered, then the webview is closed, as the runtime does.
 void __cdecl Engine_EndBrowserProcess(int32_t webview, int32_t reason, int32_t exitCode);
 
+// A page of webview n asks for a permission (COREWEBVIEW2_PERMISSION_KIND kind) from the document
+// at uri: PermissionRequested is posted and arrives while the thread pumps. Returns the request's
+// index for Engine_PermissionDecision.
+int32_t __cdecl Engine_RequestPermission(int32_t webview, const wchar_t* uri, int32_t kind, BOOL isUserInitiated);
+// The decision on request index of webview n (COREWEBVIEW2_PERMISSION_STATE: DEFAULT 0, ALLOW
+// 1, DENY 2), once the handlers returned and every deferral was completed; -1 while undecided
+// or for an unknown request.
+int32_t __cdecl Engine_PermissionDecision(int32_t webview, int32_t index);
+
 // Completions, events and messages posted on the calling thread that have not arrived yet.
 int32_t __cdecl Engine_PendingDeliveries(void);
 

@@ -16,6 +16,7 @@
 
 #include "engine_behaviour.h"
 #include "engine_control.h"
+#include "permission_args.h"
 
 namespace engine {
 
@@ -68,6 +69,9 @@ class EventSink {
  public:
   virtual void DeliverEvent(int32_t event, const EventData& data) = 0;
   virtual void DeliverWebMessage(const std::wstring& source, const std::wstring& text, bool isString) = 0;
+  // PermissionRequested (permission_args.h): decided gets the state exactly once, at once when
+  // no handler is registered (DEFAULT) or the webview is closed.
+  virtual void DeliverPermissionRequested(const PermissionRequest& request, PermissionDecided decided) = 0;
   virtual int32_t HandlerCount() const = 0;
   virtual void DropHandlers() = 0;  // Close(): release every handler reference
  protected:
@@ -121,7 +125,9 @@ struct Page {
   std::vector<int32_t> printDialogs;
   ControllerSink* controllerSink = nullptr;  // the live controller object
   int32_t lastHandled = -1;                  // see Engine_LastHandled
-  bool focused = false;                      // MoveFocus gave the page the focus (Chromium engine)
+  // The decision on each permission request posted to the page, in order; -1 while undecided.
+  std::vector<int32_t> permissionDecisions;
+  bool focused = false;  // MoveFocus gave the page the focus (Chromium engine)
   // The runtime's defaults: every switch on but password autosave.
   BOOL switches[kPageSwitchCount] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE, TRUE};
 };
@@ -194,6 +200,9 @@ class EngineCore final : public EngineBehaviour {
   // Posted to the thread's message loop; ignored for an unknown webview.
   void FireEvent(int32_t number, int32_t event, const EventData& data);
   void PostWebMessage(int32_t number, const std::wstring& text, bool isString);
+  // Posts a permission request of a page; its decision is added to the page's
+  // permissionDecisions when it is made (webview_permissions.cpp).
+  void RequestPermission(int32_t number, const PermissionRequest& request);
   void FireControllerEvent(int32_t number, int32_t event, const ControllerEventData& data);
   void EndBrowserProcess(int32_t number, int32_t reason, int32_t exitCode);
   void MoveFocus(Page&, int32_t) override {}

@@ -230,6 +230,24 @@ void __cdecl Engine_EndBrowserProcess(int32_t webview, int32_t reason, int32_t e
   EngineCore::Instance().EndBrowserProcess(webview, reason, exitCode);
 }
 
+int32_t __cdecl Engine_RequestPermission(int32_t webview, const wchar_t* uri, int32_t kind, BOOL isUserInitiated) {
+  auto page = EngineCore::Instance().FindPage(webview);
+  if (!page) return -1;
+  engine::PermissionRequest request;
+  request.uri = uri ? uri : L"";
+  request.kind = kind;
+  request.isUserInitiated = isUserInitiated ? TRUE : FALSE;
+  const int32_t index = static_cast<int32_t>(page->permissionDecisions.size());
+  EngineCore::Instance().RequestPermission(webview, request);
+  return index;
+}
+
+int32_t __cdecl Engine_PermissionDecision(int32_t webview, int32_t index) {
+  auto page = EngineCore::Instance().FindPage(webview);
+  if (!page || index < 0 || index >= static_cast<int32_t>(page->permissionDecisions.size())) return -1;
+  return page->permissionDecisions[static_cast<size_t>(index)];
+}
+
 void __cdecl Engine_SetBrowserVersion(HRESULT hr, const wchar_t* version) {
   EngineCore::Instance().SetBrowserVersion(hr, NullableText::Of(version));
 }

@@ -64,3 +64,6 @@ TActionResult ConfigureRecovery(const std::wstring& name, const std::wstring& se
 TActionResult TrustOrigins(const std::wstring& name, const std::wstring& origins);
 // Action 32: the browser's own switches, "devtools=off, dialogs=off, ..." (browser_settings.h).
 TActionResult SetBrowserSwitches(const std::wstring& name, const std::wstring& settings);
+// Action 34: the rules for the pages' permission requests, "camera=allow, *=deny, ..."
+// (permission_rules.h); empty leaves every request to the browser.
+TActionResult SetPermissionRules(const std::wstring& name, const std::wstring& rules);

@@ -202,6 +202,14 @@ std::vector<TActionRow> BuildTable() {
       "Turn the browser's own features on or off: devtools, contextmenu, shortcuts, autofill, passwords, statusbar, "
       "zoomkeys, dialogs, each =on or =off (e.g. devtools=off, contextmenu=off).",
       L"Browser Settings", {kRectangle, Text(ptText, L"Settings (e.g. devtools=off, contextmenu=off, dialogs=off)")}));
+  rows.push_back(Header("Permissions and Downloads"));
+  rows.push_back(Action<&SetPermissionRules>(
+      34, "zkTamrelPermissions",
+      "Decide the pages' permission requests: camera, microphone, geolocation, notifications, clipboardread and the "
+      "other kinds, each =allow, =deny or =ask (the browser's prompt); * for every kind not listed. Empty: the "
+      "browser decides.",
+      L"Page Permissions",
+      {kRectangle, Text(ptText, L"Permission rules (e.g. camera=allow, microphone=deny, geolocation=ask, *=deny)")}));
   return rows;
 }
 }  // namespace

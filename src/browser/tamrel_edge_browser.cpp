@@ -94,6 +94,7 @@ void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(HRESULT result) {
     WriteLog(L"Unable to enable WebMessageEnabled: " + DescribeCurrentException());
   }
   ApplyPendingSwitches();
+  SubscribePermissionRules();
   ServeWebLibraries(*this);
   // The pending navigation waits for the page scripts' registration.
 }

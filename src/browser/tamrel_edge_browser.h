@@ -12,6 +12,7 @@
 #include "browser/browser_settings.h"
 #include "browser/page_log_limit.h"
 #include "browser/pending_navigation.h"
+#include "browser/permission_rules.h"
 #include "browser/shortcut_keys.h"
 #include "browser/trusted_origins.h"
 #include "webview2/browser_events.h"
@@ -98,6 +99,12 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // and set when the browser is ready (a failure then is logged).
   std::wstring ApplySwitches(const TBrowserSwitches& switches);
 
+  // The rules for the pages' permission requests (zkTamrelPermissions), replacing those given
+  // before. PermissionRequested is subscribed once the browser is ready (at once when it is, and
+  // again for a browser made anew after a crash); the failure of a refused subscription on a
+  // ready browser is returned, otherwise empty.
+  std::wstring SetPermissionRules(const TPermissionRules& rules);
+
   // The step the browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);
 
@@ -157,6 +164,11 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   void HandleGotFocus() override;
   void HandleLostFocus() override;
   void HandleAcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) override;
+  // Permission requests (host_permissions.cpp): decided by the rules inside the event, logged once
+  // per kind and origin.
+  void HandlePermissionRequested(ICoreWebView2PermissionRequestedEventArgs* args) override;
+  // At readiness: the subscription the rules need (a refusal is logged).
+  void SubscribePermissionRules();
   // A shortcut of the list taken from the page: true when the key was one of them.
   bool TakeShortcut(UINT modifiers, UINT virtualKey, bool repeated);
   // Alt+F4 and the keys of the host window's menu reach that window: true when it was one.
@@ -207,6 +219,8 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   TPageLogLimit FPageLog;    // the log lines this browser's page makes the plug-in write
   TTrustedOrigins FTrust;
   TBrowserSwitches FPendingSwitches;
+  TPermissionRules FPermissionRules;
+  TPermissionLog FPermissionLog;
   bool FContentLoading = false;
   // PDFs of this browser whose completion has not arrived: the engine runs one at a time. Shared
   // with the completions, which may arrive after this host is gone.

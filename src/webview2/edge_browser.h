@@ -98,6 +98,11 @@ class TEdgeBrowser {
   // has one.
   HRESULT ExecuteScript(const std::wstring& script, const std::wstring& context = std::wstring());
 
+  // ---- permission requests (edge_browser_permissions.cpp) --------------------------------------
+  // Subscribes PermissionRequested of the WebView (once; the events reach
+  // HandlePermissionRequested) until the WebView is let go of; S_OK when subscribed already.
+  HRESULT SubscribePermissionRequests();
+
   // ---- printing and pictures (edge_browser_output.cpp) ------------------------------------------
   // Each completion is handed to done exactly once, whatever became of the browser meanwhile:
   // done must hold what it needs (never the browser itself). A refused call brings none.
@@ -150,6 +155,7 @@ class TEdgeBrowser {
   Microsoft::WRL::ComPtr<ICoreWebView2Settings> FSettings;
   std::vector<TEventToken<ICoreWebView2>> FSubscriptions;  // removed in subscription order
   std::vector<TEventToken<ICoreWebView2Controller>> FControllerSubscriptions;
+  TEventToken<ICoreWebView2> FPermissionSubscription;  // only while asked for
   TParentWindowWatch FParentWatch;
   bool FParentsHidden = false;     // as the last message from a window above this one left it
   bool FParentsMinimised = false;  // the same for a minimised window above this one

@@ -40,6 +40,7 @@ class TTestEvents final : public IBrowserEvents {
   void HandleAcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventArgs*) override {
     Seen("AcceleratorKeyPressed");
   }
+  void HandlePermissionRequested(ICoreWebView2PermissionRequestedEventArgs*) override { Seen("PermissionRequested"); }
 
  private:
   void Seen(const std::string& name) {

@@ -235,6 +235,16 @@ class EngineClient {
   // Handled as the plug-in left it on the last MoveFocusRequested or key; -1 none.
   int32_t LastHandled(int32_t wv) const { return Fn<decltype(&Engine_LastHandled)>("Engine_LastHandled")(wv); }
 
+  // A page asks for a permission; the request's index for PermissionDecision.
+  int32_t RequestPermission(int32_t wv, const std::wstring& uri, int32_t kind, bool userInitiated = false) {
+    return Fn<decltype(&Engine_RequestPermission)>("Engine_RequestPermission")(wv, uri.c_str(), kind,
+                                                                               userInitiated ? TRUE : FALSE);
+  }
+  // The state the handlers left on that request; -1 while undecided.
+  int32_t PermissionDecision(int32_t wv, int32_t index) const {
+    return Fn<decltype(&Engine_PermissionDecision)>("Engine_PermissionDecision")(wv, index);
+  }
+
   void PostWebMessage(int32_t wv, const std::wstring& text, bool isString = true) {
     // The whole text, NULs included.
     Fn<decltype(&Engine_PostWebMessageOfLength)>("Engine_PostWebMessageOfLength")(
