@@ -1,30 +1,10 @@
 #include "permission_args.h"
 
 #include "com_strings.h"
+#include "deferral.h"
 #include "engine_core.h"
 
 namespace engine {
-namespace {
-
-// One deferral: Complete releases its hold once; a second Complete is refused, as WebView2's is.
-class Deferral final : public ComObject<engine_abi::ICoreWebView2Deferral, engine_abi::IID_ICoreWebView2Deferral> {
- public:
-  Deferral(int32_t webview, std::shared_ptr<PermissionDecision> decision)
-      : webview_(webview), decision_(std::move(decision)) {}
-  HRESULT STDMETHODCALLTYPE Complete() override {
-    Behaviour().Record(L"Complete", L"", webview_);
-    if (!decision_) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-    std::shared_ptr<PermissionDecision> decision = std::move(decision_);
-    decision->Release();
-    return S_OK;
-  }
-
- private:
-  int32_t webview_;
-  std::shared_ptr<PermissionDecision> decision_;
-};
-
-}  // namespace
 
 void PermissionDecision::Release() {
   if (holds <= 0 || --holds > 0) return;
@@ -73,7 +53,8 @@ HRESULT PermissionRequestedArgs::GetDeferral(engine_abi::ICoreWebView2Deferral**
   *deferral = nullptr;
   if (decision_->holds <= 0) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
   ++decision_->holds;
-  *deferral = new Deferral(webview_, decision_);
+  std::shared_ptr<PermissionDecision> decision = decision_;
+  *deferral = new Deferral(webview_, [decision] { decision->Release(); });
   return S_OK;
 }
 

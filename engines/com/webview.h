@@ -20,6 +20,8 @@ constexpr int32_t kWebMessageHandlers = 7;
 constexpr int32_t kHandlerKinds = 8;
 // The handler list of PermissionRequested (webview_permissions.cpp), apart from the kinds above.
 constexpr int32_t kPermissionHandlers = 40;
+// The handler list of DownloadStarting (webview_downloads.cpp).
+constexpr int32_t kDownloadHandlers = 41;
 
 // Serves ICoreWebView2_3 (and so _2 and the base) when the engine offers the mapping, _4 to _7
 // and _8 to _16 when it offers printing to PDF and the print dialog (webview_later.cpp).
@@ -187,6 +189,7 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi:
   void DeliverEvent(int32_t event, const EventData& data) override;
   void DeliverWebMessage(const std::wstring& source, const std::wstring& text, bool isString) override;
   void DeliverPermissionRequested(const PermissionRequest& request, PermissionDecided decided) override;
+  void DeliverDownloadStarting(DownloadOperation* operation, DownloadDecided decided) override;
   int32_t HandlerCount() const override;
   void DropHandlers() override;
 

@@ -67,3 +67,7 @@ TActionResult SetBrowserSwitches(const std::wstring& name, const std::wstring& s
 // Action 34: the rules for the pages' permission requests, "camera=allow, *=deny, ..."
 // (permission_rules.h); empty leaves every request to the browser.
 TActionResult SetPermissionRules(const std::wstring& name, const std::wstring& rules);
+// Action 35: the pages' downloads go to folder without a dialog ("block": refused; empty: the
+// runtime's default folder); when one ends, variable receives its JSON line and script runs.
+TActionResult ConfigureDownloads(const std::wstring& name, const std::wstring& folder, const std::wstring& variable,
+                                 const std::wstring& script);

@@ -210,6 +210,15 @@ std::vector<TActionRow> BuildTable() {
       "browser decides.",
       L"Page Permissions",
       {kRectangle, Text(ptText, L"Permission rules (e.g. camera=allow, microphone=deny, geolocation=ask, *=deny)")}));
+  rows.push_back(Action<&ConfigureDownloads>(
+      35, "zkTamrelDownloads",
+      "Save the pages' downloads into a folder without a dialog (a name that exists gets a number), or refuse them "
+      "with block; when one ends, the variable receives a JSON line (url, file, state, bytes, reason) and the "
+      "action script runs. Empty folder: the browser's default.",
+      L"Page Downloads",
+      {kRectangle, Text(ptText, L"Download folder, or block (empty: the browser's default)"),
+       Text(ptVariable, L"NeoBook variable to receive each finished download (optional)"),
+       Memo(L"NeoBook action script to run when a download ends (optional)", 125)}));
   return rows;
 }
 }  // namespace

@@ -95,6 +95,7 @@ void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(HRESULT result) {
   }
   ApplyPendingSwitches();
   SubscribePermissionRules();
+  SubscribeDownloadChoice();
   ServeWebLibraries(*this);
   // The pending navigation waits for the page scripts' registration.
 }

@@ -5,6 +5,7 @@
 // configure, and forwards browser events and page messages to the host. The registry owns
 // every host.
 #include <windows.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,20 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // ready browser is returned, otherwise empty.
   std::wstring SetPermissionRules(const TPermissionRules& rules);
 
+  // Where the pages' downloads go (zkTamrelDownloads): Block refuses them, Folder (a full path of
+  // an existing folder; empty: the runtime's default) takes them without a dialog. When one ends,
+  // Variable receives its JSON line (download_report.h) and Script runs, through the delivery
+  // queue.
+  struct TDownloadChoice {
+    bool Block = false;
+    std::wstring Folder;
+    std::wstring Variable;
+    std::wstring Script;
+  };
+  // Replaces the choice given before. DownloadStarting is subscribed once the browser is ready
+  // (at once when it is); the failure of a ready browser that cannot take it is returned.
+  std::wstring SetDownloads(const TDownloadChoice& choice);
+
   // The step the browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);
 
@@ -169,6 +184,12 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   void HandlePermissionRequested(ICoreWebView2PermissionRequestedEventArgs* args) override;
   // At readiness: the subscription the rules need (a refusal is logged).
   void SubscribePermissionRules();
+  // Downloads (host_downloads.cpp): decided inside DownloadStarting, reported when they end.
+  void HandleDownloadStarting(ICoreWebView2DownloadStartingEventArgs* args) override;
+  void HandleDownloadStateChanged(ICoreWebView2DownloadOperation* operation) override;
+  void SubscribeDownloadChoice();
+  void ReportDownload(const std::wstring& url, const std::wstring& file, const std::wstring& state, int64_t bytes,
+                      const std::wstring& reason);
   // A shortcut of the list taken from the page: true when the key was one of them.
   bool TakeShortcut(UINT modifiers, UINT virtualKey, bool repeated);
   // Alt+F4 and the keys of the host window's menu reach that window: true when it was one.
@@ -221,6 +242,10 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   TBrowserSwitches FPendingSwitches;
   TPermissionRules FPermissionRules;
   TPermissionLog FPermissionLog;
+  bool FDownloadsChosen = false;  // zkTamrelDownloads was given
+  TDownloadChoice FDownloads;
+  // The URL and file of each download being watched, by operation (held by the watch).
+  std::map<ICoreWebView2DownloadOperation*, std::pair<std::wstring, std::wstring>> FDownloadsRunning;
   bool FContentLoading = false;
   // PDFs of this browser whose completion has not arrived: the engine runs one at a time. Shared
   // with the completions, which may arrive after this host is gone.

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <string>
 #include "webview2/webview2.h"
+#include "webview2/webview2_downloads.h"
 #include "webview2/webview2_permissions.h"
 
 class IBrowserEvents {
@@ -36,6 +37,11 @@ class IBrowserEvents {
   // A page asks for a permission; the host may put_State before it returns. Subscribed only on
   // request (TEdgeBrowser::SubscribePermissionRequests).
   virtual void HandlePermissionRequested(ICoreWebView2PermissionRequestedEventArgs* args) = 0;
+  // A download begins (the host may cancel it or choose its file and hide the dialog before it
+  // returns), and a watched download's state changed (TEdgeBrowser::SubscribeDownloads and
+  // WatchDownload).
+  virtual void HandleDownloadStarting(ICoreWebView2DownloadStartingEventArgs* args) = 0;
+  virtual void HandleDownloadStateChanged(ICoreWebView2DownloadOperation* operation) = 0;
 
  protected:
   // Never destroyed through this interface: the browser only calls it.

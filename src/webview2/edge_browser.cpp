@@ -385,6 +385,8 @@ void TEdgeBrowser::UnsubscribeEvents() {
   for (auto& subscription : FSubscriptions) subscription.Reset();
   FSubscriptions.clear();
   FPermissionSubscription.Reset();
+  FDownloadWatches.clear();
+  FDownloadSubscription.Reset();
   for (auto& subscription : FControllerSubscriptions) subscription.Reset();
   FControllerSubscriptions.clear();
 }

@@ -3,6 +3,7 @@
 // host: these features need a secure origin.
 #include "conformance.h"
 #include "webview2/com_handler.h"
+#include "webview2/webview2_permissions.h"
 
 namespace conformance {
 namespace {

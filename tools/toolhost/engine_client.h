@@ -245,6 +245,27 @@ class EngineClient {
     return Fn<decltype(&Engine_PermissionDecision)>("Engine_PermissionDecision")(wv, index);
   }
 
+  // A page starts a download; its index for DownloadDecision and EndDownload.
+  int32_t StartDownload(int32_t wv, const std::wstring& uri, const std::wstring& suggestedPath,
+                        int64_t totalBytes = -1) {
+    return Fn<decltype(&Engine_StartDownload)>("Engine_StartDownload")(wv, uri.c_str(), suggestedPath.c_str(),
+                                                                       totalBytes);
+  }
+  // What the handlers decided: 1 (path, cancel, handled set), 0 undecided, -1 unknown.
+  int32_t DownloadDecision(int32_t wv, int32_t index, std::wstring& path, bool& cancel, bool& handled) const {
+    wchar_t buffer[1024] = {};
+    BOOL c = FALSE, h = FALSE;
+    const int32_t r =
+        Fn<decltype(&Engine_DownloadDecision)>("Engine_DownloadDecision")(wv, index, buffer, 1024, &c, &h);
+    path = buffer;
+    cancel = c != FALSE;
+    handled = h != FALSE;
+    return r;
+  }
+  void EndDownload(int32_t wv, int32_t index, int32_t state, int32_t reason, int64_t bytes) {
+    Fn<decltype(&Engine_EndDownload)>("Engine_EndDownload")(wv, index, state, reason, bytes);
+  }
+
   void PostWebMessage(int32_t wv, const std::wstring& text, bool isString = true) {
     // The whole text, NULs included.
     Fn<decltype(&Engine_PostWebMessageOfLength)>("Engine_PostWebMessageOfLength")(
