@@ -110,6 +110,7 @@ std::shared_ptr<engine::Page> ChromiumCore::OpenPage(const std::shared_ptr<Brows
     return nullptr;
   }
   SetUpPermissions(s);
+  SetUpDownloads(s);
   *error = S_OK;
   return s->page;
 }

@@ -57,7 +57,10 @@ bool ChromiumCore::StartNavigation(const State& s, const std::string& loaderId, 
 
 void ChromiumCore::OnEvent(const BrowserProcess* browser, const std::string& session, const std::string& method,
                            const Json& params) {
-  if (session.empty()) return;
+  if (session.empty()) {
+    OnBrowserEvent(browser, method, params);
+    return;
+  }
   State s = BySession(browser, session);
   if (!s || s->page->closed) return;
   // The page state and its browser stay alive until this event is handled, whatever the

@@ -34,6 +34,7 @@ struct ICoreWebView2PermissionRequestedEventArgs : public IUnknown {
   TAMREL_WV2_METHOD(get_IsUserInitiated, BOOL* isUserInitiated);                        // 5
   TAMREL_WV2_METHOD(get_State, COREWEBVIEW2_PERMISSION_STATE* state);                   // 6
   TAMREL_WV2_METHOD(put_State, COREWEBVIEW2_PERMISSION_STATE state);                    // 7
+  TAMREL_WV2_METHOD(GetDeferral, ICoreWebView2Deferral** deferral);                     // 8
 };
 
 struct ICoreWebView2PermissionRequestedEventHandler : public IUnknown {
