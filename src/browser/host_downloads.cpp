@@ -35,6 +35,8 @@ std::wstring TTamrelEdgeBrowser::SetDownloads(const TDownloadChoice& choice) {
 }
 
 void TTamrelEdgeBrowser::SubscribeDownloadChoice() {
+  // A WebView made anew (after its browser process ended) has none of the old downloads.
+  FDownloadsRunning.clear();
   if (!FDownloadsChosen) return;
   const HRESULT hr = SubscribeDownloads();
   if (FAILED(hr))
