@@ -113,6 +113,8 @@ std::shared_ptr<engine::Page> ChromiumCore::OpenPage(const std::shared_ptr<Brows
     cdp.Send("Target.closeTarget", Json{{"targetId", s->targetId}});
     return nullptr;
   }
+  SetUpPermissions(s);
+  SetUpDownloads(s);
   *error = S_OK;
   return s->page;
 }

@@ -156,6 +156,30 @@ class ChromiumCore final : public engine::EngineBehaviour {
   // Continues a paused file: request at its Unix URL; false when the URL is no file URL.
   bool ContinueFileRequest(const State& s, const std::string& requestId, const std::string& url);
   // Fetch.enable with the patterns of string documents, of file pages and of every mapped host.
+  // Permission requests of a page (page_permissions.cpp): the shim and its binding at the page's
+  // start, a report of the shim, the decisions set on the origin, and the page's call let go on.
+  void SetUpPermissions(const State& s);
+  void OnPermissionBinding(const State& s, const std::string& payload);
+  void ApplyPermissionSettings(const State& s, const std::string& origin, int64_t number,
+                               const std::vector<std::pair<std::string, std::string>>& settings);
+  void LetPermissionCallGoOn(const State& s, int64_t number);
+  // Downloads of the pages (page_downloads.cpp): the browser saves each under its guid in a
+  // folder of the profile; DownloadStarting decides; a completed file is moved to its result file.
+  struct DownloadRun {
+    State page;
+    engine::Ref<engine::DownloadOperation> operation;
+    bool decided = false;
+    bool cancelled = false;
+    int32_t endState = -1;  // the browser's end while the decision was still open
+    int64_t endBytes = 0;
+  };
+  void SetUpDownloads(const State& s);
+  void OnBrowserEvent(const BrowserProcess* browser, const std::string& method, const nlohmann::json& params);
+  void OnDownloadWillBegin(const BrowserProcess* browser, const nlohmann::json& params);
+  void OnDownloadProgress(const nlohmann::json& params);
+  void FinishDownload(const std::string& guid);
+  std::string DownloadFolder(const State& s) const;
+  std::map<std::string, DownloadRun> downloads_;  // by the browser's guid
   void UpdateFetchPatterns(const State& s);
   // Answers a paused request to a mapped host; false when the URL is on no mapped host.
   bool ServeVirtualHost(const State& s, const std::string& requestId, const nlohmann::json& request,

@@ -8,6 +8,7 @@
 #include "new_window_shim.h"
 #include "page_shim.h"
 #include "protocol_json.h"
+#include "permission_shim.h"
 #include "text_utf8.h"
 
 namespace chromium {
@@ -58,7 +59,10 @@ bool ChromiumCore::StartNavigation(const State& s, const std::string& loaderId, 
 
 void ChromiumCore::OnEvent(const BrowserProcess* browser, const std::string& session, const std::string& method,
                            const Json& params) {
-  if (session.empty()) return;
+  if (session.empty()) {
+    OnBrowserEvent(browser, method, params);
+    return;
+  }
   State s = BySession(browser, session);
   if (!s || s->page->closed) return;
   // The page state and its browser stay alive until this event is handled, whatever the
@@ -177,6 +181,10 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
   }
   if (name == kNewWindowBinding) {
     OnNewWindow(s, payload);
+    return;
+  }
+  if (name == kPermissionBinding) {
+    OnPermissionBinding(s, payload);
     return;
   }
   if (name != kMessageBinding || !s->page->webMessageEnabled) return;

@@ -167,6 +167,28 @@ void __cdecl Engine_EndBrowserProcess(int32_t webview, int32_t reason, int32_t e
 // NewWindowRequested handlers receive uri and isUserInitiated; it arrives while the thread pumps.
 // The double opens nothing, whatever they decide: their calls are recorded.
 void __cdecl Engine_RequestNewWindow(int32_t webview, const wchar_t* uri, BOOL isUserInitiated);
+// A page of webview n asks for a permission (COREWEBVIEW2_PERMISSION_KIND kind) from the document
+// at uri: PermissionRequested is posted and arrives while the thread pumps. Returns the request's
+// index for Engine_PermissionDecision.
+int32_t __cdecl Engine_RequestPermission(int32_t webview, const wchar_t* uri, int32_t kind, BOOL isUserInitiated);
+// The decision on request index of webview n (COREWEBVIEW2_PERMISSION_STATE: DEFAULT 0, ALLOW
+// 1, DENY 2), once the handlers returned and every deferral was completed; -1 while undecided
+// or for an unknown request.
+int32_t __cdecl Engine_PermissionDecision(int32_t webview, int32_t index);
+
+// A page of webview n starts a download of uri that the runtime would save as suggestedPath
+// (totalBytes -1: unknown): DownloadStarting is posted and arrives while the thread pumps.
+// Returns the download's index for the two calls below; -1 for an unknown webview.
+int32_t __cdecl Engine_StartDownload(int32_t webview, const wchar_t* uri, const wchar_t* suggestedPath,
+                                     int64_t totalBytes);
+// What the handlers decided on download index of webview n: 1 with the file (cap characters incl.
+// NUL), Cancel and Handled once decided (a cancelled download has ended interrupted,
+// USER_CANCELED); 0 while undecided; -1 for an unknown download.
+int32_t __cdecl Engine_DownloadDecision(int32_t webview, int32_t index, wchar_t* path, int32_t cap, BOOL* cancel,
+                                        BOOL* handled);
+// Download index of webview n ends (COREWEBVIEW2_DOWNLOAD_STATE 1 interrupted with reason, or 2
+// completed) with bytes received: StateChanged is posted.
+void __cdecl Engine_EndDownload(int32_t webview, int32_t index, int32_t state, int32_t reason, int64_t bytes);
 
 // Completions, events and messages posted on the calling thread that have not arrived yet.
 int32_t __cdecl Engine_PendingDeliveries(void);

@@ -17,6 +17,8 @@
 #include "engine_behaviour.h"
 #include "engine_control.h"
 #include "new_window_args.h"
+#include "download_objects.h"
+#include "permission_args.h"
 
 namespace engine {
 
@@ -72,6 +74,12 @@ class EventSink {
   // A page asks for a new window: the NewWindowRequested handlers decide, and done hears how
   // (at once when there are none: not handled).
   virtual void DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, TNewWindowDone done) = 0;
+  // PermissionRequested (permission_args.h): decided gets the state exactly once, at once when
+  // no handler is registered (DEFAULT) or the webview is closed.
+  virtual void DeliverPermissionRequested(const PermissionRequest& request, PermissionDecided decided) = 0;
+  // DownloadStarting (download_objects.h): decided gets the decision exactly once, at once
+  // (nothing decided) when no handler is registered or the webview is closed.
+  virtual void DeliverDownloadStarting(DownloadOperation* operation, DownloadDecided decided) = 0;
   virtual int32_t HandlerCount() const = 0;
   virtual void DropHandlers() = 0;  // Close(): release every handler reference
  protected:
@@ -127,6 +135,15 @@ struct Page {
   int32_t lastHandled = -1;                  // see Engine_LastHandled
   // Cancel as the handlers of the last NavigationStarting left it: an engine stops that navigation.
   bool navigationCancelled = false;
+  // The decision on each permission request posted to the page, in order; -1 while undecided.
+  std::vector<int32_t> permissionDecisions;
+  // The downloads the page started, in order, with the decision on each once it is made.
+  struct Download {
+    Ref<DownloadOperation> operation;
+    bool decided = false;
+    DownloadDecision decision;
+  };
+  std::vector<Download> downloads;
   bool focused = false;  // MoveFocus gave the page the focus (Chromium engine)
   // The runtime's defaults: every switch on but password autosave.
   BOOL switches[kPageSwitchCount] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE, TRUE};
@@ -202,6 +219,11 @@ class EngineCore final : public EngineBehaviour {
   void PostWebMessage(int32_t number, const std::wstring& text, bool isString);
   // A page of webview `number` asks for a new window (Engine_RequestNewWindow); posted.
   void RequestNewWindow(int32_t number, const std::wstring& uri, BOOL isUserInitiated);
+  // Posts a permission request of a page; its decision is added to the page's
+  // permissionDecisions when it is made (webview_permissions.cpp).
+  void RequestPermission(int32_t number, const PermissionRequest& request);
+  // Posts the start of a download of a page, kept in the page's downloads (webview_downloads.cpp).
+  void StartDownload(int32_t number, const DownloadInfo& info);
   void FireControllerEvent(int32_t number, int32_t event, const ControllerEventData& data);
   void EndBrowserProcess(int32_t number, int32_t reason, int32_t exitCode);
   void MoveFocus(Page&, int32_t) override {}

@@ -216,12 +216,6 @@ HRESULT WebView::add_ScriptDialogOpening(IUnknown*, EventRegistrationToken*) {
 HRESULT WebView::remove_ScriptDialogOpening(EventRegistrationToken t) {
   return Unsupported(L"remove_ScriptDialogOpening", TokenText(t));
 }
-HRESULT WebView::add_PermissionRequested(IUnknown*, EventRegistrationToken*) {
-  return Unsupported(L"add_PermissionRequested");
-}
-HRESULT WebView::remove_PermissionRequested(EventRegistrationToken t) {
-  return Unsupported(L"remove_PermissionRequested", TokenText(t));
-}
 HRESULT WebView::add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* h, EventRegistrationToken* t) {
   return AddHandler(ENGINE_EVENT_PROCESS_FAILED, L"add_ProcessFailed", h, t);
 }

@@ -20,6 +20,10 @@ constexpr int32_t kWebMessageHandlers = 7;
 constexpr int32_t kHandlerKinds = 8;
 // NewWindowRequested handlers, a kind apart from the events of engine_control.h.
 constexpr int32_t kNewWindowHandlers = 20;
+// The handler list of PermissionRequested (webview_permissions.cpp), apart from the kinds above.
+constexpr int32_t kPermissionHandlers = 40;
+// The handler list of DownloadStarting (webview_downloads.cpp).
+constexpr int32_t kDownloadHandlers = 41;
 
 // Serves ICoreWebView2_3 (and so _2 and the base) when the engine offers the mapping, _4 to _7
 // and _8 to _16 when it offers printing to PDF and the print dialog (webview_later.cpp).
@@ -190,6 +194,8 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi:
   void DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, TNewWindowDone done) override;
   // Whether webView is the webview object whose page's sink is `sink` (no call is made on it).
   static bool Serves(const EventSink* sink, const engine_abi::ICoreWebView2* webView);
+  void DeliverPermissionRequested(const PermissionRequest& request, PermissionDecided decided) override;
+  void DeliverDownloadStarting(DownloadOperation* operation, DownloadDecided decided) override;
   int32_t HandlerCount() const override;
   void DropHandlers() override;
 

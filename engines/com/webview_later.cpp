@@ -109,10 +109,6 @@ HRESULT WebView::ShowPrintUI(INT32 printDialogKind) {
 
 HRESULT WebView::add_FrameCreated(IUnknown*, EventRegistrationToken*) { return Unsupported(L"add_FrameCreated"); }
 HRESULT WebView::remove_FrameCreated(EventRegistrationToken) { return Unsupported(L"remove_FrameCreated"); }
-HRESULT WebView::add_DownloadStarting(IUnknown*, EventRegistrationToken*) {
-  return Unsupported(L"add_DownloadStarting");
-}
-HRESULT WebView::remove_DownloadStarting(EventRegistrationToken) { return Unsupported(L"remove_DownloadStarting"); }
 HRESULT WebView::add_ClientCertificateRequested(IUnknown*, EventRegistrationToken*) {
   return Unsupported(L"add_ClientCertificateRequested");
 }

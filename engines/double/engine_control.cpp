@@ -234,6 +234,56 @@ void __cdecl Engine_EndBrowserProcess(int32_t webview, int32_t reason, int32_t e
   EngineCore::Instance().EndBrowserProcess(webview, reason, exitCode);
 }
 
+int32_t __cdecl Engine_RequestPermission(int32_t webview, const wchar_t* uri, int32_t kind, BOOL isUserInitiated) {
+  auto page = EngineCore::Instance().FindPage(webview);
+  if (!page) return -1;
+  engine::PermissionRequest request;
+  request.uri = uri ? uri : L"";
+  request.kind = kind;
+  request.isUserInitiated = isUserInitiated ? TRUE : FALSE;
+  const int32_t index = static_cast<int32_t>(page->permissionDecisions.size());
+  EngineCore::Instance().RequestPermission(webview, request);
+  return index;
+}
+
+int32_t __cdecl Engine_PermissionDecision(int32_t webview, int32_t index) {
+  auto page = EngineCore::Instance().FindPage(webview);
+  if (!page || index < 0 || index >= static_cast<int32_t>(page->permissionDecisions.size())) return -1;
+  return page->permissionDecisions[static_cast<size_t>(index)];
+}
+
+int32_t __cdecl Engine_StartDownload(int32_t webview, const wchar_t* uri, const wchar_t* suggestedPath,
+                                     int64_t totalBytes) {
+  auto page = EngineCore::Instance().FindPage(webview);
+  if (!page) return -1;
+  engine::DownloadInfo info;
+  info.uri = uri ? uri : L"";
+  info.suggestedPath = suggestedPath ? suggestedPath : L"";
+  info.totalBytes = totalBytes;
+  const int32_t index = static_cast<int32_t>(page->downloads.size());
+  EngineCore::Instance().StartDownload(webview, info);
+  return index;
+}
+
+int32_t __cdecl Engine_DownloadDecision(int32_t webview, int32_t index, wchar_t* path, int32_t cap, BOOL* cancel,
+                                        BOOL* handled) {
+  auto page = EngineCore::Instance().FindPage(webview);
+  if (!page || index < 0 || index >= static_cast<int32_t>(page->downloads.size())) return -1;
+  const engine::Page::Download& download = page->downloads[static_cast<size_t>(index)];
+  if (!download.decided) return 0;
+  if (path && cap > 0) lstrcpynW(path, download.decision.resultFilePath.c_str(), cap);
+  if (cancel) *cancel = download.decision.cancel;
+  if (handled) *handled = download.decision.handled;
+  return 1;
+}
+
+void __cdecl Engine_EndDownload(int32_t webview, int32_t index, int32_t state, int32_t reason, int64_t bytes) {
+  auto page = EngineCore::Instance().FindPage(webview);
+  if (!page || index < 0 || index >= static_cast<int32_t>(page->downloads.size())) return;
+  engine::Ref<engine::DownloadOperation> operation = page->downloads[static_cast<size_t>(index)].operation;
+  engine::Post([operation, state, reason, bytes] { operation->End(state, reason, bytes); });
+}
+
 void __cdecl Engine_SetBrowserVersion(HRESULT hr, const wchar_t* version) {
   EngineCore::Instance().SetBrowserVersion(hr, NullableText::Of(version));
 }

@@ -69,3 +69,10 @@ TActionResult SetBrowserSwitches(const std::wstring& name, const std::wstring& s
 // elsewhere (block, browser) and of a new window (window, same, browser, block) (link_rules.h).
 TActionResult SetLinks(const std::wstring& name, const std::wstring& sites, const std::wstring& otherLinks,
                        const std::wstring& newWindows);
+// Action 34: the rules for the pages' permission requests, "camera=allow, *=deny, ..."
+// (permission_rules.h); empty leaves every request to the browser.
+TActionResult SetPermissionRules(const std::wstring& name, const std::wstring& rules);
+// Action 35: the pages' downloads go to folder without a dialog ("block": refused; empty: the
+// runtime's default folder); when one ends, variable receives its JSON line and script runs.
+TActionResult ConfigureDownloads(const std::wstring& name, const std::wstring& folder, const std::wstring& variable,
+                                 const std::wstring& script);

@@ -215,6 +215,23 @@ std::vector<TActionRow> BuildTable() {
       {kRectangle, Text(ptText, L"Allowed sites (e.g. https://example.com, *.example.com, file) - empty: anywhere"),
        Combo(L"Links to other sites", kOtherLinks), Combo(L"New windows", kNewWindows)},
       kNewWindows));
+  rows.push_back(Header("Permissions and Downloads"));
+  rows.push_back(Action<&SetPermissionRules>(
+      34, "zkTamrelPermissions",
+      "Decide the pages' permission requests: camera, microphone, geolocation, notifications, clipboardread and the "
+      "other kinds, each =allow, =deny or =ask (the browser's prompt); * for every kind not listed. Empty: the "
+      "browser decides.",
+      L"Page Permissions",
+      {kRectangle, Text(ptText, L"Permission rules (e.g. camera=allow, microphone=deny, geolocation=ask, *=deny)")}));
+  rows.push_back(Action<&ConfigureDownloads>(
+      35, "zkTamrelDownloads",
+      "Save the pages' downloads into a folder without a dialog (a name that exists gets a number), or refuse them "
+      "with block; when one ends, the variable receives a JSON line (url, file, state, bytes, reason) and the "
+      "action script runs. Empty folder: the browser's default.",
+      L"Page Downloads",
+      {kRectangle, Text(ptText, L"Download folder, or block (empty: the browser's default)"),
+       Text(ptVariable, L"NeoBook variable to receive each finished download (optional)"),
+       Memo(L"NeoBook action script to run when a download ends (optional)", 125)}));
   return rows;
 }
 }  // namespace

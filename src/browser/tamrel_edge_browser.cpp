@@ -95,6 +95,8 @@ void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(HRESULT result) {
   }
   ApplyPendingSwitches();
   SubscribeNewWindows();
+  SubscribePermissionRules();
+  SubscribeDownloadChoice();
   ServeWebLibraries(*this);
   // The pending navigation waits for the page scripts' registration.
 }

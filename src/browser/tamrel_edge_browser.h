@@ -5,6 +5,7 @@
 // configure, and forwards browser events and page messages to the host. The registry owns
 // every host.
 #include <windows.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "browser/link_rules.h"
 #include "browser/page_log_limit.h"
 #include "browser/pending_navigation.h"
+#include "browser/permission_rules.h"
 #include "browser/shortcut_keys.h"
 #include "browser/trusted_origins.h"
 #include "webview2/browser_events.h"
@@ -105,6 +107,25 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // Where the pages may lead the browser (zkTamrelLinks): the navigation check applies at once,
   // the handling of new windows is subscribed when the browser is ready (at once when it is).
   void SetLinkRules(TLinkRules rules);
+  // The rules for the pages' permission requests (zkTamrelPermissions), replacing those given
+  // before. PermissionRequested is subscribed once the browser is ready (at once when it is, and
+  // again for a browser made anew after a crash); the failure of a refused subscription on a
+  // ready browser is returned, otherwise empty.
+  std::wstring SetPermissionRules(const TPermissionRules& rules);
+
+  // Where the pages' downloads go (zkTamrelDownloads): Block refuses them, Folder (a full path of
+  // an existing folder; empty: the runtime's default) takes them without a dialog. When one ends,
+  // Variable receives its JSON line (download_report.h) and Script runs, through the delivery
+  // queue.
+  struct TDownloadChoice {
+    bool Block = false;
+    std::wstring Folder;
+    std::wstring Variable;
+    std::wstring Script;
+  };
+  // Replaces the choice given before. DownloadStarting is subscribed once the browser is ready
+  // (at once when it is); the failure of a ready browser that cannot take it is returned.
+  std::wstring SetDownloads(const TDownloadChoice& choice);
 
   // The step the browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);
@@ -165,6 +186,17 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   void HandleGotFocus() override;
   void HandleLostFocus() override;
   void HandleAcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) override;
+  // Permission requests (host_permissions.cpp): decided by the rules inside the event, logged once
+  // per kind and origin.
+  void HandlePermissionRequested(ICoreWebView2PermissionRequestedEventArgs* args) override;
+  // At readiness: the subscription the rules need (a refusal is logged).
+  void SubscribePermissionRules();
+  // Downloads (host_downloads.cpp): decided inside DownloadStarting, reported when they end.
+  void HandleDownloadStarting(ICoreWebView2DownloadStartingEventArgs* args) override;
+  void HandleDownloadStateChanged(ICoreWebView2DownloadOperation* operation) override;
+  void SubscribeDownloadChoice();
+  void ReportDownload(const std::wstring& url, const std::wstring& file, const std::wstring& state, int64_t bytes,
+                      const std::wstring& reason);
   // A shortcut of the list taken from the page: true when the key was one of them.
   bool TakeShortcut(UINT modifiers, UINT virtualKey, bool repeated);
   // Alt+F4 and the keys of the host window's menu reach that window: true when it was one.
@@ -231,6 +263,12 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   UINT64 FOwnNavigationId = 0;             // the navigation id of the last own navigation
   std::vector<std::wstring> FLinksToOpen;  // for the default browser, after the event handler
   TEventToken<ICoreWebView2> FNewWindowSubscription;
+  TPermissionRules FPermissionRules;
+  TPermissionLog FPermissionLog;
+  bool FDownloadsChosen = false;  // zkTamrelDownloads was given
+  TDownloadChoice FDownloads;
+  // The URL and file of each download being watched, by operation (held by the watch).
+  std::map<ICoreWebView2DownloadOperation*, std::pair<std::wstring, std::wstring>> FDownloadsRunning;
   bool FContentLoading = false;
   // PDFs of this browser whose completion has not arrived: the engine runs one at a time. Shared
   // with the completions, which may arrive after this host is gone.

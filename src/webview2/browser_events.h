@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <string>
 #include "webview2/webview2.h"
+#include "webview2/webview2_downloads.h"
+#include "webview2/webview2_permissions.h"
 
 class IBrowserEvents {
  public:
@@ -32,6 +34,14 @@ class IBrowserEvents {
   virtual void HandleGotFocus() = 0;
   virtual void HandleLostFocus() = 0;
   virtual void HandleAcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) = 0;
+  // A page asks for a permission; the host may put_State before it returns. Subscribed only on
+  // request (TEdgeBrowser::SubscribePermissionRequests).
+  virtual void HandlePermissionRequested(ICoreWebView2PermissionRequestedEventArgs* args) = 0;
+  // A download begins (the host may cancel it or choose its file and hide the dialog before it
+  // returns), and a watched download's state changed (TEdgeBrowser::SubscribeDownloads and
+  // WatchDownload).
+  virtual void HandleDownloadStarting(ICoreWebView2DownloadStartingEventArgs* args) = 0;
+  virtual void HandleDownloadStateChanged(ICoreWebView2DownloadOperation* operation) = 0;
 
  protected:
   // Never destroyed through this interface: the browser only calls it.

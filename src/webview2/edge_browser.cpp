@@ -384,6 +384,9 @@ void TEdgeBrowser::UnsubscribeEvents() {
   // In the order of subscription, while the WebView is still held.
   for (auto& subscription : FSubscriptions) subscription.Reset();
   FSubscriptions.clear();
+  FPermissionSubscription.Reset();
+  FDownloadWatches.clear();
+  FDownloadSubscription.Reset();
   for (auto& subscription : FControllerSubscriptions) subscription.Reset();
   FControllerSubscriptions.clear();
 }

@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <eventtoken.h>
 #include <wrl/client.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "webview2/parent_window_watch.h"
 #include "webview2/string_lines.h"
 #include "webview2/webview2.h"
+#include "webview2/webview2_later.h"
 
 // Where the creation of the WebView stands. Created: the WebView and its settings are held and
 // the document script's registration is not answered yet; Ready: it is (documents started from
@@ -98,6 +100,18 @@ class TEdgeBrowser {
   // has one.
   HRESULT ExecuteScript(const std::wstring& script, const std::wstring& context = std::wstring());
 
+  // ---- permission requests (edge_browser_permissions.cpp) --------------------------------------
+  // Subscribes PermissionRequested of the WebView (once; the events reach
+  // HandlePermissionRequested) until the WebView is let go of; S_OK when subscribed already.
+  HRESULT SubscribePermissionRequests();
+  // ---- downloads (edge_browser_downloads.cpp) ----------------------------------------------------
+  // Subscribes ICoreWebView2_4's DownloadStarting (once, until the WebView is let go of);
+  // E_NOINTERFACE on a runtime without it.
+  HRESULT SubscribeDownloads();
+  // Tells operation's StateChanged to HandleDownloadStateChanged until StopWatchingDownload.
+  HRESULT WatchDownload(ICoreWebView2DownloadOperation* operation);
+  void StopWatchingDownload(ICoreWebView2DownloadOperation* operation);
+
   // ---- printing and pictures (edge_browser_output.cpp) ------------------------------------------
   // Each completion is handed to done exactly once, whatever became of the browser meanwhile:
   // done must hold what it needs (never the browser itself). A refused call brings none.
@@ -150,6 +164,10 @@ class TEdgeBrowser {
   Microsoft::WRL::ComPtr<ICoreWebView2Settings> FSettings;
   std::vector<TEventToken<ICoreWebView2>> FSubscriptions;  // removed in subscription order
   std::vector<TEventToken<ICoreWebView2Controller>> FControllerSubscriptions;
+  TEventToken<ICoreWebView2> FPermissionSubscription;  // only while asked for
+  TEventToken<ICoreWebView2_4> FDownloadSubscription;  // only while asked for
+  // The downloads being watched, by operation (each token holds its operation).
+  std::map<ICoreWebView2DownloadOperation*, TEventToken<ICoreWebView2DownloadOperation>> FDownloadWatches;
   TParentWindowWatch FParentWatch;
   bool FParentsHidden = false;     // as the last message from a window above this one left it
   bool FParentsMinimised = false;  // the same for a minimised window above this one

@@ -40,6 +40,9 @@ class TTestEvents final : public IBrowserEvents {
   void HandleAcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventArgs*) override {
     Seen("AcceleratorKeyPressed");
   }
+  void HandlePermissionRequested(ICoreWebView2PermissionRequestedEventArgs*) override { Seen("PermissionRequested"); }
+  void HandleDownloadStarting(ICoreWebView2DownloadStartingEventArgs*) override { Seen("DownloadStarting"); }
+  void HandleDownloadStateChanged(ICoreWebView2DownloadOperation*) override { Seen("DownloadStateChanged"); }
 
  private:
   void Seen(const std::string& name) {

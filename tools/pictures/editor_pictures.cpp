@@ -51,6 +51,8 @@ const std::vector<Sample> kSamples = {
     {31, {"Rectangle1", "https://mine.example, *.mine.example"}},
     {32, {"Rectangle1", "devtools=off, contextmenu=off, shortcuts=off, dialogs=off"}},
     {33, {"Rectangle1", "https://mine.example, *.mine.example", "browser", "same"}},
+    {34, {"Rectangle1", "notifications=allow, camera=ask, *=deny"}},
+    {35, {"Rectangle1", "C:\\Data\\Downloads", "[Saved]", "GoSub \"Saved\""}},
 };
 
 struct Capture {

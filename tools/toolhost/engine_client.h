@@ -238,6 +238,37 @@ class EngineClient {
   // Handled as the plug-in left it on the last MoveFocusRequested or key; -1 none.
   int32_t LastHandled(int32_t wv) const { return Fn<decltype(&Engine_LastHandled)>("Engine_LastHandled")(wv); }
 
+  // A page asks for a permission; the request's index for PermissionDecision.
+  int32_t RequestPermission(int32_t wv, const std::wstring& uri, int32_t kind, bool userInitiated = false) {
+    return Fn<decltype(&Engine_RequestPermission)>("Engine_RequestPermission")(wv, uri.c_str(), kind,
+                                                                               userInitiated ? TRUE : FALSE);
+  }
+  // The state the handlers left on that request; -1 while undecided.
+  int32_t PermissionDecision(int32_t wv, int32_t index) const {
+    return Fn<decltype(&Engine_PermissionDecision)>("Engine_PermissionDecision")(wv, index);
+  }
+
+  // A page starts a download; its index for DownloadDecision and EndDownload.
+  int32_t StartDownload(int32_t wv, const std::wstring& uri, const std::wstring& suggestedPath,
+                        int64_t totalBytes = -1) {
+    return Fn<decltype(&Engine_StartDownload)>("Engine_StartDownload")(wv, uri.c_str(), suggestedPath.c_str(),
+                                                                       totalBytes);
+  }
+  // What the handlers decided: 1 (path, cancel, handled set), 0 undecided, -1 unknown.
+  int32_t DownloadDecision(int32_t wv, int32_t index, std::wstring& path, bool& cancel, bool& handled) const {
+    wchar_t buffer[1024] = {};
+    BOOL c = FALSE, h = FALSE;
+    const int32_t r =
+        Fn<decltype(&Engine_DownloadDecision)>("Engine_DownloadDecision")(wv, index, buffer, 1024, &c, &h);
+    path = buffer;
+    cancel = c != FALSE;
+    handled = h != FALSE;
+    return r;
+  }
+  void EndDownload(int32_t wv, int32_t index, int32_t state, int32_t reason, int64_t bytes) {
+    Fn<decltype(&Engine_EndDownload)>("Engine_EndDownload")(wv, index, state, reason, bytes);
+  }
+
   void PostWebMessage(int32_t wv, const std::wstring& text, bool isString = true) {
     // The whole text, NULs included.
     Fn<decltype(&Engine_PostWebMessageOfLength)>("Engine_PostWebMessageOfLength")(

@@ -1,0 +1,101 @@
+// PermissionRequested: a page's request for a permission reaches the client, whose State decides
+// what the page's call and navigator.permissions.query see. The page is served from a virtual
+// host: these features need a secure origin.
+#include "conformance.h"
+#include "webview2/com_handler.h"
+#include "webview2/webview2_permissions.h"
+
+namespace conformance {
+namespace {
+
+using TPermissionHandler = TComHandlerOf<ICoreWebView2PermissionRequestedEventHandler, ICoreWebView2*,
+                                         ICoreWebView2PermissionRequestedEventArgs*>;
+
+// One PermissionRequested as the client saw it.
+struct TAsked {
+  std::wstring uri;
+  COREWEBVIEW2_PERMISSION_KIND kind = -1;
+};
+
+class Permissions : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    if (HasFatalFailure()) return;
+    site_.Write(L"index.html", "<title>asks</title><p>asks for permissions</p>");
+    ComPtr<ICoreWebView2_3> webview3;
+    ASSERT_EQ(S_OK, client_.WebView()->QueryInterface(ICoreWebView2_3::Iid(), &webview3));
+    ASSERT_EQ(S_OK, webview3->SetVirtualHostNameToFolderMapping(L"asks.example", site_.path().c_str(),
+                                                                COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY));
+  }
+  // Handles PermissionRequested with decide(args) from now on.
+  void Handle(std::function<void(ICoreWebView2PermissionRequestedEventArgs*)> decide) {
+    EventRegistrationToken token{};
+    ASSERT_EQ(S_OK, client_.WebView()->add_PermissionRequested(
+                        TPermissionHandler::Make(
+                            L"permission",
+                            [this, decide](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+                              TAsked asked;
+                              LPWSTR uri = nullptr;
+                              args->get_Uri(&uri);
+                              if (uri) asked.uri = uri;
+                              CoTaskMemFree(uri);
+                              args->get_PermissionKind(&asked.kind);
+                              asked_.push_back(asked);
+                              decide(args);
+                            })
+                            .Get(),
+                        &token));
+  }
+  void Open() { ASSERT_TRUE(client_.NavigateAndWait(L"https://asks.example/index.html")); }
+
+  TempFolder site_{L"asks"};
+  std::vector<TAsked> asked_;
+};
+
+TEST_F(Permissions, AllowGrantsTheRequestAndNamesItsKindAndDocument) {
+  CONFORMANCE_SOURCE(
+      "ICoreWebView2::add_PermissionRequested: raised when content requests a permission; "
+      "ICoreWebView2PermissionRequestedEventArgs: Uri of the content, PermissionKind, State ALLOW grants it");
+  Handle([](ICoreWebView2PermissionRequestedEventArgs* args) { args->put_State(COREWEBVIEW2_PERMISSION_STATE_ALLOW); });
+  Open();
+  EXPECT_EQ(L"\"granted\"", client_.Await(L"Notification.requestPermission()"));
+  ASSERT_EQ(1u, asked_.size());
+  EXPECT_EQ(4, asked_[0].kind);  // COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS
+  EXPECT_EQ(L"https://asks.example/index.html", asked_[0].uri);
+}
+
+TEST_F(Permissions, DenyRefusesTheRequest) {
+  CONFORMANCE_SOURCE("ICoreWebView2PermissionRequestedEventArgs::put_State: DENY denies the permission request");
+  Handle([](ICoreWebView2PermissionRequestedEventArgs* args) { args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY); });
+  Open();
+  EXPECT_EQ(L"1", client_.Await(L"new Promise(function (done) { navigator.geolocation.getCurrentPosition("
+                                L"function () { done(0); }, function (e) { done(e.code); }); })"));
+  EXPECT_EQ(L"\"denied\"", client_.Await(L"navigator.permissions.query({name: 'geolocation'})"
+                                         L".then(function (s) { return s.state; })"));
+  ASSERT_EQ(1u, asked_.size());
+  EXPECT_EQ(3, asked_[0].kind);  // COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION
+}
+
+TEST_F(Permissions, TheRequestWaitsForATakenDeferral) {
+  CONFORMANCE_SOURCE(
+      "ICoreWebView2PermissionRequestedEventArgs::GetDeferral: the request is completed when the deferral's "
+      "Complete is called; the State set until then decides");
+  ComPtr<ICoreWebView2Deferral> deferral;
+  ComPtr<ICoreWebView2PermissionRequestedEventArgs> held;
+  Handle([&](ICoreWebView2PermissionRequestedEventArgs* args) {
+    held = args;
+    args->GetDeferral(&deferral);
+  });
+  Open();
+  EXPECT_EQ(L"1", client_.Eval(L"window.answer = 'waiting'; Notification.requestPermission()"
+                               L".then(function (s) { window.answer = s; }); 1"));
+  ASSERT_TRUE(PumpUntil([&] { return deferral != nullptr; }));
+  EXPECT_EQ(L"\"waiting\"", client_.Eval(L"window.answer"));
+  ASSERT_EQ(S_OK, held->put_State(COREWEBVIEW2_PERMISSION_STATE_ALLOW));
+  ASSERT_EQ(S_OK, deferral->Complete());
+  EXPECT_TRUE(client_.EvalUntil(L"window.answer", L"\"granted\""));
+}
+
+}  // namespace
+}  // namespace conformance
