@@ -4,13 +4,13 @@
 // PermissionRequested handler and arguments of ICoreWebView2 (slots 23-24) and the deferral.
 // COREWEBVIEW2_PERMISSION_KIND and _PERMISSION_STATE are 32-bit enums, passed as INT32.
 #include "engine_abi.h"
+#include "engine_abi_deferral.h"
 
 namespace engine_abi {
 
 struct ICoreWebView2PermissionRequestedEventArgs;
 struct ICoreWebView2Deferral;
 
-#define ENGINE_ICoreWebView2Deferral_SLOTS(X) X(3, Complete, (), 4)
 
 #define ENGINE_ICoreWebView2PermissionRequestedEventHandler_SLOTS(X) \
   X(3, Invoke, (ICoreWebView2 * sender, ICoreWebView2PermissionRequestedEventArgs * args), 12)
@@ -23,8 +23,6 @@ struct ICoreWebView2Deferral;
   X(7, put_State, (INT32 state), 8)                               \
   X(8, GetDeferral, (ICoreWebView2Deferral * *deferral), 8)
 
-ENGINE_ABI_INTERFACE(ICoreWebView2Deferral, 4,
-                     {0xc10e7f7b, 0xb585, 0x46f0, {0xa6, 0x23, 0x8b, 0xef, 0xbf, 0x3e, 0x4e, 0xe0}})
 ENGINE_ABI_INTERFACE(ICoreWebView2PermissionRequestedEventHandler, 4,
                      {0x15e1c6a3, 0xc72a, 0x4df3, {0x91, 0xd7, 0xd0, 0x97, 0xfb, 0xec, 0x6b, 0xfd}})
 ENGINE_ABI_INTERFACE(ICoreWebView2PermissionRequestedEventArgs, 9,

@@ -2,6 +2,7 @@
 // New windows (ICoreWebView2 slots 44-45): the handler the plug-in registers, the arguments the
 // engine gives it and the deferral a handler may take, transcribed like engine_abi.h.
 #include "engine_abi.h"
+#include "engine_abi_deferral.h"
 
 namespace engine_abi {
 
@@ -19,13 +20,10 @@ struct ICoreWebView2Deferral;
   X(8, get_IsUserInitiated, (BOOL * isUserInitiated), 8)         \
   X(9, GetDeferral, (ICoreWebView2Deferral * *deferral), 8)      \
   X(10, get_WindowFeatures, (IUnknown * *value), 8)
-#define ENGINE_ICoreWebView2Deferral_SLOTS(X) X(3, Complete, (), 4)
 
 ENGINE_ABI_INTERFACE(ICoreWebView2NewWindowRequestedEventHandler, 4,
                      {0xd4c185fe, 0xc81c, 0x4989, {0x97, 0xaf, 0x2d, 0x3f, 0xa7, 0xab, 0x56, 0x51}})
 ENGINE_ABI_INTERFACE(ICoreWebView2NewWindowRequestedEventArgs, 11,
                      {0x34acb11c, 0xfc37, 0x4418, {0x91, 0x32, 0xf9, 0xc2, 0x1d, 0x1e, 0xaf, 0xb9}})
-ENGINE_ABI_INTERFACE(ICoreWebView2Deferral, 4,
-                     {0xc10e7f7b, 0xb585, 0x46f0, {0xa6, 0x23, 0x8b, 0xef, 0xbf, 0x3e, 0x4e, 0xe0}})
 
 }  // namespace engine_abi
