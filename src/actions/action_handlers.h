@@ -64,3 +64,13 @@ TActionResult ConfigureRecovery(const std::wstring& name, const std::wstring& se
 TActionResult TrustOrigins(const std::wstring& name, const std::wstring& origins);
 // Action 32: the browser's own switches, "devtools=off, dialogs=off, ..." (browser_settings.h).
 TActionResult SetBrowserSwitches(const std::wstring& name, const std::wstring& settings);
+
+// Actions 33 to 35: the page calls the publication and gets an answer. 33 declares (or with an
+// empty script removes) a host function, 34 answers a call, 35 runs a script whose Promise
+// result is awaited. An empty time-out is 30,000 ms.
+TActionResult DeclareHostFunction(const std::wstring& name, const std::wstring& function, const std::wstring& script,
+                                  const std::wstring& timeout);
+TActionResult ReturnHostCall(const std::wstring& name, const std::wstring& id, const std::wstring& value,
+                             const std::wstring& kind);
+TActionResult EvaluateScript(const std::wstring& name, const std::wstring& script, const std::wstring& variable,
+                             const std::wstring& timeout);

@@ -79,8 +79,18 @@ TEST_F(AcceptedWords, EveryOfferedWordIsAcceptedAndOthersAreRefused) {
       if (i < row.Fields.size() && row.Fields[i].Kind == fkCombo) wordIndex = i;
     }
     ASSERT_LT(wordIndex, params.size()) << "the words are offered by a combo field";
+    const bool answer = std::string(row.Name) == "zkTamrelHostReturn";
     for (const wchar_t* word : row.AcceptedWords) {
       params[wordIndex] = word;
+      // An answer needs a call that waits for it: the page calls, the answer names its id.
+      if (answer) {
+        ASSERT_EQ(Exec("zkTamrelHostFunction", {L"Rect1", L"f", L"Later", L""}), 1);
+        engine::Client().PostWebMessage(1, PageToken() + L"call\nd\nf\n[]");
+        DrainPostedMessages();
+        const std::string id = host->Var("[HostCallId]");
+        params[1] = std::wstring(id.begin(), id.end());
+        params[2] = L"1";
+      }
       host->variables.erase("[LastError]");
       EXPECT_EQ(host->ExecW(row.Id, params), 1) << testhost::Utf8(word);
       EXPECT_FALSE(host->HasVar("[LastError]")) << testhost::Utf8(word) << ": " << LastError();
