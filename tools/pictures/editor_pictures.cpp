@@ -50,6 +50,9 @@ const std::vector<Sample> kSamples = {
     {30, {"Rectangle1", "on"}},
     {31, {"Rectangle1", "https://mine.example, *.mine.example"}},
     {32, {"Rectangle1", "devtools=off, contextmenu=off, shortcuts=off, dialogs=off"}},
+    {33, {"Rectangle1", "total", "GoSub \"Total\"", "5000"}},
+    {34, {"Rectangle1", "[HostCallId]", "{\"region\":\"North\",\"total\":4250}", "json"}},
+    {35, {"Rectangle1", "fetch('data.json').then(r => r.json())", "[Data]", ""}},
 };
 
 struct Capture {
