@@ -140,19 +140,21 @@ bool TTamrelEdgeBrowser::FinishEvaluation(const std::wstring& message) {
 
 // ---- time-outs and leaving ------------------------------------------------------------------------------
 
+// The timer is set only when a deadline comes before the one it is set for, and is left running
+// when what it was set for was answered (it then finds nothing and stops): a call answered at
+// once costs no timer call of the system.
 void TTamrelEdgeBrowser::ScheduleTimeouts() {
-  if (!Handle()) return;
   const uint64_t next = FWaiting.NextDeadline();
-  if (next == 0) {
-    KillTimer(Handle(), kHostCallTimer);
-    return;
-  }
+  if (next == 0 || !Handle() || (FTimerDue != 0 && FTimerDue <= next)) return;
   const uint64_t now = GetTickCount64();
   const uint64_t delay = next > now ? next - now : 0;
-  SetTimer(Handle(), kHostCallTimer, static_cast<UINT>(delay < 0x7FFFFFFF ? delay : 0x7FFFFFFF), nullptr);
+  if (SetTimer(Handle(), kHostCallTimer, static_cast<UINT>(delay < 0x7FFFFFFF ? delay : 0x7FFFFFFF), nullptr))
+    FTimerDue = next;
 }
 
 void TTamrelEdgeBrowser::ExpireWaiting() {
+  if (Handle()) KillTimer(Handle(), kHostCallTimer);
+  FTimerDue = 0;
   for (const TWaiting& waiting : FWaiting.TakeExpired(GetTickCount64())) {
     const std::wstring after = L" within " + UnsignedText(waiting.TimeoutMs) + L" ms.";
     if (waiting.Evaluation) {
@@ -172,6 +174,7 @@ void TTamrelEdgeBrowser::RejectWaiting(const wchar_t* reason, bool browserGoes) 
   try {
     const std::vector<TWaiting> all = FWaiting.TakeExpired(UINT64_MAX);
     if (Handle()) KillTimer(Handle(), kHostCallTimer);
+    FTimerDue = 0;
     // The page that waited is gone: nothing is told to it.
     size_t calls = 0;
     for (const TWaiting& waiting : all) {

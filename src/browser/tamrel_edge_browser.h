@@ -244,6 +244,7 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   std::wstring FPageToken;
   THostFunctions FHostFunctions;
   TWaitingList FWaiting;
+  uint64_t FTimerDue = 0;  // the deadline the time-out timer is set for; 0: not set
   TBrowserSwitches FPendingSwitches;
   bool FContentLoading = false;
   // PDFs of this browser whose completion has not arrived: the engine runs one at a time. Shared
