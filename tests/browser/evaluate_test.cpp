@@ -8,6 +8,13 @@ using namespace browsertest;
 namespace {
 class Evaluate : public HostOutputTest {
  protected:
+  // Scripts left pending would complete into a later test: they end with this one.
+  void TearDown() override {
+    while (Engine().PendingScriptCount() > 0) Engine().CompleteScript(0, S_OK, L"null");
+    DrainPostedMessages();
+    Engine().SetManualScripts(false);
+    HostOutputTest::TearDown();
+  }
   int32_t Run(const std::wstring& script, const std::wstring& variable, const std::wstring& timeout = L"") {
     return Exec("zkTamrelEvaluate", {L"Rect1", script, variable, timeout});
   }
