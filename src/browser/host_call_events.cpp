@@ -173,7 +173,7 @@ void TTamrelEdgeBrowser::ExpireWaiting() {
 void TTamrelEdgeBrowser::RejectWaiting(const wchar_t* reason, bool browserGoes) noexcept {
   try {
     const std::vector<TWaiting> all = FWaiting.TakeExpired(UINT64_MAX);
-    if (Handle()) KillTimer(Handle(), kHostCallTimer);
+    if (FTimerDue != 0 && Handle()) KillTimer(Handle(), kHostCallTimer);  // none set: no system call
     FTimerDue = 0;
     // The page that waited is gone: nothing is told to it.
     size_t calls = 0;
