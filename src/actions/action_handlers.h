@@ -76,3 +76,12 @@ TActionResult SetPermissionRules(const std::wstring& name, const std::wstring& r
 // runtime's default folder); when one ends, variable receives its JSON line and script runs.
 TActionResult ConfigureDownloads(const std::wstring& name, const std::wstring& folder, const std::wstring& variable,
                                  const std::wstring& script);
+// Actions 36 to 38: the page calls the publication and gets an answer. 36 declares (or with an
+// empty script removes) a host function, 37 answers a call, 38 runs a script whose Promise
+// result is awaited. An empty time-out is 30,000 ms.
+TActionResult DeclareHostFunction(const std::wstring& name, const std::wstring& function, const std::wstring& script,
+                                  const std::wstring& timeout);
+TActionResult ReturnHostCall(const std::wstring& name, const std::wstring& id, const std::wstring& value,
+                             const std::wstring& kind);
+TActionResult EvaluateScript(const std::wstring& name, const std::wstring& script, const std::wstring& variable,
+                             const std::wstring& timeout);

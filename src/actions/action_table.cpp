@@ -25,6 +25,8 @@ constexpr TWordList kPrintDialogWords = Words(kPrintDialogs);
 constexpr TWordList kRecovery = Words(kRecoverySettings);
 constexpr TWordList kOtherLinks = Words(kOtherLinkWords);
 constexpr TWordList kNewWindows = Words(kNewWindowWords);
+constexpr TWordList kAnswers = Words(kAnswerKinds);
+constexpr TParamSpec kTimeout = Text(ptText, L"Time-out in ms (empty: 30000)");
 
 std::vector<TActionRow> BuildTable() {
   // Publications depend on these names: they are registered exactly as written here, in this order.
@@ -232,6 +234,30 @@ std::vector<TActionRow> BuildTable() {
       {kRectangle, Text(ptText, L"Download folder, or block (empty: the browser's default)"),
        Text(ptVariable, L"NeoBook variable to receive each finished download (optional)"),
        Memo(L"NeoBook action script to run when a download ends (optional)", 125)}));
+  rows.push_back(Header("Host Functions"));
+  rows.push_back(Action<&DeclareHostFunction>(
+      36, "zkTamrelHostFunction",
+      "Let the page call a host function: window.tamrelDesk.call(name, ...args) returns a Promise; the script runs "
+      "with [HostCallName], [HostCallArgs] (JSON array) and [HostCallId] set and answers with zkTamrelHostReturn. "
+      "An empty script removes the name.",
+      L"Host Function",
+      {kRectangle, Text(ptText, L"Function name (as the page calls it)"),
+       Memo(L"NeoBook action script to run for each call (empty: remove)", 125), kTimeout}));
+  rows.push_back(Action<&ReturnHostCall>(
+      37, "zkTamrelHostReturn",
+      "Answer a host call: the page's Promise resolves with the value (kind json or text) or is rejected with an "
+      "Error whose message is the value (kind error).",
+      L"Host Function Answer",
+      {kRectangle, Text(ptText, L"Call id (the value of [HostCallId])"), Memo(L"Value", 90),
+       Combo(L"Kind of value", kAnswers)},
+      kAnswers));
+  rows.push_back(Action<&EvaluateScript>(
+      38, "zkTamrelEvaluate",
+      "Execute JavaScript and await its result when it is a Promise: the variable receives the JSON of the value, or "
+      "{\"error\": message} when the script throws, its promise is rejected or the time-out passes.",
+      L"Evaluate JavaScript",
+      {kRectangle, Memo(L"JavaScript source", 150), Text(ptVariable, L"NeoBook variable to receive the JSON result"),
+       kTimeout}));
   return rows;
 }
 }  // namespace

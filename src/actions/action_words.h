@@ -22,3 +22,8 @@ inline constexpr const wchar_t* kPrintDialogs[] = {kPrintDialogBrowser, kPrintDi
 inline constexpr wchar_t kRecoveryOn[] = L"on";
 inline constexpr wchar_t kRecoveryOff[] = L"off";
 inline constexpr const wchar_t* kRecoverySettings[] = {kRecoveryOn, kRecoveryOff};
+// zkTamrelHostReturn: how the answer's value reaches the page (letter case ignored).
+inline constexpr wchar_t kAnswerJson[] = L"json";
+inline constexpr wchar_t kAnswerText[] = L"text";
+inline constexpr wchar_t kAnswerError[] = L"error";
+inline constexpr const wchar_t* kAnswerKinds[] = {kAnswerJson, kAnswerText, kAnswerError};

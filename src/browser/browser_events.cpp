@@ -12,17 +12,6 @@
 #include "support/text.h"
 
 namespace {
-// Marks a web message from the page's console capture.
-const wchar_t kConsolePrefix[] = L"__TAMREL_CONSOLE__";
-constexpr int kConsolePrefixLength = 18;
-
-// The prefix in any letter case, compared under the user's locale.
-bool HasConsolePrefix(const std::wstring& message) {
-  if (message.size() < static_cast<size_t>(kConsolePrefixLength)) return false;
-  return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, message.c_str(), kConsolePrefixLength, kConsolePrefix,
-                        kConsolePrefixLength) == CSTR_EQUAL;
-}
-
 // The message as a string; false when the page posted something else (or nothing came back).
 bool TryGetMessageText(ICoreWebView2WebMessageReceivedEventArgs* args, std::wstring& text) {
   if (!args) return false;
@@ -100,6 +89,8 @@ void TTamrelEdgeBrowser::HandleNavigationCompleted(ICoreWebView2NavigationComple
 
 void TTamrelEdgeBrowser::HandleContentLoading(ICoreWebView2ContentLoadingEventArgs* args) {
   FContentLoading = true;
+  // A new document: the calls of the one before can no longer be answered.
+  RejectWaiting(L"its page was left", false);
   ForwardBrowserEvent(kContentLoadingEvent, ContentLoadingDetails(args, CurrentURL(WebView())));
 }
 
@@ -125,19 +116,34 @@ void TTamrelEdgeBrowser::HandleProcessFailed(ICoreWebView2ProcessFailedEventArgs
 void TTamrelEdgeBrowser::HandleWebMessageReceived(ICoreWebView2WebMessageReceivedEventArgs* args) {
   std::wstring message;
   const bool isText = TryGetMessageText(args, message);
-  const bool console = isText && HasConsolePrefix(message);
-  // A document of an origin this host does not trust reaches neither the bridge nor the console.
-  if (args && !AdmitsMessageFrom(args, console)) return;
+  // The result of an awaited script: its key was made for that one script (host_call_events.cpp).
+  if (isText && FinishEvaluation(message)) return;
+  // The plug-in's own messages begin with this host's token, which no page can know or send
+  // (bridge.js); every other text is the page's and reaches the bridge as it is.
+  const bool own = isText && StartsWith(message, FPageToken.c_str());
+  const bool call = own && message.compare(FPageToken.size(), 5, L"call\n") == 0;
+  const bool console = own && !call;
+  // A document of an origin this host does not trust reaches neither the bridge nor the console,
+  // and its host calls are refused.
+  if (args && !AdmitsMessageFrom(args, call ? L"Host call" : console ? L"Console line" : L"Web message")) {
+    if (call)
+      RefuseHostCall(message.substr(FPageToken.size() + 5), L"this page's origin is not trusted by the publication");
+    return;
+  }
   if (!isText) {
     if (args && FPageLog.Admit(FRectangleName))
       WriteLog(L"Web message from Rectangle \"" + FRectangleName +
                L"\" ignored: it is not a string (post JSON.stringify(value) to send other values).");
     return;
   }
+  if (call) {
+    HandleHostCall(message.substr(FPageToken.size() + 5));
+    return;
+  }
 
   if (console) {
     // The rest is the JSON text of one console call of the page.
-    message.erase(0, kConsolePrefixLength);
+    message.erase(0, FPageToken.size());
     if (FPageLog.Admit(FRectangleName))
       WriteLog(L"JavaScript console [" + FRectangleName + L"]: " + PageTextForLog(message));
     QueueDelivery(OutputDelivery(FDebugVariable, std::move(message), FDebugActionScript, THostValueKind::JsonText));
@@ -162,6 +168,10 @@ void TTamrelEdgeBrowser::HandleExecuteScriptCompleted(HRESULT errorCode, LPCWSTR
   // The variable belongs to the call this completion answers, so overlapping scripts never
   // trade results. Nothing is logged.
   if (resultVariable.empty()) return;
+  if (IsEvaluationContext(resultVariable)) {
+    EvaluationStarted(errorCode, resultObjectAsJson, resultVariable);
+    return;
+  }
   THostDelivery delivery;
   delivery.SetVariable(
       resultVariable,

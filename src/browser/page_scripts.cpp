@@ -1,5 +1,6 @@
 #include "browser/page_scripts.h"
 #include "page_scripts.inc"
+#include "support/text.h"
 
 const std::wstring& BridgeScript() {
   static const std::wstring kText(kBridgeScript);
@@ -14,4 +15,10 @@ const std::wstring& ConsoleCaptureScript() {
 const std::wstring& StoredPageScriptText() {
   static const std::wstring kText = BridgeScript() + L"\n\r" + ConsoleCaptureScript();
   return kText;
+}
+
+const wchar_t kPageTokenPlaceholder[] = L"__TAMREL_CONSOLE__";
+
+std::wstring StoredPageScriptTextFor(const std::wstring& token) {
+  return ReplaceAll(StoredPageScriptText(), kPageTokenPlaceholder, token);
 }

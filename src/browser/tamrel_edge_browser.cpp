@@ -4,6 +4,7 @@
 #include <variant>
 #include "browser/html_limit.h"
 #include "browser/page_scripts.h"
+#include "browser/page_token.h"
 #include "browser/web_libraries_host.h"
 #include "support/diagnostic_log.h"
 #include "support/errors.h"
@@ -46,7 +47,8 @@ std::unique_ptr<TTamrelEdgeBrowser> TTamrelEdgeBrowser::CreateForRectangle(HWND 
   host->UserDataFolder = folder;
   WriteLog(L"WebView2 UserDataFolder=" + folder);
 
-  host->InitScript.SetText(StoredPageScriptText());
+  host->FPageToken = NewPageToken();
+  host->InitScript.SetText(StoredPageScriptTextFor(host->FPageToken));
 
   RECT client;
   if (GetClientRect(rectangleHandle, &client)) {
@@ -72,6 +74,7 @@ TTamrelEdgeBrowser::~TTamrelEdgeBrowser() {
   // Destroyed from a script of its own delivery, by another action or at run-mode end: what
   // was still queued reaches nothing, and says so.
   FDeliveries.Drop(FRectangleName, L"its browser was destroyed");
+  RejectWaiting(L"its browser was destroyed", true);
 }
 
 void TTamrelEdgeBrowser::HandleCreateWebViewCompleted(HRESULT result) {
@@ -183,6 +186,11 @@ bool TTamrelEdgeBrowser::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
   if (message == WM_HOSTOPENLINKS) {
     result = 0;
     OpenQueuedLinks();
+    return true;
+  }
+  if (message == WM_TIMER && wParam == kHostCallTimer) {
+    result = 0;
+    ExpireWaiting();
     return true;
   }
   if (message == WM_HOSTRECOVERY) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "browser/host_calls.h"
 #include "browser/host_delivery_queue.h"
 #include "browser/browser_settings.h"
 #include "browser/link_rules.h"
@@ -32,6 +33,9 @@ constexpr UINT WM_HOSTRECOVERY = WM_USER + 252;  // 0x4FC
 // Private window message a host posts to its own window after a page's link or new window was
 // sent to the default browser: open them there outside the engine's event handler.
 constexpr UINT WM_HOSTOPENLINKS = WM_USER + 260;  // 0x504
+// The id of the WM_TIMER a host sets on its own window for the time-outs of host calls and
+// awaited scripts.
+constexpr UINT_PTR kHostCallTimer = 0x7A31;
 
 // The message for a virtual host mapping the engine refused (hr from QueueServedFolder).
 std::wstring ServedFolderFailure(const std::wstring& hostName, HRESULT hr);
@@ -130,6 +134,21 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // The step the browser events share: log, host variables, the configured action script.
   void ForwardBrowserEvent(const std::wstring& name, const std::wstring& details);
 
+  // ---- host functions and awaited scripts (host_call_events.cpp) ------------------------------
+  // The names the page may call (zkTamrelHostFunction); kept over navigations.
+  THostFunctions& HostFunctions() { return FHostFunctions; }
+  // Settles the waiting call id in the page: with the JSON value, the text, or an Error whose
+  // message is the text. The failure in words (empty: answered); an id that waits for nothing
+  // fails and changes nothing.
+  enum class TAnswerKind { Json, Text, Error };
+  std::wstring AnswerHostCall(const std::wstring& id, TAnswerKind kind, const std::wstring& value);
+  // Runs script as ExecuteScript does on a ready browser; a Promise result is awaited. variable
+  // receives the JSON of the value, or {"error": message} when the script throws, its promise is
+  // rejected, timeoutMs pass or the page is left. The failure known at once (empty: started).
+  std::wstring StartEvaluation(const std::wstring& script, const std::wstring& variable, uint32_t timeoutMs);
+  // The token that marks this host's own page messages (page_token.h).
+  const std::wstring& PageToken() const { return FPageToken; }
+
   // ---- deliveries to the host ------------------------------------------------------------------
   // Queues a delivery; the first one in an empty queue asks for delivery with WM_HOSTDELIVERY.
   // One without a script whose turn has come is performed at once instead.
@@ -215,8 +234,8 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   }
 
   // False, with one log line (within the page's log limit), when the message's document has an
-  // origin this host does not trust; console tells which kind of message it was.
-  bool AdmitsMessageFrom(ICoreWebView2WebMessageReceivedEventArgs* args, bool console);
+  // origin this host does not trust; what names the kind of message ("Web message").
+  bool AdmitsMessageFrom(ICoreWebView2WebMessageReceivedEventArgs* args, const wchar_t* what);
   void ApplyPendingSwitches();
   // Links and new windows (link_checks.cpp). The publication's own navigations (Navigate, HTML,
   // files, the served folder) are never checked: NoteOwnNavigation records the origin each one
@@ -229,6 +248,22 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   // Queues url for the default browser (http and https only); WM_HOSTOPENLINKS opens it.
   void SendToDefaultBrowser(const std::wstring& url);
   void OpenQueuedLinks();
+  // Host calls (host_call_events.cpp). body: what follows the token and "call\n".
+  void HandleHostCall(const std::wstring& body);
+  // Rejects the call in body at once with an Error that says why (and logs it).
+  void RefuseHostCall(const std::wstring& body, const std::wstring& why);
+  void PostHostCallAnswer(const std::wstring& pageId, const wchar_t* kind, const std::wstring& valueJson);
+  // True when message was the result of an awaited script (which is then written).
+  bool FinishEvaluation(const std::wstring& message);
+  static bool IsEvaluationContext(const std::wstring& context);
+  void EvaluationStarted(HRESULT errorCode, LPCWSTR resultJson, const std::wstring& context);
+  // Writes an awaited script's outcome (JSON) to its variable through the delivery queue.
+  void DeliverEvaluation(const TWaiting& evaluation, std::wstring json);
+  // Rejects every waiting call and awaited script: the page was left or the browser goes.
+  void RejectWaiting(const wchar_t* reason, bool browserGoes) noexcept;
+  // WM_TIMER: rejects what waited past its time-out, then sets the timer for the next.
+  void ExpireWaiting();
+  void ScheduleTimeouts();
   void RequestDelivery();
   bool AcceptsNavigation() const { return BrowserControlState() == TBrowserControlState::Ready; }
 
@@ -257,6 +292,10 @@ class TTamrelEdgeBrowser final : private IBrowserEvents, public TEdgeBrowser {
   bool FDelivering = false;  // a delivery of this host is being performed
   TPageLogLimit FPageLog;    // the log lines this browser's page makes the plug-in write
   TTrustedOrigins FTrust;
+  std::wstring FPageToken;
+  THostFunctions FHostFunctions;
+  TWaitingList FWaiting;
+  uint64_t FTimerDue = 0;  // the deadline the time-out timer is set for; 0: not set
   TBrowserSwitches FPendingSwitches;
   TLinkRules FLinks;
   std::vector<std::wstring> FOwnOrigins;   // origins of own navigations whose start has not come

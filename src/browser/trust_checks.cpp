@@ -20,14 +20,13 @@ std::wstring TrustAction(const std::wstring& rectangle, const std::wstring& orig
 }
 }  // namespace
 
-bool TTamrelEdgeBrowser::AdmitsMessageFrom(ICoreWebView2WebMessageReceivedEventArgs* args, bool console) {
+bool TTamrelEdgeBrowser::AdmitsMessageFrom(ICoreWebView2WebMessageReceivedEventArgs* args, const wchar_t* what) {
   const std::wstring origin =
       args ? OriginFromEngine([&](LPWSTR* value) { return args->get_Source(value); }) : std::wstring();
   if (FTrust.Trusts(origin)) return true;
   if (FPageLog.Admit(FRectangleName))
-    WriteLog(std::wstring(console ? L"Console line" : L"Web message") + L" from " + OriginForText(origin) +
-             L" dropped: Rectangle \"" + FRectangleName + L"\" does not trust that origin (" +
-             TrustAction(FRectangleName, origin) + L" would trust it).");
+    WriteLog(std::wstring(what) + L" from " + OriginForText(origin) + L" dropped: Rectangle \"" + FRectangleName +
+             L"\" does not trust that origin (" + TrustAction(FRectangleName, origin) + L" would trust it).");
   return false;
 }
 

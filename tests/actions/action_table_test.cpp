@@ -85,10 +85,20 @@ TEST_F(AcceptedWords, EveryOfferedWordIsAcceptedAndOthersAreRefused) {
     }
     ASSERT_FALSE(comboIndexes.empty()) << "the words are offered by a combo field";
     ASSERT_EQ(row.Fields[comboIndexes.back()].Options.Count, row.AcceptedWords.Count);
+    const bool answer = std::string(row.Name) == "zkTamrelHostReturn";
     // Each combo's words, the others left empty (their default).
     for (size_t wordIndex : comboIndexes) {
       for (const wchar_t* word : row.Fields[wordIndex].Options) {
         params[wordIndex] = word;
+        // An answer needs a call that waits for it: the page calls, the answer names its id.
+        if (answer) {
+          ASSERT_EQ(Exec("zkTamrelHostFunction", {L"Rect1", L"f", L"Later", L""}), 1);
+          engine::Client().PostWebMessage(1, PageToken() + L"call\nd\nf\n[]");
+          DrainPostedMessages();
+          const std::string id = host->Var("[HostCallId]");
+          params[1] = std::wstring(id.begin(), id.end());
+          params[2] = L"1";
+        }
         host->variables.erase("[LastError]");
         EXPECT_EQ(host->ExecW(row.Id, params), 1) << testhost::Utf8(word);
         EXPECT_FALSE(host->HasVar("[LastError]")) << testhost::Utf8(word) << ": " << LastError();

@@ -172,7 +172,7 @@ TEST_F(HostOutputTest, BridgeEventsAndConsoleCanBeConfiguredBeforeReadiness) {
 
   Engine().FireNavigationStarting(1, L"https://n.example/");
   Engine().PostWebMessage(1, L"m");
-  Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__c");
+  Engine().PostWebMessage(1, ConsoleMessage(L"c"));
   DrainPostedMessages();
   EXPECT_EQ(HostOutput(mark),
             (std::vector<std::string>{"set [WebEventName]=NavigationStarting", "set [WebEventData]=https://n.example/",
@@ -243,7 +243,7 @@ TEST_F(HostOutputTest, EmptySettingsSwitchTheirOutputOff) {
   ASSERT_EQ(DebugConsole(L"Rect1", L"[Console]", L""), 1);
   const size_t mark = Mark();
   Engine().PostWebMessage(1, L"m");
-  Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__c");
+  Engine().PostWebMessage(1, ConsoleMessage(L"c"));
   DrainPostedMessages();
   EXPECT_EQ(HostOutput(mark), (std::vector<std::string>{"run BridgeScript", "set [Console]=c"}));
 }
@@ -255,11 +255,11 @@ TEST_F(HostOutputTest, DebugClearEmptiesTheConsoleVariableAndKeepsTheConfigurati
   EXPECT_TRUE(HostOutput(mark).empty());
 
   ASSERT_EQ(DebugConsole(L"Rect1", L" [Console] ", L"ConsoleScript"), 1);
-  Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__one");
+  Engine().PostWebMessage(1, ConsoleMessage(L"one"));
   DrainPostedMessages();
   mark = Mark();
   EXPECT_EQ(DebugClear(L"rect1"), 1);
-  Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__two");
+  Engine().PostWebMessage(1, ConsoleMessage(L"two"));
   DrainPostedMessages();
   EXPECT_EQ(HostOutput(mark), (std::vector<std::string>{"set [Console]=", "set [Console]=two", "run ConsoleScript"}));
 }

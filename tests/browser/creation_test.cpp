@@ -109,10 +109,16 @@ TEST_F(BrowserTest, PendingNavigationGoesOutOnceAfterSubscriptionsAndDocumentScr
   EXPECT_EQ(engine::HandlerCount(1), 7);
 
   // One document script: the bridge's lines, an empty line, the console capture's lines, each
-  // ended by CR LF.
+  // ended by CR LF, with the browser's own token where the scripts' text holds the placeholder.
   ASSERT_EQ(engine::DocumentScriptCount(1), 1);
-  EXPECT_EQ(engine::DocumentScript(1, 0),
-            CrLfLines(BridgeScript()) + L"\r\n\r\n" + CrLfLines(ConsoleCaptureScript()) + L"\r\n");
+  const std::wstring token = PageToken(1);
+  ASSERT_EQ(token.size(), 43u);
+  std::wstring expected = CrLfLines(BridgeScript()) + L"\r\n\r\n" + CrLfLines(ConsoleCaptureScript()) + L"\r\n";
+  for (size_t at = expected.find(kPageTokenPlaceholder); at != std::wstring::npos;
+       at = expected.find(kPageTokenPlaceholder, at + token.size()))
+    expected.replace(at, wcslen(kPageTokenPlaceholder), token);
+  EXPECT_EQ(engine::DocumentScript(1, 0), expected);
+  EXPECT_EQ(expected.find(kPageTokenPlaceholder), std::wstring::npos);
 
   // Nothing is delivered a second time later on.
   DrainPostedMessages();

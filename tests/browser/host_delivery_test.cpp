@@ -116,7 +116,7 @@ TEST_F(HostOutputTest, EventsMessagesAndResultsKeepTheirOrder) {
   Engine().PostWebMessage(1, L"m1");
   Engine().FireSourceChanged(1, true);
   ASSERT_TRUE(Engine().CompleteScript(0, S_OK, L"7"));
-  Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__{}");
+  Engine().PostWebMessage(1, ConsoleMessage(L"{}"));
   Engine().PostWebMessage(1, L"m2");
   DrainPostedMessages();
 

@@ -25,7 +25,7 @@ class ScriptTakesItsHostAway : public HostOutputTest, public ::testing::WithPara
     switch (trigger) {
       case TTrigger::Event: Engine().FireNavigationStarting(1, text.c_str()); break;
       case TTrigger::BridgeMessage: Engine().PostWebMessage(1, text); break;
-      case TTrigger::ConsoleLine: Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__" + text); break;
+      case TTrigger::ConsoleLine: Engine().PostWebMessage(1, ConsoleMessage(text)); break;
     }
   }
 };

@@ -7,7 +7,7 @@
 using namespace browsertest;
 
 namespace {
-const wchar_t kConsoleLine[] = L"__TAMREL_CONSOLE__{\"level\":\"log\",\"message\":\"hi\"}";
+const wchar_t kConsoleJson[] = L"{\"level\":\"log\",\"message\":\"hi\"}";
 
 class TrustedDocuments : public HostOutputTest {
  protected:
@@ -26,7 +26,7 @@ class TrustedDocuments : public HostOutputTest {
     Engine().SetSource(webview, source);
     const size_t mark = Mark();
     Engine().PostWebMessage(webview, L"hello");
-    Engine().PostWebMessage(webview, kConsoleLine);
+    Engine().PostWebMessage(webview, ConsoleMessage(kConsoleJson, webview));
     DrainPostedMessages();
     return HostOutput(mark);
   }

@@ -1,5 +1,6 @@
-// Page messages on their way to the host: console output (the "__TAMREL_CONSOLE__" prefix in
-// any letter case) goes to the debug variable and script, everything else to the bridge.
+// Page messages on their way to the host: console output (the browser's own token, which only
+// its page scripts know, then the JSON) goes to the debug variable and script, everything else,
+// whatever it looks like, to the bridge.
 #include "host_output_fixture.h"
 
 using namespace browsertest;
@@ -7,7 +8,7 @@ using namespace browsertest;
 namespace {
 struct TMessageCase {
   const char* Label;
-  std::wstring Message;
+  std::wstring Message;  // "{token}" stands for the browser's token, "{lower}" for it in lower case
   bool Console;
   std::wstring Delivered;  // the console line, or the bridge message
 };
@@ -28,32 +29,41 @@ TEST_P(WebMessage, GoesToTheConsoleOrTheBridge) {
   const size_t mark = Mark();
   const size_t logMark = LogTexts().size();
 
-  Engine().PostWebMessage(1, c.Message);
+  const auto fill = [token = PageToken()](std::wstring text) {
+    std::wstring lower = token;
+    for (wchar_t& c : lower) c = static_cast<wchar_t>(towlower(c));
+    if (const size_t at = text.find(L"{token}"); at != std::wstring::npos) text.replace(at, 7, token);
+    if (const size_t at = text.find(L"{lower}"); at != std::wstring::npos) text.replace(at, 7, lower);
+    return text;
+  };
+  const std::wstring message = fill(c.Message);
+  Engine().PostWebMessage(1, message);
   DrainPostedMessages();
 
-  const std::string delivered = testhost::Ansi(c.Delivered);
+  const std::string delivered = testhost::Ansi(fill(c.Delivered));
   if (c.Console) {
     EXPECT_EQ(HostOutput(mark), (std::vector<std::string>{"set [Console]=" + delivered, "run ConsoleScript"}));
     EXPECT_EQ(LogSince(logMark),
-              std::vector<std::string>{"JavaScript console [MyRect]: " + testhost::Utf8(c.Delivered)});
+              std::vector<std::string>{"JavaScript console [MyRect]: " + testhost::Utf8(fill(c.Delivered))});
   } else {
     EXPECT_EQ(HostOutput(mark), (std::vector<std::string>{"set [Msg]=" + delivered, "run BridgeScript"}));
     EXPECT_EQ(LogSince(logMark), std::vector<std::string>{"Web message received from Rectangle \"MyRect\"; length=" +
-                                                          std::to_string(c.Message.size())});
+                                                          std::to_string(message.size())});
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, WebMessage,
-    ::testing::Values(TMessageCase{"ConsoleLine", std::wstring(L"__TAMREL_CONSOLE__") + kConsoleJson, true,
-                                   kConsoleJson},
-                      TMessageCase{"ConsolePrefixInLowerCase", L"__tamrel_console__{\"level\":\"warn\"}", true,
-                                   L"{\"level\":\"warn\"}"},
-                      TMessageCase{"ConsolePrefixInMixedCase", L"__Tamrel_CONSOLE__ rest ", true, L" rest "},
-                      TMessageCase{"ExactlyThePrefix", L"__TAMREL_CONSOLE__", true, L""},
-                      TMessageCase{"PrefixOnlyInTheMiddle", L"x__TAMREL_CONSOLE__{}", false, L"x__TAMREL_CONSOLE__{}"},
-                      TMessageCase{"ShorterThanThePrefix", L"__TAMREL_CONSOLE_", false, L"__TAMREL_CONSOLE_"},
-                      TMessageCase{"PrefixAfterABlank", L" __TAMREL_CONSOLE__{}", false, L" __TAMREL_CONSOLE__{}"},
+    ::testing::Values(TMessageCase{"ConsoleLine", std::wstring(L"{token}") + kConsoleJson, true, kConsoleJson},
+                      TMessageCase{"ExactlyTheToken", L"{token}", true, L""},
+                      // Only the exact token marks the plug-in's own messages.
+                      TMessageCase{"TokenInLowerCase", L"{lower}{}", false, L"{lower}{}"},
+                      TMessageCase{"TokenOnlyInTheMiddle", L"x{token}{}", false, L"x{token}{}"},
+                      TMessageCase{"TokenAfterABlank", L" {token}{}", false, L" {token}{}"},
+                      // What marked console lines before is a page's text like any other.
+                      TMessageCase{"TheOldConsolePrefix", L"__TAMREL_CONSOLE__{}", false, L"__TAMREL_CONSOLE__{}"},
+                      TMessageCase{"AnotherToken", L"__TAMREL_0123456789ABCDEF0123456789ABCDEF__{}", false,
+                                   L"__TAMREL_0123456789ABCDEF0123456789ABCDEF__{}"},
                       TMessageCase{"PlainText", L"hello from the page", false, L"hello from the page"},
                       TMessageCase{"JsonLikeText", L"{\"a\":[1,2]}", false, L"{\"a\":[1,2]}"},
                       TMessageCase{"ZeroLength", L"", false, L""},
@@ -92,7 +102,7 @@ TEST_F(HostOutputTest, UnconfiguredMessagesAreOnlyLogged) {
   ReadyHost();
   const size_t mark = Mark();
   Engine().PostWebMessage(1, L"to nobody");
-  Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__{}");
+  Engine().PostWebMessage(1, ConsoleMessage(L"{}"));
   DrainPostedMessages();
   EXPECT_TRUE(HostOutput(mark).empty());
   EXPECT_TRUE(InOrder(LogTexts(),
@@ -124,7 +134,7 @@ TEST_P(MissingCallback, TheOtherCallbackStillWorks) {
   switch (c.Source) {
     case TSource::Event: Engine().FireSourceChanged(1, true); break;
     case TSource::Bridge: Engine().PostWebMessage(1, L"msg"); break;
-    case TSource::Console: Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__{}"); break;
+    case TSource::Console: Engine().PostWebMessage(1, ConsoleMessage(L"{}")); break;
   }
   DrainPostedMessages();
 
@@ -159,7 +169,7 @@ TEST_F(HostOutputTest, PageTextWithLineBreaksStaysOnOneLogLine) {
   ASSERT_EQ(DebugConsole(L"Rect1", L"[Console]", L""), 1);
   ASSERT_EQ(OnEvent(L"Rect1", L"TitleChanged", L"[Ev]", L""), 1);
   const size_t logMark = LogTexts().size();
-  Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__one\r\nERROR: forged\nthree");
+  Engine().PostWebMessage(1, ConsoleMessage(L"one\r\nERROR: forged\nthree"));
   Engine().SetTitle(1, L"Title\r\nERROR: forged");
   Engine().FireDocumentTitleChanged(1);
   DrainPostedMessages();
@@ -195,7 +205,7 @@ TEST_F(HostOutputTest, LongPageTextIsCutInTheLogLineButNotInTheVariable) {
   const size_t logMark = LogTexts().size();
   const std::wstring breaks(1000000, L'\n');
   const std::wstring title = L"T" + std::wstring(4999, L'x');
-  Engine().PostWebMessage(1, L"__TAMREL_CONSOLE__" + breaks);
+  Engine().PostWebMessage(1, ConsoleMessage(breaks));
   Engine().SetTitle(1, title);
   Engine().FireDocumentTitleChanged(1);
   DrainPostedMessages();

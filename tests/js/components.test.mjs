@@ -60,7 +60,7 @@ test('the library and container checks answer with their texts', async () => {
     for (const name of ['tabulatorAbsent', 'quillAbsent', 'echartsAbsent']) {
       assert.equal(await run(page, name), '"ERROR: container not found"', name);
     }
-    assert.equal(await page.evaluate(() => Object.keys(window.tamrelDesk).sort().join()), 'onMessage,postMessage,version');
+    assert.equal(await page.evaluate(() => Object.keys(window.tamrelDesk).sort().join()), 'call,onMessage,postMessage,version');
   } finally {
     await context.close();
   }
@@ -199,7 +199,7 @@ test('options that do not parse build nothing and say why in the result and the 
       keys: Object.keys(window.tamrelDesk).sort().join(),
       empty: ['grid-1', 'ns:editor', 'chart_2'].every((id) => document.getElementById(id).childElementCount === 0),
     }));
-    assert.deepEqual(untouched, { keys: 'onMessage,postMessage,version', empty: true });
+    assert.deepEqual(untouched, { keys: 'call,onMessage,postMessage,version', empty: true });
     const errors = consoleMessages(await posted(page)).filter((m) => m.level === 'error').map((m) => m.message);
     assert.equal(errors.length, 3);
     assert.match(errors[0], /^zkTamrelTabulator: ERROR: invalid options: SyntaxError: /);
@@ -231,7 +231,7 @@ test('options that try to leave their one expression are refused before any of t
       ran: window.__ran, keys: Object.keys(window.tamrelDesk).sort().join(),
       empty: ['grid-1', 'ns:editor', 'chart_2'].every((id) => document.getElementById(id).childElementCount === 0),
     }));
-    assert.deepEqual(state, { ran: undefined, keys: 'onMessage,postMessage,version', empty: true });
+    assert.deepEqual(state, { ran: undefined, keys: 'call,onMessage,postMessage,version', empty: true });
     assert.deepEqual(pageErrors, []);
   } finally {
     await context.close();

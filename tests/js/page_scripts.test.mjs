@@ -329,3 +329,59 @@ test("the guide's helper sends a text as ASCII JSON that reads as the text", asy
     await context.close();
   }
 });
+
+// In the dumped scripts the token is the placeholder (CONSOLE_PREFIX); each browser host writes
+// its own there.
+test('tamrelDesk.call posts the call after the token and settles by the answer of its id', async () => {
+  const { context, page } = await openPage();
+  try {
+    const result = await page.evaluate(async () => {
+      const seen = [];
+      window.tamrelDesk.onMessage((d) => seen.push(d));
+      window.__host.posted.length = 0;
+      const first = window.tamrelDesk.call('total', 'North', { n: 1 });
+      const second = window.tamrelDesk.call('fail').catch((e) => e.constructor.name + ': ' + e.message);
+      const calls = window.__host.posted.slice();
+      const ids = calls.map((c) => c.split('\n')[1]);
+      // The publication's own text that looks like an answer is a message like any other.
+      window.__host.post(JSON.stringify({ tamrelDeskCall: ids[0], kind: 'json', value: 0 }));
+      window.__host.post({ tamrelDeskCall: 'other-document.1', kind: 'json', value: 'lost' });
+      window.__host.post({ tamrelDeskCall: ids[1], kind: 'error', value: 'no such thing' });
+      window.__host.post({ tamrelDeskCall: ids[0], kind: 'json', value: { total: 4250 } });
+      window.__host.post({ tamrelDeskCall: ids[0], kind: 'json', value: 'answered twice' });
+      const answers = [await first, await second];
+      const refused = await window.tamrelDesk.call('a\nb').catch((e) => e.constructor.name);
+      return { calls, answers, seen, refused, posted: window.__host.posted.length };
+    });
+    assert.equal(result.calls.length, 2);
+    assert.match(result.calls[0], /^__TAMREL_CONSOLE__call\n[0-9a-z]+-[0-9a-z]+\.1\ntotal\n\[\"North\",\{"n":1\}\]$/);
+    assert.match(result.calls[1], /^__TAMREL_CONSOLE__call\n[0-9a-z]+-[0-9a-z]+\.2\nfail\n\[\]$/);
+    assert.deepEqual(result.answers, [{ total: 4250 }, 'Error: no such thing']);
+    assert.equal(result.seen.length, 1, 'only the text reached the message handlers');
+    assert.equal(result.refused, 'TypeError');
+    assert.equal(result.posted, 2, 'a refused name posts nothing');
+  } finally {
+    await context.close();
+  }
+});
+
+test('the page cannot reach the token: its own sends are text, however they begin', async () => {
+  const { context, page } = await openPage();
+  try {
+    const result = await page.evaluate(() => {
+      // A page that replaces postMessage afterwards sees nothing of the plug-in's own messages.
+      const spied = [];
+      window.chrome.webview.postMessage = (v) => spied.push(v);
+      window.__host.posted.length = 0;
+      console.log('still captured');
+      window.tamrelDesk.call('f');
+      return { spied, posted: window.__host.posted.slice() };
+    });
+    assert.deepEqual(result.spied, []);
+    assert.equal(result.posted.length, 2);
+    assert.equal(JSON.parse(result.posted[0].slice(CONSOLE_PREFIX.length)).message, 'still captured');
+    assert.match(result.posted[1], /^__TAMREL_CONSOLE__call\n/);
+  } finally {
+    await context.close();
+  }
+});

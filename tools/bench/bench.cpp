@@ -24,7 +24,8 @@ namespace {
 using toolhost::ToolHost;
 
 // The plug-in's action ids.
-constexpr int32_t kNavigate = 2, kExecuteJS = 4, kBridge = 6, kDebugConsole = 19;
+constexpr int32_t kNavigate = 2, kExecuteJS = 4, kBridge = 6, kPostMessage = 7, kDebugConsole = 19;
+constexpr int32_t kHostFunction = 36, kHostReturn = 37;
 
 double NowUs() {
   static const double perUs = [] {
@@ -248,6 +249,45 @@ void BridgeRows(ToolHost& host, EngineClient& engine, int bridged, int plain) {
   }
 }
 
+// A page's question answered by the publication, both ways round: a host function (the call
+// posted with the browser's token, its script answers with zkTamrelHostReturn, the answer posted
+// into the page) against the engine's own page -> host -> page message round trip (a bridge
+// message whose script answers with zkTamrelPostMessage). Both go through the delivery queue
+// and one host script.
+void HostFunctionRow(ToolHost& host, EngineClient& engine, int calls, int echo) {
+  std::wstring token;
+  for (const std::wstring& script : engine.ArgsOf(L"AddScriptToExecuteOnDocumentCreated", calls)) {
+    const size_t at = script.find(L"__TAMREL_");
+    if (at != std::wstring::npos && script.size() >= at + 43) token = script.substr(at, 43);
+  }
+  if (token.empty()) {
+    std::printf("host function: the page token was not found\n");
+    return;
+  }
+  host.Exec(kHostFunction, {"Calls", "ask", "Answer", ""});
+  host.Exec(kBridge, {"Echo", "[Question]", "Reply"});
+  bool answered = false;
+  host.onRunScript = [&](const std::string& script) {
+    if (script == "Answer") host.Exec(kHostReturn, {"Calls", host.variables["[HostCallId]"], "42", "json"});
+    if (script == "Reply") host.Exec(kPostMessage, {"Echo", "42"});
+    answered = true;
+  };
+  const std::wstring call = token + L"call\nq.1\nask\n[1]";
+  auto us = Interleaved(10000, {[&] {
+                                  answered = false;
+                                  engine.PostWebMessage(calls, call);
+                                  PumpWhile([&] { return !answered; });
+                                },
+                                [&] {
+                                  answered = false;
+                                  engine.PostWebMessage(echo, L"[1]");
+                                  PumpWhile([&] { return !answered; });
+                                }});
+  host.onRunScript = nullptr;
+  Row("host function round trip (call, script, answer)", us[0], "page message, bridge script, PostMessage back", us[1],
+      1.2, "<= 1.2x");
+}
+
 void LookupRows(ToolHost& host, const std::vector<std::string>& names) {
   // An action that does nothing but find its browser and store two empty settings.
   const std::string first = names.front(), tenth = names[9], last = names.back();
@@ -406,11 +446,11 @@ int wmain() {
     windows.emplace_back(new testhost::RectangleWindow(200, 150));
     host.rectangles[name] = windows.back()->hwnd();
   };
-  for (const char* name : {"Bench", "Bridge", "Plain"}) {
+  for (const char* name : {"Bench", "Bridge", "Plain", "Calls", "Echo"}) {
     rectangle(name);
     host.Exec(1, {name, ""});
   }
-  if (!Ready(host, engine, 3)) {
+  if (!Ready(host, engine, 5)) {
     std::printf("browsers did not start\n");
     return 2;
   }
@@ -423,6 +463,10 @@ int wmain() {
 
   std::printf("-- page -> host messages\n");
   BridgeRows(host, engine, bridged, plain);
+
+  std::printf("-- page -> host -> page round trips\n");
+  HostFunctionRow(host, engine, WebViewIn(engine, host.rectangles["Calls"]),
+                  WebViewIn(engine, host.rectangles["Echo"]));
 
   std::printf("-- the plug-in's actions against the engine called directly\n");
   testhost::RectangleWindow directWindow(200, 150);
@@ -449,7 +493,7 @@ int wmain() {
     rectangle(name);
     host.Exec(1, {name, ""});
   }
-  if (!Ready(host, engine, 104)) std::printf("(not every lookup browser became ready)\n");
+  if (!Ready(host, engine, 106)) std::printf("(not every lookup browser became ready)\n");
   LookupRows(host, names);
 
   std::printf("-- registration and size\n");

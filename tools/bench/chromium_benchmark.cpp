@@ -33,6 +33,7 @@ double Now() {
 int g_failures = 0;
 int g_navigationsCompleted = 0;  // NavigationCompleted values of [WebEventName]
 int g_echoes = 0;                // values set in [echo]
+int g_answers = 0;               // of those, the page's host function answers ("pong")
 
 // Dispatches messages until `done` holds (true) or `ms` milliseconds have passed (false).
 bool PumpUntil(const std::function<bool()>& done, DWORD ms) { return hostsim::PumpMessagesUntil(done, ms); }
@@ -174,6 +175,30 @@ int Measure(ToolHost& host, testhost::RectangleWindow& window, const std::wstrin
   }
   Report("host -> page -> host message", messages);
 
+  // The same message, on which the page calls a host function and posts its answer back: the
+  // difference of the medians is the host function's round trip (page -> host script -> page).
+  host.Exec(36, {"Bench", "ask", "Answer", ""});
+  host.onRunScript = [&](const std::string& script) {
+    if (script == "Answer") host.Exec(37, {"Bench", host.variables["[HostCallId]"], "\"pong\"", "json"});
+  };
+  Script(host, "Bench",
+         "window.chrome.webview.addEventListener('message', e => { if (e.data === 'call') "
+         "tamrelDesk.call('ask').then(v => tamrelDesk.postMessage(v)); }); 0",
+         ++n);
+  std::vector<double> calls;
+  for (int i = 0; i < 300; ++i) {
+    const int before = g_answers;
+    t = Now();
+    host.Exec(7, {"Bench", "call"});
+    if (!PumpUntil([&] { return g_answers > before; }, 30000)) return Failed("host function");
+    calls.push_back(Now() - t);
+  }
+  host.onRunScript = nullptr;
+  Report("host -> page, host function, page -> host", calls);
+  std::printf("%-44s %8.2f ms   (ExecuteJS %.2f ms, page message %.2f ms)\n",
+              "host function round trip (median difference)", Median(calls) - Median(messages), Median(scripts),
+              Median(messages));
+
   using Capture = HRESULT(__cdecl*)(HWND, const wchar_t*);
   auto capture = reinterpret_cast<Capture>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"WebView2Loader.dll"), "ChromiumEngine_CapturePng")));
@@ -194,6 +219,7 @@ int wmain() {
   host.onSet = [](const std::string& name, const std::string& value) {
     if (name == "[WebEventName]" && value == "NavigationCompleted") ++g_navigationsCompleted;
     if (name == "[echo]") ++g_echoes;
+    if (name == "[echo]" && value == "pong") ++g_answers;
   };
   host.Start();
   testhost::RectangleWindow keeperWindow(640, 400), window(640, 400);

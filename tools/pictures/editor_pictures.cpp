@@ -53,6 +53,9 @@ const std::vector<Sample> kSamples = {
     {33, {"Rectangle1", "https://mine.example, *.mine.example", "browser", "same"}},
     {34, {"Rectangle1", "notifications=allow, camera=ask, *=deny"}},
     {35, {"Rectangle1", "C:\\Data\\Downloads", "[Saved]", "GoSub \"Saved\""}},
+    {36, {"Rectangle1", "total", "GoSub \"Total\"", "5000"}},
+    {37, {"Rectangle1", "[HostCallId]", "{\"region\":\"North\",\"total\":4250}", "json"}},
+    {38, {"Rectangle1", "fetch('data.json').then(r => r.json())", "[Data]", ""}},
 };
 
 struct Capture {

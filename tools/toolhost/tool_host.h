@@ -36,9 +36,14 @@ class ToolHost : private hostsim::THostCallbacks {
   std::map<std::string, HWND> rectangles;
   // Sees each value the plug-in sets, after it is kept (null: nothing more is done).
   std::function<void(const std::string& name, const std::string& value)> onSet;
+  // Runs each action script the plug-in hands back (null: nothing is run).
+  std::function<void(const std::string& script)> onRunScript;
 
  private:
   void SetVariable(const char* name, const char* value) override;
+  void RunScript(const char* script) override {
+    if (onRunScript) onRunScript(script ? script : "");
+  }
   bool InterfaceAccess(int32_t code, char** buffer) override;
 
   hostsim::TPluginHost plugin_;

@@ -33,11 +33,11 @@
     return { rows: rows.length, total: total };
   }
 
-  // Every browser of the plug-in serves the web libraries beside the plug-in at this address.
-  var librariesAddress = "https://tamreldesk-libraries.example/";
+  // The publication says where the web libraries are (its host function "libraries"); the page
+  // loads them from there and says "ready", or which failed.
+  var librariesLoaded = false;
 
-  function loadLibraries() {
-    var base = librariesAddress;
+  function loadLibraries(base, done) {
     var files = [
       ["css", "Tabulator/tabulator.min.css"], ["css", "Quill/quill.bubble.css"],
       ["js", "Tabulator/tabulator.min.js"], ["js", "Quill/quill.js"], ["js", "ECharts/dist/echarts.min.js"]
@@ -50,12 +50,8 @@
       el.onload = el.onerror = function (event) {
         if (event.type === "error") failed.push(f[1]);
         if (--waiting === 0) {
-          if (failed.length) {
-            console.error("libraries not loaded: " + failed.join(", "));
-            send("libraries failed: " + failed.join(", "));
-          } else {
-            send("libraries loaded");
-          }
+          if (failed.length) console.error("libraries not loaded: " + failed.join(", "));
+          done(failed);
         }
       };
       document.head.appendChild(el);
@@ -84,8 +80,7 @@
 
   if (window.tamrelDesk) {
     window.tamrelDesk.onMessage(function (text) {
-      if (text === "libraries") loadLibraries();
-      else if (text.indexOf("region ") === 0) showRegion(text.substring(7));
+      if (text.indexOf("region ") === 0) showRegion(text.substring(7));
       else console.warn("unknown message from the publication: " + text);
     });
   }
@@ -94,6 +89,17 @@
   window.addEventListener("pageshow", function () {
     refreshCards();
     document.getElementById("status").textContent = "Connected to the publication.";
-    send("ready");
+    if (librariesLoaded || !window.tamrelDesk) {
+      send("ready");
+      return;
+    }
+    window.tamrelDesk.call("libraries").then(function (address) {
+      loadLibraries(address, function (failed) {
+        librariesLoaded = failed.length === 0;
+        send(failed.length ? "libraries failed: " + failed.join(", ") : "ready");
+      });
+    }, function (e) {
+      send("libraries failed: " + e.message);
+    });
   });
 })();

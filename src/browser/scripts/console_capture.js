@@ -5,6 +5,11 @@
     return;
   }
   window.__tamrelDebugInstalled = true;
+  // The browser host's token (see bridge.js) and the sender, taken before the page's scripts.
+  var token = "__TAMREL_CONSOLE__";
+  var webview = window.chrome.webview;
+  var post = webview.postMessage;
+  var apply = Reflect.apply;
   // An error's stack (or its name and message); null for anything else.
   var errorText = function (v) {
     try {
@@ -28,12 +33,12 @@
           return String(v);
         }
       }).join(" ");
-      window.chrome.webview.postMessage("__TAMREL_CONSOLE__" + JSON.stringify({
+      apply(post, webview, [token + JSON.stringify({
         level: level,
         message: text,
         time: (new Date()).toISOString(),
         url: location.href
-      }));
+      })]);
     } catch (e) {
     }
   };

@@ -131,6 +131,19 @@ bool BrowserTest::WaitReady(int webview) {
   return done;
 }
 
+std::wstring BrowserTest::PageToken(int webview) const {
+  if (engine::DocumentScriptCount(webview) == 0) return std::wstring();
+  const std::wstring script = engine::DocumentScript(webview, 0);
+  const std::wstring head = L"__TAMREL_";
+  for (size_t at = script.find(head); at != std::wstring::npos; at = script.find(head, at + 1)) {
+    const size_t digits = at + head.size();
+    if (script.size() < digits + 34 || script.compare(digits + 32, 2, L"__") != 0) continue;
+    if (script.find_first_not_of(L"0123456789ABCDEF", digits) < digits + 32) continue;
+    return script.substr(at, head.size() + 34);
+  }
+  return std::wstring();
+}
+
 bool BrowserTest::LogHas(const std::string& text) const {
   for (const auto& t : appData->LogTexts())
     if (t == text) return true;

@@ -91,6 +91,12 @@ class BrowserTest : public ::testing::Test {
   // The host window of webview n (the controller's parent).
   HWND HostWindow(int webview) { return engine::ParentWindow(webview); }
 
+  // The token in webview n's page scripts ("__TAMREL_", 32 hexadecimal digits, "__"): the
+  // plug-in's own page messages begin with it. Empty when the scripts hold none.
+  std::wstring PageToken(int webview = 1) const;
+  // A console line as webview n's console capture posts it: the token, then the JSON.
+  std::wstring ConsoleMessage(const std::wstring& json, int webview = 1) const { return PageToken(webview) + json; }
+
   std::vector<std::string> LogTexts() const { return appData->LogTexts(); }
   bool LogHas(const std::string& text) const;
   std::string LastError() const { return host->Var("[LastError]"); }
