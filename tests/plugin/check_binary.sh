@@ -29,11 +29,15 @@ done < <(awk '/DLL Name:/{print $3}' <<<"$dump")
 # A version resource: type 16 (RT_VERSION) among the top-level entries of the resource directory.
 if ! grep -Eq '^[0-9a-f]+   Entry: ID: 0x0*10,' <<<"$dump"; then echo "plug-in has no version resource"; fail=1; fi
 
-# The release is optimised for size, stripped and without the run-time's verbose terminate handler.
-# The bound leaves room for actions still to come (32 actions: 435,712 bytes) and is still
-# crossed by what it guards against: the verbose handler's demangler, debug sections, iostreams.
+# The release is optimised for size, stripped and without the run-time's verbose terminate handler
+# or iostreams: their texts must be absent, and the size bound leaves room for actions still to
+# come (38 actions: 548,352 bytes) while debug sections or the C++ library's locale and stream
+# code would still cross it.
 size=$(stat -c %s "$dll")
-if [ "$size" -ge 450000 ]; then echo "plug-in is $size bytes, not under 450,000"; fail=1; fi
+if [ "$size" -ge 600000 ]; then echo "plug-in is $size bytes, not under 600,000"; fail=1; fi
+if i686-w64-mingw32-strings -a "$dll" | grep -Eq 'terminate called after throwing|St8ios_base|basic_ostream'; then
+  echo "plug-in carries the verbose terminate handler or iostreams"; fail=1
+fi
 if grep -q '\.debug_' <<<"$(i686-w64-mingw32-objdump -h "$dll")"; then echo "plug-in carries debug information"; fail=1; fi
 
 [ $fail -eq 0 ] && echo "plug-in binary: 7 undecorated exports, a version resource, system imports only, $size bytes: $(awk '/DLL Name:/{printf "%s ", $3}' <<<"$dump")"
