@@ -35,7 +35,7 @@ if ! grep -Eq '^[0-9a-f]+   Entry: ID: 0x0*10,' <<<"$dump"; then echo "plug-in h
 # code would still cross it.
 size=$(stat -c %s "$dll")
 if [ "$size" -ge 600000 ]; then echo "plug-in is $size bytes, not under 600,000"; fail=1; fi
-if i686-w64-mingw32-strings -a "$dll" | grep -Eq 'terminate called after throwing|St8ios_base|basic_ostream'; then
+if i686-w64-mingw32-strings -a "$dll" | grep -E 'terminate called after throwing|St8ios_base|basic_ostream' >/dev/null; then
   echo "plug-in carries the verbose terminate handler or iostreams"; fail=1
 fi
 if grep -q '\.debug_' <<<"$(i686-w64-mingw32-objdump -h "$dll")"; then echo "plug-in carries debug information"; fail=1; fi
