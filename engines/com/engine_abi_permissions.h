@@ -11,7 +11,6 @@ namespace engine_abi {
 struct ICoreWebView2PermissionRequestedEventArgs;
 struct ICoreWebView2Deferral;
 
-
 #define ENGINE_ICoreWebView2PermissionRequestedEventHandler_SLOTS(X) \
   X(3, Invoke, (ICoreWebView2 * sender, ICoreWebView2PermissionRequestedEventArgs * args), 12)
 
