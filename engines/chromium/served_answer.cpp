@@ -17,35 +17,35 @@ bool Digits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-enum class Range { kNone, kSatisfiable, kUnsatisfiable };
+enum class Range { None, Satisfiable, Unsatisfiable };
 
 // One "bytes=first-last", "bytes=first-" or "bytes=-suffix" range of a file of `size` bytes.
 // Several ranges, other units or a malformed header are ignored (the whole file), as RFC 9110
 // lets a server do.
 Range ParseRange(const std::string& header, size_t size, size_t* first, size_t* last) {
   std::string value = Trimmed(header);
-  if (value.compare(0, 6, "bytes=") != 0) return Range::kNone;
+  if (value.compare(0, 6, "bytes=") != 0) return Range::None;
   value = Trimmed(value.substr(6));
-  if (value.find(',') != std::string::npos) return Range::kNone;
+  if (value.find(',') != std::string::npos) return Range::None;
   const size_t dash = value.find('-');
-  if (dash == std::string::npos) return Range::kNone;
+  if (dash == std::string::npos) return Range::None;
   const std::string from = Trimmed(value.substr(0, dash)), to = Trimmed(value.substr(dash + 1));
   if (from.empty()) {
-    if (!Digits(to) || to.size() > 15) return Range::kNone;
+    if (!Digits(to) || to.size() > 15) return Range::None;
     const size_t suffix = static_cast<size_t>(std::strtoull(to.c_str(), nullptr, 10));
-    if (suffix == 0 || size == 0) return Range::kUnsatisfiable;
+    if (suffix == 0 || size == 0) return Range::Unsatisfiable;
     *first = suffix >= size ? 0 : size - suffix;
     *last = size - 1;
-    return Range::kSatisfiable;
+    return Range::Satisfiable;
   }
-  if (!Digits(from) || from.size() > 15 || (!to.empty() && (!Digits(to) || to.size() > 15))) return Range::kNone;
+  if (!Digits(from) || from.size() > 15 || (!to.empty() && (!Digits(to) || to.size() > 15))) return Range::None;
   const unsigned long long start = std::strtoull(from.c_str(), nullptr, 10);
   const unsigned long long end = to.empty() ? size - 1 : std::strtoull(to.c_str(), nullptr, 10);
-  if (!to.empty() && end < start) return Range::kNone;
-  if (start >= size) return Range::kUnsatisfiable;
+  if (!to.empty() && end < start) return Range::None;
+  if (start >= size) return Range::Unsatisfiable;
   *first = static_cast<size_t>(start);
   *last = static_cast<size_t>(end >= size ? size - 1 : end);
-  return Range::kSatisfiable;
+  return Range::Satisfiable;
 }
 
 }  // namespace
@@ -69,14 +69,14 @@ ServedAnswer AnswerRequest(const std::string& method, const std::string& rangeHe
     const size_t size = file.body.size();
     size_t first = 0, last = 0;
     switch (ParseRange(rangeHeader, size, &first, &last)) {
-      case Range::kNone: answer.body = std::move(file.body); break;
-      case Range::kSatisfiable:
+      case Range::None: answer.body = std::move(file.body); break;
+      case Range::Satisfiable:
         answer.status = 206;
         answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) +
                                                          "/" + std::to_string(size));
         answer.body = file.body.substr(first, last - first + 1);
         break;
-      case Range::kUnsatisfiable:
+      case Range::Unsatisfiable:
         answer.status = 416;
         answer.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
         answer.contentType = kPlainText;

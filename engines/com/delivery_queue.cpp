@@ -10,20 +10,20 @@ namespace {
 constexpr UINT kDeliverMessage = WM_APP + 0x2D1;
 constexpr wchar_t kClassName[] = L"TamrelEngineDoubleDelivery";
 
-struct ThreadQueue {
+struct TThreadQueue {
   HWND window = nullptr;
   std::deque<std::function<void()>> work;
 };
 
-thread_local ThreadQueue t_queue;
+thread_local TThreadQueue CurrentThreadQueue;
 
 LRESULT CALLBACK DeliveryWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kDeliverMessage) {
     // One closure per token: posts keep their order relative to the thread's other messages,
     // and a closure that pumps (a nested loop) lets the next ones through as the runtime does.
-    if (!t_queue.work.empty()) {
-      std::function<void()> next = std::move(t_queue.work.front());
-      t_queue.work.pop_front();
+    if (!CurrentThreadQueue.work.empty()) {
+      std::function<void()> next = std::move(CurrentThreadQueue.work.front());
+      CurrentThreadQueue.work.pop_front();
       next();
     }
     return 0;
@@ -44,7 +44,7 @@ HMODULE ThisModulePinned() {
 }
 
 HWND QueueWindow() {
-  if (t_queue.window && IsWindow(t_queue.window)) return t_queue.window;
+  if (CurrentThreadQueue.window && IsWindow(CurrentThreadQueue.window)) return CurrentThreadQueue.window;
   static ATOM atom = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -54,22 +54,22 @@ HWND QueueWindow() {
     return RegisterClassExW(&wc);
   }();
   (void)atom;
-  t_queue.window =
+  CurrentThreadQueue.window =
       CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ThisModulePinned(), nullptr);
-  return t_queue.window;
+  return CurrentThreadQueue.window;
 }
 
 }  // namespace
 
 void Post(std::function<void()> work) {
   HWND window = QueueWindow();
-  t_queue.work.push_back(std::move(work));
+  CurrentThreadQueue.work.push_back(std::move(work));
   if (!window || !PostMessageW(window, kDeliverMessage, 0, 0)) {
     // Without a window the work could never arrive; dropping it silently would hide that.
     OutputDebugStringW(L"engine double: cannot post a delivery token\n");
   }
 }
 
-int PendingDeliveries() { return static_cast<int>(t_queue.work.size()); }
+int PendingDeliveries() { return static_cast<int>(CurrentThreadQueue.work.size()); }
 
 }  // namespace engine

@@ -113,7 +113,7 @@ TEST_F(BrowserTest, InformationNeedsAReadyHost) {
 // reading the readiness first; neither can set "[LastError]", so only the log tells.
 TEST_F(BrowserTest, TheTwoReadersTestCallbackAndReadinessInOppositeOrder) {
   host.reset();
-  host.reset(new testhost::TestHost(testhost::EnginePluginPath()));
+  host.reset(new testhost::TTestHost(testhost::EnginePluginPath()));
   host->Register(true, /*setVariable=*/false);
   host->RegisterScriptProcessor();
   host->RegisterInterfaceAccess();

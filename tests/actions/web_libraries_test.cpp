@@ -34,7 +34,7 @@ class WebLibrariesTest : public BrowserTest {
     host.reset();  // the plug-in of the fixture goes first
     engine::UseEngineCopy(loader);
     ASSERT_TRUE(engine::Available());
-    host.reset(new testhost::TestHost(plugin));
+    host.reset(new testhost::TTestHost(plugin));
     host->Start();
   }
   void TearDown() override {

@@ -79,16 +79,16 @@ TEST_F(Focus, NothingIsAskedOfABrowserThatIsNotCreatedYet) {
   EXPECT_EQ(CountCalls(engine::Calls(), L"MoveFocus"), 0);
 }
 
-struct TabOutCase {
+struct TTabOutCase {
   const char* label;
   int32_t reason;
   bool toAfter;  // else to Before
 };
-void PrintTo(const TabOutCase& c, std::ostream* os) { *os << c.label; }
-class TabOut : public Focus, public ::testing::WithParamInterface<TabOutCase> {};
+void PrintTo(const TTabOutCase& c, std::ostream* os) { *os << c.label; }
+class TabOut : public Focus, public ::testing::WithParamInterface<TTabOutCase> {};
 
 TEST_P(TabOut, MovesToTheHostsNeighbouringControlAndIsHandled) {
-  const TabOutCase& c = GetParam();
+  const TTabOutCase& c = GetParam();
   ReadyInPublication();
   SetFocus(HostWindow(1));
   Engine().FireMoveFocusRequested(1, c.reason);
@@ -98,8 +98,8 @@ TEST_P(TabOut, MovesToTheHostsNeighbouringControlAndIsHandled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Browser, TabOut,
-                         ::testing::Values(TabOutCase{"Next", 1, true}, TabOutCase{"Previous", 2, false}),
-                         [](const ::testing::TestParamInfo<TabOutCase>& info) {
+                         ::testing::Values(TTabOutCase{"Next", 1, true}, TTabOutCase{"Previous", 2, false}),
+                         [](const ::testing::TestParamInfo<TTabOutCase>& info) {
                            return std::string(info.param.label);
                          });
 

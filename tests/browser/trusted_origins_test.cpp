@@ -44,15 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
                       OriginCase{"PortNotANumber", L"https://example.com:8x/", L""},
                       OriginCase{"BlanksAroundTrimmed", L"  https://example.com/ ", L"https://example.com"}));
 
-struct TrustCase {
+struct TTrustCase {
   const char* label;
   std::wstring list;
   std::wstring origin;
   bool trusted;
 };
-void PrintTo(const TrustCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TTrustCase& c, std::ostream* os) { *os << c.label; }
 
-class TrustList : public ::testing::TestWithParam<TrustCase> {};
+class TrustList : public ::testing::TestWithParam<TTrustCase> {};
 
 TEST_P(TrustList, TrustsWhatItNames) {
   TTrustedOrigins trust;
@@ -63,32 +63,32 @@ TEST_P(TrustList, TrustsWhatItNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, TrustList,
-    ::testing::Values(TrustCase{"ExactOrigin", L"https://example.com", L"https://example.com", true},
-                      TrustCase{"ExactWithSlashAndCase", L"HTTPS://Example.com:443/", L"https://example.com", true},
-                      TrustCase{"OtherScheme", L"https://example.com", L"http://example.com", false},
-                      TrustCase{"OtherPort", L"https://example.com", L"https://example.com:8443", false},
-                      TrustCase{"OtherHostWithSameEnd", L"https://example.com", L"https://evilexample.com", false},
-                      TrustCase{"SubdomainOfExactIsNot", L"https://example.com", L"https://a.example.com", false},
-                      TrustCase{"SubdomainPattern", L"*.example.com", L"https://a.b.example.com", true},
-                      TrustCase{"SubdomainPatternNotTheDomain", L"*.example.com", L"https://example.com", false},
-                      TrustCase{"SubdomainPatternNotLookAlike", L"*.example.com", L"https://aexample.com", false},
-                      TrustCase{"SubdomainPatternIsHttps", L"*.example.com", L"http://a.example.com", false},
-                      TrustCase{"SubdomainPatternWithScheme", L"http://*.example.com", L"http://a.example.com", true},
-                      TrustCase{"SubdomainPatternWithPort", L"*.example.com:8443", L"https://a.example.com:8443", true},
-                      TrustCase{"SubdomainPatternOtherPort", L"*.example.com", L"https://a.example.com:8443", false},
-                      TrustCase{"File", L"file", L"file", true},
-                      TrustCase{"FileNotWeb", L"file", L"https://example.com", false},
-                      TrustCase{"SeveralEntries", L"https://a.example; file, https://b.example", L"https://b.example",
+    ::testing::Values(TTrustCase{"ExactOrigin", L"https://example.com", L"https://example.com", true},
+                      TTrustCase{"ExactWithSlashAndCase", L"HTTPS://Example.com:443/", L"https://example.com", true},
+                      TTrustCase{"OtherScheme", L"https://example.com", L"http://example.com", false},
+                      TTrustCase{"OtherPort", L"https://example.com", L"https://example.com:8443", false},
+                      TTrustCase{"OtherHostWithSameEnd", L"https://example.com", L"https://evilexample.com", false},
+                      TTrustCase{"SubdomainOfExactIsNot", L"https://example.com", L"https://a.example.com", false},
+                      TTrustCase{"SubdomainPattern", L"*.example.com", L"https://a.b.example.com", true},
+                      TTrustCase{"SubdomainPatternNotTheDomain", L"*.example.com", L"https://example.com", false},
+                      TTrustCase{"SubdomainPatternNotLookAlike", L"*.example.com", L"https://aexample.com", false},
+                      TTrustCase{"SubdomainPatternIsHttps", L"*.example.com", L"http://a.example.com", false},
+                      TTrustCase{"SubdomainPatternWithScheme", L"http://*.example.com", L"http://a.example.com", true},
+                      TTrustCase{"SubdomainPatternWithPort", L"*.example.com:8443", L"https://a.example.com:8443", true},
+                      TTrustCase{"SubdomainPatternOtherPort", L"*.example.com", L"https://a.example.com:8443", false},
+                      TTrustCase{"File", L"file", L"file", true},
+                      TTrustCase{"FileNotWeb", L"file", L"https://example.com", false},
+                      TTrustCase{"SeveralEntries", L"https://a.example; file, https://b.example", L"https://b.example",
                                 true},
-                      TrustCase{"ListReplacesLoaded", L"https://a.example", L"https://loaded.example", false},
-                      TrustCase{"EmptyListMeansLoaded", L"", L"https://loaded.example", true},
-                      TrustCase{"EmptyListNotOthers", L" ", L"https://other.example", false},
-                      TrustCase{"BlankPageAlways", L"https://a.example", L"about:blank", true},
-                      TrustCase{"UnknownNotByAList", L"https://a.example, file", L"", false},
-                      TrustCase{"UnknownNotByDefault", L"", L"", false},
-                      TrustCase{"DataUrlNotByAList", L"https://a.example", L"data:text/html,x", false},
-                      TrustCase{"StarTrustsAll", L"*", L"https://any.example", true},
-                      TrustCase{"StarTrustsUnknown", L"*", L"", true}));
+                      TTrustCase{"ListReplacesLoaded", L"https://a.example", L"https://loaded.example", false},
+                      TTrustCase{"EmptyListMeansLoaded", L"", L"https://loaded.example", true},
+                      TTrustCase{"EmptyListNotOthers", L" ", L"https://other.example", false},
+                      TTrustCase{"BlankPageAlways", L"https://a.example", L"about:blank", true},
+                      TTrustCase{"UnknownNotByAList", L"https://a.example, file", L"", false},
+                      TTrustCase{"UnknownNotByDefault", L"", L"", false},
+                      TTrustCase{"DataUrlNotByAList", L"https://a.example", L"data:text/html,x", false},
+                      TTrustCase{"StarTrustsAll", L"*", L"https://any.example", true},
+                      TTrustCase{"StarTrustsUnknown", L"*", L"", true}));
 
 struct BadEntry {
   const char* label;

@@ -23,7 +23,7 @@ class UnloadWithoutCleanup : public BrowserTest, public ::testing::WithParamInte
     host.reset();
     FCopy = testhost::EngineDirectory() + L"zkTamrelDesk-pinned-" + std::to_wstring(++copies) + L".nbp";
     ASSERT_TRUE(CopyFileW(testhost::EnginePluginPath().c_str(), FCopy.c_str(), FALSE));
-    host.reset(new testhost::TestHost(FCopy));
+    host.reset(new testhost::TTestHost(FCopy));
     host->Start();
     testhost::SetPinAnswer(testhost::PinAnswer::Pin);
   }
@@ -55,7 +55,7 @@ TEST_P(UnloadWithoutCleanup, LateEngineDeliveriesLandInLiveCode) {
   EXPECT_EQ(CountCalls(engine::CallsOf(1), L"Navigate"), 1);
 
   // The same instance again (it cannot go): its run-mode cleanup releases the engine's objects.
-  host.reset(new testhost::TestHost(FCopy));
+  host.reset(new testhost::TTestHost(FCopy));
   EXPECT_EQ(host->module(), module);
   host->Start();
   host->Message(2);

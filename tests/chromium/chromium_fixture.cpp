@@ -176,7 +176,7 @@ void ChromiumTest::StartSession() {
   Session->SavedDirectory = current;
   Session->AppData.reset(new testhost::ScopedLocalAppData());
   LayOutWebLibraries();
-  Session->Host.reset(new testhost::TestHost(EngineFolder() + L"zkTamrelDesk.nbp"));
+  Session->Host.reset(new testhost::TTestHost(EngineFolder() + L"zkTamrelDesk.nbp"));
   Session->Host->Start();
 }
 

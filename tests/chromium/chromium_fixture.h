@@ -53,7 +53,7 @@ std::ostream& operator<<(std::ostream& out, const TEvent& e);
 // The plug-in, its LOCALAPPDATA and Rectangles, shared by the tests of one suite.
 struct TSession {
   std::unique_ptr<testhost::ScopedLocalAppData> AppData;
-  std::unique_ptr<testhost::TestHost> Host;
+  std::unique_ptr<testhost::TTestHost> Host;
   std::map<std::string, std::unique_ptr<testhost::RectangleWindow>> Rectangles;
   std::wstring SavedDirectory;
   std::wstring UserDataFolder() const { return AppData->dir() + L"tamrelDesk\\WebView2"; }
@@ -74,7 +74,7 @@ class ChromiumTest : public ::testing::Test {
  protected:
   void TearDown() override;  // destroys the browser hosts the test created
 
-  testhost::TestHost& Host() { return *Session->Host; }
+  testhost::TTestHost& Host() { return *Session->Host; }
   TSession& Current() { return *Session; }
 
   HWND AddRectangle(const std::string& name, int width = 640, int height = 400);

@@ -25,12 +25,12 @@ class ClientTest : public ::testing::Test {
 };
 
 // A fresh empty folder, removed with the holder (trailing backslash).
-class TempFolder {
+class TTempFolder {
  public:
-  explicit TempFolder(const wchar_t* hint);
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  explicit TTempFolder(const wchar_t* hint);
+  ~TTempFolder();
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
   const std::wstring& path() const { return path_; }
   std::wstring Write(const std::wstring& relative, const std::string& bytes) const;
 

@@ -66,8 +66,8 @@ class Downloads : public ClientTest {
     EXPECT_EQ(L"1", client_.Eval(L"document.querySelector('a').click(); 1"));
   }
 
-  TempFolder site_{L"files"};
-  TempFolder target_{L"saved"};
+  TTempFolder site_{L"files"};
+  TTempFolder target_{L"saved"};
   ComPtr<ICoreWebView2_4> webview4_;
   std::vector<ComPtr<ICoreWebView2DownloadOperation>> operations_;
   std::vector<TEnded> ended_;

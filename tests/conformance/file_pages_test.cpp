@@ -25,7 +25,7 @@ TEST_F(FilePages, AFilePageSeesItsWindowsFileUrl) {
   CONFORMANCE_SOURCE(
       "ICoreWebView2::Navigate to a file URI (file:///C:/...): the document's location.href and the URLs its "
       "relative references resolve to are that file URI, on Windows where the runtime runs; get_Source too");
-  TempFolder site(L"file pages");
+  TTempFolder site(L"file pages");
   const std::wstring page =
       site.Write(L"a page.html", "<script src=\"script.js\"></script><img id=i src=\"pictures/missing.png\">");
   site.Write(L"script.js", "window.loadedFrom = document.currentScript.src;");
@@ -47,7 +47,7 @@ TEST_F(FilePages, AMissingFileFailsTheNavigation) {
   CONFORMANCE_SOURCE(
       "ICoreWebView2NavigationCompletedEventArgs::get_IsSuccess: FALSE for a navigation that failed (a file "
       "that does not exist)");
-  TempFolder site(L"file pages");
+  TTempFolder site(L"file pages");
   ASSERT_TRUE(client_.NavigateAndWait(FileUrlOf(site.path() + L"no such page.html")));
   EXPECT_FALSE(client_.LastSucceeded());
 }

@@ -56,9 +56,9 @@ int RunClient(const std::wstring& mode, std::wstring folder) {
 
 const std::wstring& SharedFolder() { return g_shared->path(); }
 
-TempFolder::TempFolder(const wchar_t* hint) : path_(testhost::MakeTempDir(hint)) {}
-TempFolder::~TempFolder() { testhost::RemoveTree(path_); }
-std::wstring TempFolder::Write(const std::wstring& relative, const std::string& bytes) const {
+TTempFolder::TTempFolder(const wchar_t* hint) : path_(testhost::MakeTempDir(hint)) {}
+TTempFolder::~TTempFolder() { testhost::RemoveTree(path_); }
+std::wstring TTempFolder::Write(const std::wstring& relative, const std::string& bytes) const {
   const std::wstring path = path_ + relative;
   testhost::WriteFileBytes(path, bytes);
   return path;

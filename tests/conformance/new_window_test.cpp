@@ -65,7 +65,7 @@ class PageRequests : public ClientTest {
     return count;
   }
 
-  TempFolder FSite{L"requests"};
+  TTempFolder FSite{L"requests"};
   std::vector<TCompletion> FCompletions;
 };
 

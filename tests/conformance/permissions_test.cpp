@@ -49,7 +49,7 @@ class Permissions : public ClientTest {
   }
   void Open() { ASSERT_TRUE(client_.NavigateAndWait(L"https://asks.example/index.html")); }
 
-  TempFolder site_{L"asks"};
+  TTempFolder site_{L"asks"};
   std::vector<TAsked> asked_;
 };
 

@@ -43,7 +43,7 @@ TEST(BrowserProcess, ItsOwnOutputGoesToALogOfTheEngineNotToTheClientsStreams) {
   CONFORMANCE_SOURCE(
       "WebView2 runs the browser as a process of its own whose output the host application never receives "
       "(Process model for WebView2 apps); the engine keeps it in <user-data folder>\\browser-output.log");
-  TempFolder folder(L"output");
+  TTempFolder folder(L"output");
   const std::wstring streams = folder.path() + L"client-streams.txt";
   {
     // The client's standard output and error go to a file; its browser must write nothing there.
@@ -84,7 +84,7 @@ TEST(BrowserProcess, EndsWhenItsClientIsKilled) {
   CONFORMANCE_SOURCE(
       "Process model for WebView2 apps: the browser process and its helpers belong to the host application's "
       "WebView2 instances and end when the last host process using them is gone");
-  TempFolder folder(L"killed");
+  TTempFolder folder(L"killed");
   ClientProcess client(L"hold", folder.path());
   ASSERT_TRUE(client.get());
   ASSERT_TRUE(FileAppears(folder.path() + L"client-ready")) << "the client did not show its page";
@@ -101,7 +101,7 @@ TEST(BrowserProcess, AClientThatExitsWithoutReleasingEndsAndTakesItsBrowserAlong
   CONFORMANCE_SOURCE(
       "ICoreWebView2Controller::Close / process exit: a host that ends while still holding its controller "
       "exits (WebView2 closes the webview with its host), and the browser process ends with its last host");
-  TempFolder folder(L"unreleased");
+  TTempFolder folder(L"unreleased");
   ClientProcess client(L"no-release", folder.path());
   ASSERT_TRUE(client.get());
   EXPECT_EQ(0, client.Ended(20000)) << "the client did not end on its own";
@@ -113,7 +113,7 @@ TEST(BrowserProcess, IsSharedByTheProcessesOfOneUserDataFolder) {
   CONFORMANCE_SOURCE(
       "Process model for WebView2 apps: WebView2 instances that use the same user data folder (and the same "
       "environment options) share one browser process, also across host processes");
-  TempFolder folder(L"shared");
+  TTempFolder folder(L"shared");
   Client first;
   ASSERT_EQ(S_OK, first.Start(folder.path()));
   ASSERT_TRUE(first.NavigateToStringAndWait(L"<title>first</title>"));

@@ -29,7 +29,7 @@ class ServedFolder : public ClientTest {
                          header + L"')]; }); })");
   }
 
-  TempFolder site_{L"served"};
+  TTempFolder site_{L"served"};
   ComPtr<ICoreWebView2_3> webview3_;
 };
 

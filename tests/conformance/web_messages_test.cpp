@@ -100,7 +100,7 @@ TEST_F(WebMessages, MessagesOfIframesDoNotRaiseTheWebviewsWebMessageReceived) {
       "ICoreWebView2::add_WebMessageReceived: raised when the top-level document posts a message; an iframe's "
       "messages go to ICoreWebView2Frame's WebMessageReceived (ICoreWebView2Frame2::add_WebMessageReceived)");
   // A srcdoc frame and a same-origin frame post while loading; the top document posts once both loaded.
-  TempFolder site(L"frames");
+  TTempFolder site(L"frames");
   site.Write(L"frame.html", "<script>chrome.webview.postMessage('from same-origin frame')</script>");
   site.Write(L"top.html",
              "<iframe srcdoc=\"<script>chrome.webview.postMessage('from srcdoc frame')</script>\"></iframe>"

@@ -73,7 +73,7 @@ std::wstring PickerHint(HWND dialog, HWND picker) {
   return search.Text;
 }
 
-TSeen OpenAndCancel(testhost::TestHost& host, int id, int parameters) {
+TSeen OpenAndCancel(testhost::TTestHost& host, int id, int parameters) {
   std::vector<const char*> values(static_cast<size_t>(parameters), "");
   TParamArray params(host, values);
   TSeen seen;
@@ -113,7 +113,7 @@ class EditorDialog : public ::testing::Test {
  protected:
   void SetUp() override { FHost.Start(); }
   testhost::ScopedLocalAppData FAppData;
-  testhost::TestHost FHost;
+  testhost::TTestHost FHost;
 };
 
 TEST_F(EditorDialog, EveryActionShowsItsTitleFieldsAndLayout) {

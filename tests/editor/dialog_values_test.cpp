@@ -15,7 +15,7 @@ class EditorValues : public ::testing::Test {
  protected:
   void SetUp() override { FHost.Start(); }
   testhost::ScopedLocalAppData FAppData;
-  testhost::TestHost FHost;
+  testhost::TTestHost FHost;
 };
 
 std::vector<std::wstring> ShownValues(HWND dialog) {
@@ -210,7 +210,7 @@ TEST_F(EditorValues, PickerAsksTheHostAndReleasesItsBuffer) {
         FHost.FreeHostBuffer(*buffer);
       } else if (c.Replacement) {
         FHost.FreeHostBuffer(*buffer);
-        *buffer = testhost::TestHost::HostBuffer(c.Replacement);
+        *buffer = testhost::TTestHost::HostBuffer(c.Replacement);
       }
       return c.Answer;
     };
@@ -233,7 +233,7 @@ TEST_F(EditorValues, PickerAsksTheHostAndReleasesItsBuffer) {
 }
 
 TEST_F(EditorValues, PickerDoesNothingWithoutTheInterfaceCallback) {
-  testhost::TestHost host;  // a fresh plug-in that never got the interface-access callback
+  testhost::TTestHost host;  // a fresh plug-in that never got the interface-access callback
   host.Register();
   TParamArray params(host, {"Rect1"});
   std::wstring after;

@@ -12,7 +12,7 @@ class EditorWindow : public ::testing::Test {
  protected:
   void SetUp() override { FHost.Start(); }
   testhost::ScopedLocalAppData FAppData;
-  testhost::TestHost FHost;
+  testhost::TTestHost FHost;
 };
 
 struct TPlacement {
@@ -22,7 +22,7 @@ struct TPlacement {
   LONG Style = 0;
 };
 
-TPlacement OpenAndRead(testhost::TestHost& host, int id) {
+TPlacement OpenAndRead(testhost::TTestHost& host, int id) {
   TParamArray params(host, {"Rect1", ""});
   TPlacement seen;
   EditWithDialog(host, id, params.Data(), params.High(), [&](HWND dialog) {

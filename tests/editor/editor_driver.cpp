@@ -150,7 +150,7 @@ void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
 void CloseBox(HWND dialog) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
-bool EditWithDialog(testhost::TestHost& host, int32_t id, char** params, int32_t highIndex,
+bool EditWithDialog(testhost::TTestHost& host, int32_t id, char** params, int32_t highIndex,
                     const std::function<void(HWND)>& script, bool* shown) {
   TDriveState state;
   state.Script = script;
@@ -176,8 +176,8 @@ TWindowCreationCounter::~TWindowCreationCounter() {
 }
 int TWindowCreationCounter::Count() const { return Created; }
 
-TParamArray::TParamArray(testhost::TestHost& host, const std::vector<const char*>& values) : FHost(host) {
-  for (const char* v : values) FEntries.push_back(v ? testhost::TestHost::HostBuffer(v) : nullptr);
+TParamArray::TParamArray(testhost::TTestHost& host, const std::vector<const char*>& values) : FHost(host) {
+  for (const char* v : values) FEntries.push_back(v ? testhost::TTestHost::HostBuffer(v) : nullptr);
 }
 TParamArray::~TParamArray() {
   for (char*& e : FEntries) FHost.FreeHostBuffer(e);

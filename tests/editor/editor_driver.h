@@ -47,7 +47,7 @@ void CloseBox(HWND dialog);
 // Calls nbEditAction; `script` runs once with the dialog. Returns nbEditAction's result.
 // `shown` tells whether a dialog appeared; a script that leaves the dialog open fails the
 // test and the dialog is cancelled so that the run goes on.
-bool EditWithDialog(testhost::TestHost& host, int32_t id, char** params, int32_t highIndex,
+bool EditWithDialog(testhost::TTestHost& host, int32_t id, char** params, int32_t highIndex,
                     const std::function<void(HWND dialog)>& script, bool* shown = nullptr);
 
 // Counts the windows created on this thread while it lives (for "shows nothing").
@@ -65,7 +65,7 @@ class TWindowCreationCounter {
 // the host releases its buffers.
 class TParamArray {
  public:
-  TParamArray(testhost::TestHost& host, const std::vector<const char*>& values);  // nullptr = null entry
+  TParamArray(testhost::TTestHost& host, const std::vector<const char*>& values);  // nullptr = null entry
   ~TParamArray();
   char** Data() { return FEntries.data(); }
   int32_t High() const { return static_cast<int32_t>(FEntries.size()) - 1; }  // -1 when empty
@@ -73,7 +73,7 @@ class TParamArray {
   char* Raw(size_t i) const { return FEntries[i]; }
 
  private:
-  testhost::TestHost& FHost;
+  testhost::TTestHost& FHost;
   std::vector<char*> FEntries;
 };
 

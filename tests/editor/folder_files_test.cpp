@@ -90,7 +90,7 @@ class FolderRegistration : public ::testing::Test {
   }
 
   testhost::ScopedLocalAppData FAppData;
-  testhost::TestHost FHost;
+  testhost::TTestHost FHost;
   std::wstring FParent, FRoot;
   size_t FFilesBefore = 0;
   std::string FWrittenFolder;
@@ -174,7 +174,7 @@ TEST_F(FolderRegistration, NeedsTheFolderEntryAndTheAddFileCallback) {
     }));
     EXPECT_TRUE(Registered().empty());
   }
-  testhost::TestHost bare;  // a plug-in that never got the add-file callback
+  testhost::TTestHost bare;  // a plug-in that never got the add-file callback
   bare.Register(/*addFile=*/false);
   TParamArray params(bare, {"Rect1", Ansi(FRoot).c_str(), ""});
   EXPECT_TRUE(EditWithDialog(bare, kLoadFolder, params.Data(), params.High(),

@@ -12,12 +12,12 @@ std::function<bool(int32_t, char**)> Answer(bool found, const char* text, std::v
   return [=](int32_t code, char** buffer) {
     if (code != 7) return false;
     if (found && text) {
-      char* mine = TestHost::HostBuffer(text);
+      char* mine = TTestHost::HostBuffer(text);
       if (replaced) replaced->push_back(mine);
-      TestHost::Current()->FreeHostBuffer(*buffer);  // the host may release what it was given
+      TTestHost::Current()->FreeHostBuffer(*buffer);  // the host may release what it was given
       *buffer = mine;
     } else if (found && !text) {
-      TestHost::Current()->FreeHostBuffer(*buffer);  // true, but no buffer at all
+      TTestHost::Current()->FreeHostBuffer(*buffer);  // true, but no buffer at all
     }
     return found;
   };
@@ -47,7 +47,7 @@ TEST(RectangleLookup, FailuresGiveTheirMessagesAndReleaseEveryBuffer) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
     ScopedLocalAppData appData;
-    TestHost host;
+    TTestHost host;
     host.Start();
     host.onInterfaceAccess = Answer(c.Found, c.Answer);
     EXPECT_EQ(host.Exec(1, {"Rect 1", "https://example.com/"}), 0);
@@ -64,7 +64,7 @@ TEST(RectangleLookup, FailuresGiveTheirMessagesAndReleaseEveryBuffer) {
 
 TEST(RectangleLookup, NoInterfaceCallbackMeansNoBufferAndNoCall) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Register();
   host.RegisterScriptProcessor();
   EXPECT_EQ(host.Exec(1, {"Rect1", ""}), 0);
@@ -75,7 +75,7 @@ TEST(RectangleLookup, NoInterfaceCallbackMeansNoBufferAndNoCall) {
 
 TEST(RectangleLookup, TheNameGoesToTheHostUntrimmedInTheAnsiCodePage) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Start();
   host.onInterfaceAccess = Answer(false, nullptr);
   const std::string name = " R\xE9\x63t \x80 ";  // blanks around, e-acute and the euro sign of code page 1252
@@ -100,7 +100,7 @@ TEST(RectangleLookup, TheAnswerIsReadAsAnIntegerHandle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Answer);
     ScopedLocalAppData appData;
-    TestHost host;
+    TTestHost host;
     host.Start();
     std::vector<void*> replaced;
     host.onInterfaceAccess = Answer(true, c.Answer, &replaced);
@@ -116,7 +116,7 @@ TEST(RectangleLookup, TheAnswerIsReadAsAnIntegerHandle) {
 
 TEST(RectangleLookup, AHostReusingTheBufferGetsItReleasedToo) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Start();
   RectangleWindow rect;
   host.rectangles["Rect1"] = rect.hwnd();  // default answer writes into the plug-in's buffer when it fits

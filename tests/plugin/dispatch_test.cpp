@@ -9,7 +9,7 @@ using namespace testhost;
 
 TEST(Dispatch, IdsWithoutAnActionReturnZeroAndTouchNothing) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Start();
   host.variables["[LastError]"] = "earlier";
   const size_t before = host.calls.size();
@@ -29,7 +29,7 @@ TEST(Dispatch, IdsWithoutAnActionReturnZeroAndTouchNothing) {
 
 TEST(Dispatch, FirstFailureStaysInLastErrorAfterALaterSuccess) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Start();
   EXPECT_EQ(host.Exec(2, {"Nowhere", "https://example.com/"}), 0);
   const std::string first = "No WebView2 instance is attached to \"Nowhere\".";
@@ -45,7 +45,7 @@ TEST(Dispatch, FirstFailureStaysInLastErrorAfterALaterSuccess) {
 
 TEST(Dispatch, NullParameterEntriesReadAsEmptyText) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Start();
   const char* params[] = {nullptr, nullptr};
   // Create with a null name is a blank name.
@@ -55,7 +55,7 @@ TEST(Dispatch, NullParameterEntriesReadAsEmptyText) {
 
 TEST(Dispatch, FixedCommandActionsReadOnlyTheirOneParameter) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Start();
   // Entry 2 points to unreadable memory: reading it would crash the host.
   const char* params[] = {"NoSuchRect", reinterpret_cast<const char*>(0x10)};
@@ -80,7 +80,7 @@ TEST(Dispatch, FixedCommandActionsReadOnlyTheirOneParameter) {
 
 TEST(Dispatch, WithoutSetVariableCallbackFailuresOnlyReachTheLog) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Register(true, false);
   EXPECT_EQ(host.Exec(2, {"Nowhere", "about:blank"}), 0);
   EXPECT_TRUE(host.CallsOf(CallKind::SetVariable).empty());
@@ -90,7 +90,7 @@ TEST(Dispatch, WithoutSetVariableCallbackFailuresOnlyReachTheLog) {
 
 TEST(Dispatch, ActionsRunBeforeRegistrationSkipTheMissingCallbacks) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   EXPECT_EQ(host.Exec(2, {"Nowhere", "about:blank"}), 0);
   EXPECT_TRUE(host.calls.empty());
 }
@@ -102,7 +102,7 @@ TEST(Dispatch, MessagesOutsideTheCodePageReachLastErrorWithTheDefaultCharacter) 
   const std::wstring folder = appData.dir() + L"\u0416\u0443\u0440\u043d\u0430\u043b \u0101";
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
   ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", folder.c_str());
-  TestHost host;
+  TTestHost host;
   host.Start();
   RectangleWindow rect;
   host.rectangles["Rect1"] = rect.hwnd();

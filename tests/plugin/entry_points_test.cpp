@@ -10,10 +10,10 @@
 using namespace testhost;
 
 TEST(InitPlugIn, HandsOverTheThreeTextsAndReleasesHeldBuffersFirst) {
-  TestHost host;
-  char* title = TestHost::HostBuffer("old title");
-  char* author = TestHost::HostBuffer("old author");
-  char* description = TestHost::HostBuffer("old description");
+  TTestHost host;
+  char* title = TTestHost::HostBuffer("old title");
+  char* author = TTestHost::HostBuffer("old author");
+  char* description = TTestHost::HostBuffer("old description");
   char* const old[3] = {title, author, description};
   host.Init(42, &title, &author, &description);
 
@@ -33,7 +33,7 @@ TEST(InitPlugIn, HandsOverTheThreeTextsAndReleasesHeldBuffersFirst) {
 }
 
 TEST(InitPlugIn, NullVariablesGetFreshBuffers) {
-  TestHost host;
+  TTestHost host;
   char *title = nullptr, *author = nullptr, *description = nullptr;
   host.Init(0, &title, &author, &description);
   ASSERT_NE(title, nullptr);
@@ -70,7 +70,7 @@ TEST(RegisterPlugIn, RegistersExactlyTheCatalogueFileInItsOrder) {
   std::string error;
   ASSERT_TRUE(catalogue::ReadCheckedIn(file, error)) << error;
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Register();
   const auto added = host.CallsOf(CallKind::AddAction);
   const std::string diff =
@@ -83,7 +83,7 @@ TEST(RegisterPlugIn, RegistersExactlyTheCatalogueFileInItsOrder) {
 
 TEST(RegisterPlugIn, EachEntryCarriesItsTypesWithTheirHighIndexAndCount) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Register();
   const auto added = host.CallsOf(CallKind::AddAction);
   ASSERT_FALSE(added.empty());
@@ -106,7 +106,7 @@ TEST(RegisterPlugIn, EachEntryCarriesItsTypesWithTheirHighIndexAndCount) {
 
 TEST(RegisterPlugIn, EveryActionIdIsRegisteredExactlyOnceWithoutGaps) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Register();
   std::vector<int32_t> ids;
   for (const auto& c : host.CallsOf(CallKind::AddAction)) {
@@ -120,7 +120,7 @@ TEST(RegisterPlugIn, EveryActionIdIsRegisteredExactlyOnceWithoutGaps) {
 
 TEST(Message, NoCodeButTwoChangesAnythingAndTwoWithoutBrowsersIsQuiet) {
   ScopedLocalAppData appData;
-  TestHost host;
+  TTestHost host;
   host.Start();
   const size_t before = host.calls.size();
   const std::string logBefore = appData.Log();  // registration logs the loader dependency

@@ -11,7 +11,7 @@
 #include "test_host.h"
 
 using testhost::CallKind;
-using testhost::TestHost;
+using testhost::TTestHost;
 
 namespace {
 const char kLastErrorText[] = "One or more web assets could not be registered. Check the tamrelDesk log.";
@@ -68,14 +68,14 @@ class TAssetFolder {
   void Remove(const std::string& relative) { testhost::RemoveTree(Libraries() + testhost::Widen(relative)); }
 
   // Runs action 24 through a freshly loaded plug-in; host.calls then holds only the action's calls.
-  int32_t Run(TestHost& host, const std::string& components, bool addFile = true, bool setVariable = true) {
+  int32_t Run(TTestHost& host, const std::string& components, bool addFile = true, bool setVariable = true) {
     host.Register(addFile, setVariable);
     host.calls.clear();
     host.variables.clear();
     return host.Exec(24, {components, "[Summary]"});
   }
   // Registered paths relative to WebLibraries; every one with the flag 1.
-  std::vector<std::string> Registered(const TestHost& host) const {
+  std::vector<std::string> Registered(const TTestHost& host) const {
     const std::string prefix = testhost::Ansi(Libraries());
     std::vector<std::string> out;
     for (const auto& call : host.CallsOf(CallKind::AddFile)) {
@@ -124,7 +124,7 @@ TEST_P(PrepareAssets, RegistersTheSelectedComponents) {
   TAssetFolder folder;
   folder.LayTree();
   for (const auto& r : c.Removed) folder.Remove(r);
-  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
+  TTestHost host(folder.Dir + L"zkTamrelDesk.nbp");
 
   EXPECT_EQ(folder.Run(host, c.Components), c.Ok ? 1 : 0);
   EXPECT_EQ(folder.Registered(host), c.Registered);
@@ -196,7 +196,7 @@ TEST(PrepareAssetsCallbacks, WithoutAddFileCallbackEveryExistingFileFails) {
   TAssetFolder folder;
   folder.LayTree();
   folder.Remove("Quill\\LICENSE");
-  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
+  TTestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   EXPECT_EQ(folder.Run(host, "QUILL", /*addFile=*/false), 0);
   EXPECT_TRUE(host.CallsOf(CallKind::AddFile).empty());
   const auto lines = folder.AssetLines();
@@ -209,7 +209,7 @@ TEST(PrepareAssetsCallbacks, WithoutSetVariableCallbackOnlyTheLogReports) {
   TAssetFolder folder;
   folder.LayTree();
   folder.Remove("Tabulator\\LICENSE");
-  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
+  TTestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   EXPECT_EQ(folder.Run(host, "TABULATOR", true, /*setVariable=*/false), 0);
   EXPECT_TRUE(host.CallsOf(CallKind::SetVariable).empty());
   EXPECT_EQ(folder.Registered(host), Without(kTabulator, "Tabulator\\LICENSE"));
@@ -249,7 +249,7 @@ TEST(PrepareAssetsTree, LinkCycleBelowExtensionEndsAndCountsEachFileOnce) {
   ASSERT_NE(GetFileAttributesW((extension + L"nested\\loop\\nested\\loop\\bmap.js").c_str()), INVALID_FILE_ATTRIBUTES)
       << "the link cycle is not in place";
   ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), (dir + L"zkTamrelDesk.nbp").c_str(), FALSE));
-  TestHost host(dir + L"zkTamrelDesk.nbp");
+  TTestHost host(dir + L"zkTamrelDesk.nbp");
   host.Register();
   host.calls.clear();
   EXPECT_EQ(host.Exec(24, {"ECHARTS", "[Summary]"}), 1);
@@ -269,7 +269,7 @@ TEST(PrepareAssetsTree, PathOutsideTheAnsiCodePageIsAFailureNotACorruptRegistrat
   folder.LayTree();
   const std::wstring odd = folder.Libraries() + L"ECharts\\dist\\extension\\" + name;
   if (!WriteTreeFile(odd)) GTEST_SKIP() << "the file system here cannot hold this name";
-  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
+  TTestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   EXPECT_EQ(folder.Run(host, "ECHARTS"), 0);
   EXPECT_EQ(folder.Registered(host), kECharts);
   EXPECT_EQ(host.Var("[Summary]"), Summary(kECharts.size(), "ECHARTS"));
@@ -286,7 +286,7 @@ TEST(PrepareAssetsTree, FilesOfMaxPathOrLongerRegisterUnderWindowsPathRules) {
   const std::wstring deep = testhost::MakeDeepFolder(extension + L"\\nested", 300);
   ASSERT_FALSE(deep.empty());
   ASSERT_TRUE(WriteTreeFile(deep + L"\\far.js"));
-  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
+  TTestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   host.KeepWindowsPathRules();
   EXPECT_EQ(folder.Run(host, "ECHARTS"), 1) << host.Var("[LastError]");
   const std::string farFile = testhost::Ansi(deep.substr(folder.Libraries().size()) + L"\\far.js");
@@ -324,7 +324,7 @@ TEST(PrepareAssetsRelease, EveryComponentOfTheReleaseLayoutRegisters) {
   }
   ASSERT_GT(copied, 0);
 
-  TestHost host(folder.Dir + L"zkTamrelDesk.nbp");
+  TTestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   EXPECT_EQ(folder.Run(host, "all"), 1);
   EXPECT_FALSE(host.HasVar("[LastError]"));
   const auto registered = folder.Registered(host);

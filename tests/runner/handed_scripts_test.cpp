@@ -68,7 +68,7 @@ class HandedScripts : public ::testing::Test {
   Publication FPublication;
   std::unique_ptr<PublicationWindow> FWindow;
   Variables FVariables;
-  Transcript FTranscript;
+  TTranscript FTranscript;
   std::unique_ptr<PluginSession> FSession;
   std::unique_ptr<ScriptExecutor> FExecutor;
   int FScriptsRun = 0;

@@ -21,7 +21,7 @@
 
 namespace {
 
-using toolhost::ToolHost;
+using toolhost::TToolHost;
 
 // The plug-in's action ids.
 constexpr int32_t kNavigate = 2, kExecuteJS = 4, kBridge = 6, kPostMessage = 7, kDebugConsole = 19;
@@ -200,7 +200,7 @@ void LogRows() {
   Row("log line (the plug-in's writer)", us[0], "floor: open, append the same bytes, close", us[1], 1.3, "<= 1.3x");
 }
 
-void FailingActionRow(ToolHost& host) {
+void FailingActionRow(TToolHost& host) {
   const std::wstring path = LogFilePath();
   const std::string same = LineLike("ERROR: No WebView2 instance is attached to \"Nope\".");
   auto us = Interleaved(10000,
@@ -213,7 +213,7 @@ void FailingActionRow(ToolHost& host) {
       "<= 1.3x");
 }
 
-void BridgeRows(ToolHost& host, EngineClient& engine, int bridged, int plain) {
+void BridgeRows(TToolHost& host, EngineClient& engine, int bridged, int plain) {
   const struct {
     const char* name;
     size_t length;
@@ -254,7 +254,7 @@ void BridgeRows(ToolHost& host, EngineClient& engine, int bridged, int plain) {
 // into the page) against the engine's own page -> host -> page message round trip (a bridge
 // message whose script answers with zkTamrelPostMessage). Both go through the delivery queue
 // and one host script.
-void HostFunctionRow(ToolHost& host, EngineClient& engine, int calls, int echo) {
+void HostFunctionRow(TToolHost& host, EngineClient& engine, int calls, int echo) {
   std::wstring token;
   for (const std::wstring& script : engine.ArgsOf(L"AddScriptToExecuteOnDocumentCreated", calls)) {
     const size_t at = script.find(L"__TAMREL_");
@@ -288,7 +288,7 @@ void HostFunctionRow(ToolHost& host, EngineClient& engine, int calls, int echo) 
       1.2, "<= 1.2x");
 }
 
-void LookupRows(ToolHost& host, const std::vector<std::string>& names) {
+void LookupRows(TToolHost& host, const std::vector<std::string>& names) {
   // An action that does nothing but find its browser and store two empty settings.
   const std::string first = names.front(), tenth = names[9], last = names.back();
   auto us = Interleaved(10000, {[&] {
@@ -313,7 +313,7 @@ void HostCallLine(const Stats& c, size_t n) {
               c.median, c.p95);
 }
 
-void NavigateRow(ToolHost& host, EngineClient& engine, const DirectEngine& direct) {
+void NavigateRow(TToolHost& host, EngineClient& engine, const DirectEngine& direct) {
   auto us = Interleaved(10000,
                         {[&] {
                            host.Exec(kNavigate, {"Bench", "https://bench.example/"});
@@ -342,7 +342,7 @@ void NavigateRow(ToolHost& host, EngineClient& engine, const DirectEngine& direc
   std::fflush(stdout);
 }
 
-void ScriptRow(ToolHost& host, EngineClient& engine, const DirectEngine& direct) {
+void ScriptRow(TToolHost& host, EngineClient& engine, const DirectEngine& direct) {
   // The variable exists, as a publication's does; it is emptied between rounds (not timed) and
   // the script's result ("null" from the engine) fills it.
   std::string& result = host.variables["[r]"];
@@ -377,7 +377,7 @@ void ScriptRow(ToolHost& host, EngineClient& engine, const DirectEngine& direct)
   std::fflush(stdout);
 }
 
-void RegisterRow(ToolHost& host) {
+void RegisterRow(TToolHost& host) {
   std::vector<double> us;
   for (int i = 0; i < 1000; ++i) {
     const double t = NowUs();
@@ -411,7 +411,7 @@ int WebViewIn(EngineClient& engine, HWND rectangle) {
   return 0;
 }
 
-bool Ready(ToolHost& host, EngineClient& engine, int webviews) {
+bool Ready(TToolHost& host, EngineClient& engine, int webviews) {
   const double until = NowUs() + 60e6;
   PumpWhile([&] { return engine.WebViewCount() < webviews && NowUs() < until; });
   Deliver(engine);
@@ -431,7 +431,7 @@ int wmain() {
   engine.Reset();
   // The plug-in as VisualNEO holds it: untouched, each variable's value kept, no history of
   // calls and no count of its memory (either would be timed as the plug-in's own work).
-  ToolHost host(testhost::EnginePluginPath());  // finds the double beside itself
+  TToolHost host(testhost::EnginePluginPath());  // finds the double beside itself
   host.Start();
   std::printf("the host keeps each variable's value and watches nothing of the plug-in\n");
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-using toolhost::ToolHost;
+using toolhost::TToolHost;
 
 double Now() {
   static LARGE_INTEGER frequency = [] {
@@ -54,12 +54,12 @@ bool Failed(const char* what) {
   return false;
 }
 
-bool Ready(ToolHost& host, const std::string& name) {
+bool Ready(TToolHost& host, const std::string& name) {
   return PumpUntil([&] { return host.Exec(9, {name, "WEBVIEW_CREATED", "[ready]"}) == 1; }, 30000);
 }
 
 // Runs one ExecuteJS and waits for its result variable.
-bool Script(ToolHost& host, const std::string& name, const std::string& script, int n) {
+bool Script(TToolHost& host, const std::string& name, const std::string& script, int n) {
   const std::string variable = "[bench" + std::to_string(n) + "]";
   return host.Exec(4, {name, script, variable}) == 1 && PumpUntil([&] { return host.HasVar(variable); }, 30000);
 }
@@ -71,7 +71,7 @@ double Median(std::vector<double> ms) {
 }
 
 // A file the plug-in writes through an action: the time from the call to "True" in its variable.
-bool PluginOutput(ToolHost& host, int32_t action, const std::vector<std::wstring>& params, const std::string& variable,
+bool PluginOutput(TToolHost& host, int32_t action, const std::vector<std::wstring>& params, const std::string& variable,
                   double& ms) {
   host.variables.erase(variable);
   const double t = Now();
@@ -86,7 +86,7 @@ bool PluginOutput(ToolHost& host, int32_t action, const std::vector<std::wstring
 // The plug-in's PDF and picture against the engine's own calls on the same page with the same
 // settings (WebView2's defaults; a PNG), taken in turns so that both see the same machine; the
 // ratio of the medians is what the plug-in adds.
-int MeasureOutputs(ToolHost& host, testhost::RectangleWindow& window, const std::wstring& folder, int) {
+int MeasureOutputs(TToolHost& host, testhost::RectangleWindow& window, const std::wstring& folder, int) {
   using EngineFile = HRESULT(__cdecl*)(HWND, const wchar_t*);
   HMODULE engine = GetModuleHandleW(L"WebView2Loader.dll");
   auto enginePdf =
@@ -123,7 +123,7 @@ int MeasureOutputs(ToolHost& host, testhost::RectangleWindow& window, const std:
   return 0;
 }
 
-int Measure(ToolHost& host, testhost::RectangleWindow& window, const std::wstring& folder) {
+int Measure(TToolHost& host, testhost::RectangleWindow& window, const std::wstring& folder) {
   int n = 0;
   double t = Now();
   host.Exec(1, {"Keeper", ""});
@@ -215,7 +215,7 @@ int Measure(ToolHost& host, testhost::RectangleWindow& window, const std::wstrin
 int wmain() {
   const std::wstring engine = testhost::ExeDirectory() + L"chromium-engine\\";
   testhost::ScopedLocalAppData appData;
-  ToolHost host(engine + L"zkTamrelDesk.nbp");  // finds the engine beside itself
+  TToolHost host(engine + L"zkTamrelDesk.nbp");  // finds the engine beside itself
   host.onSet = [](const std::string& name, const std::string& value) {
     if (name == "[WebEventName]" && value == "NavigationCompleted") ++g_navigationsCompleted;
     if (name == "[echo]") ++g_echoes;

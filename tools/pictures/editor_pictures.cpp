@@ -144,7 +144,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring folder = argv[1];
   if (folder.back() != L'\\') folder += L'\\';
   testhost::ScopedLocalAppData appData;
-  toolhost::ToolHost host(testhost::DefaultPluginPath());
+  toolhost::TToolHost host(testhost::DefaultPluginPath());
   host.Start();
   int failures = 0;
   for (const Sample& sample : kSamples) {

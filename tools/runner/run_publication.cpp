@@ -49,7 +49,7 @@ bool IsFile(const std::wstring& path) {
 }
 
 // Every line of every script, checked against the plug-in's actions before anything runs.
-int CheckScripts(const Publication& publication, const Catalogue& catalogue, Transcript& transcript) {
+int CheckScripts(const Publication& publication, const Catalogue& catalogue, TTranscript& transcript) {
   int problems = 0, lines = 0;
   for (const auto& script : publication.scripts)
     for (const auto& step : script.second) {
@@ -67,7 +67,7 @@ int CheckScripts(const Publication& publication, const Catalogue& catalogue, Tra
   return problems;
 }
 
-std::wstring PluginIn(const RunOptions& options, Transcript& transcript, int& exitCode) {
+std::wstring PluginIn(const RunOptions& options, TTranscript& transcript, int& exitCode) {
   const std::wstring release = WithBackslash(FullPath(options.releaseFolder));
   if (!IsFolder(release)) {
     transcript.Error("release folder not found: " + Utf8FromWide(release) +
@@ -90,7 +90,7 @@ std::string Joined(const std::vector<std::string>& items) {
   return text;
 }
 
-void ReportImports(HMODULE module, Transcript& transcript) {
+void ReportImports(HMODULE module, TTranscript& transcript) {
   const ImportReport report = ReadImportTable(module);
   std::string line = "plug-in import table: " + std::to_string(report.slots) + " slot(s) compared, ";
   line += report.changed.empty() ? std::string("none changed by the host")
@@ -101,7 +101,7 @@ void ReportImports(HMODULE module, Transcript& transcript) {
 }
 
 // The catalogue as an author needs it: each action with the number of its parameters.
-int ListActions(const RunOptions& options, Transcript& transcript) {
+int ListActions(const RunOptions& options, TTranscript& transcript) {
   int exitCode = kExitOk;
   const std::wstring plugin = PluginIn(options, transcript, exitCode);
   if (plugin.empty()) return exitCode;
@@ -120,7 +120,7 @@ int ListActions(const RunOptions& options, Transcript& transcript) {
   return kExitOk;
 }
 
-int Run(const RunOptions& options, Transcript& transcript) {
+int Run(const RunOptions& options, TTranscript& transcript) {
   if (options.listActions) return ListActions(options, transcript);
   const std::wstring file = FullPath(options.publicationFile);
   if (!IsFile(file)) {
@@ -145,7 +145,7 @@ int Run(const RunOptions& options, Transcript& transcript) {
   HostSide side;
   side.fileAdded = [&](const std::string& path) { transcript.Line("publication file registered: " + path); };
   side.variableSet = [&](const std::string& name, const std::string& value) {
-    transcript.Line(name + " = " + Transcript::Show(value));
+    transcript.Line(name + " = " + TTranscript::Show(value));
     variables.Set(name, value);
   };
   side.runScript = [&](const std::string& script) {
@@ -252,7 +252,7 @@ Difference FirstDifference(const std::string& actual, const std::string& expecte
 }
 
 int RunPublication(const RunOptions& options) {
-  Transcript transcript;
+  TTranscript transcript;
   try {
     return Run(options, transcript);
   } catch (const std::exception& e) {

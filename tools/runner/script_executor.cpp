@@ -13,7 +13,7 @@ constexpr int kMaxDepth = 40;
 
 std::string ShowLine(const std::string& name, const std::vector<std::string>& params) {
   std::string out = name;
-  for (const auto& p : params) out += " " + Transcript::Show(p);
+  for (const auto& p : params) out += " " + TTranscript::Show(p);
   return out;
 }
 
@@ -22,10 +22,10 @@ std::string ExpectFailure(const std::string& actual, const std::string& expected
   const Difference at = FirstDifference(actual, expected);
   std::string where = "they first differ at byte " + std::to_string(at.actual);
   if (at.expected != at.actual) where += " (byte " + std::to_string(at.expected) + " of the expected text)";
-  if (Transcript::ShownWhole(actual) && Transcript::ShownWhole(expected))
-    return ": it is " + Transcript::Show(actual) + ", expected " + Transcript::Show(expected) + "; " + where;
-  return ": " + where + ": it is " + Transcript::ShowAround(actual, at.actual) + " (" + std::to_string(actual.size()) +
-         " bytes), expected " + Transcript::ShowAround(expected, at.expected) + " (" + std::to_string(expected.size()) +
+  if (TTranscript::ShownWhole(actual) && TTranscript::ShownWhole(expected))
+    return ": it is " + TTranscript::Show(actual) + ", expected " + TTranscript::Show(expected) + "; " + where;
+  return ": " + where + ": it is " + TTranscript::ShowAround(actual, at.actual) + " (" + std::to_string(actual.size()) +
+         " bytes), expected " + TTranscript::ShowAround(expected, at.expected) + " (" + std::to_string(expected.size()) +
          " bytes)";
 }
 
@@ -52,7 +52,7 @@ unsigned long long FileSize(const std::wstring& path) {
 }  // namespace
 
 ScriptExecutor::ScriptExecutor(const Publication& publication, const PublicationWindow& window, PluginSession& session,
-                               Variables& variables, Transcript& transcript, std::wstring picturesFolder)
+                               Variables& variables, TTranscript& transcript, std::wstring picturesFolder)
     : publication_(publication),
       window_(window),
       session_(session),
@@ -119,7 +119,7 @@ bool ScriptExecutor::RunBuiltin(const ScriptStep& step, const BuiltinInfo& built
   const std::string head = where + " " + std::to_string(step.line) + ": ";
   switch (builtin.kind) {
     case Builtin::SetVar:
-      transcript_.Line(head + "SetVar " + values[0] + " = " + Transcript::Show(values[1]));
+      transcript_.Line(head + "SetVar " + values[0] + " = " + TTranscript::Show(values[1]));
       variables_.Set(values[0], values[1]);
       return true;
     case Builtin::Delay: {
@@ -149,7 +149,7 @@ bool ScriptExecutor::RunBuiltin(const ScriptStep& step, const BuiltinInfo& built
         return Fail(where, step.line, "Expect " + step.params[0] + " failed" + ExpectFailure(values[0], values[1]),
                     kExitRunFailed);
       ++expectationsHeld_;
-      transcript_.Line(head + "Expect " + step.params[0] + " = " + Transcript::Show(values[1]) + ": holds");
+      transcript_.Line(head + "Expect " + step.params[0] + " = " + TTranscript::Show(values[1]) + ": holds");
       return true;
     case Builtin::Screenshot: {
       if (!window_.Rectangle(values[0]))
@@ -207,7 +207,7 @@ void ScriptExecutor::RunHandedScript(const std::string& script) {
     transcript_.Line("the plug-in runs a script, skipped: the run has already failed");
     return;
   }
-  transcript_.Line("the plug-in runs a script: " + Transcript::Show(script));
+  transcript_.Line("the plug-in runs a script: " + TTranscript::Show(script));
   std::vector<ScriptStep> steps;
   std::string error;
   if (!ParseScriptText(script, steps, error)) {

@@ -15,7 +15,7 @@ namespace runner {
 class ScriptExecutor {
  public:
   ScriptExecutor(const Publication& publication, const PublicationWindow& window, PluginSession& session,
-                 Variables& variables, Transcript& transcript, std::wstring picturesFolder);
+                 Variables& variables, TTranscript& transcript, std::wstring picturesFolder);
 
   // False when a line failed; the message is already in the transcript.
   bool RunSteps(const std::vector<ScriptStep>& steps, const std::string& where);
@@ -38,7 +38,7 @@ class ScriptExecutor {
   const PublicationWindow& window_;
   PluginSession& session_;
   Variables& variables_;
-  Transcript& transcript_;
+  TTranscript& transcript_;
   std::wstring picturesFolder_;
   bool failed_ = false;
   int exitCode_ = 0;

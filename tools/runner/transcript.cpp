@@ -22,11 +22,11 @@ void Write(const std::string& text) {
 }
 }  // namespace
 
-void Transcript::Line(const std::string& text) { Write(std::string(static_cast<size_t>(depth_) * 2, ' ') + text); }
+void TTranscript::Line(const std::string& text) { Write(std::string(static_cast<size_t>(depth_) * 2, ' ') + text); }
 
-void Transcript::Error(const std::string& text) { Write("error: " + text); }
+void TTranscript::Error(const std::string& text) { Write("error: " + text); }
 
-std::string Transcript::Show(const std::string& value) {
+std::string TTranscript::Show(const std::string& value) {
   std::string out = "\"";
   size_t shown = 0;
   for (size_t i = 0; i < value.size(); ++i) {
@@ -53,9 +53,9 @@ std::string Transcript::Show(const std::string& value) {
 
 namespace runner {
 
-bool Transcript::ShownWhole(const std::string& value) { return Characters(value) <= kShownCharacters; }
+bool TTranscript::ShownWhole(const std::string& value) { return Characters(value) <= kShownCharacters; }
 
-std::string Transcript::ShowAround(const std::string& value, size_t offset) {
+std::string TTranscript::ShowAround(const std::string& value, size_t offset) {
   if (offset > value.size()) offset = value.size();
   size_t start = offset, end = offset;
   for (size_t n = 0; start > 0 && n < kContextCharacters; ++n) {

@@ -4,7 +4,7 @@
 
 namespace runner {
 
-class Transcript {
+class TTranscript {
  public:
   void Line(const std::string& text);   // at the current depth
   void Error(const std::string& text);  // "error: ..." at the left margin, also on stderr-less hosts

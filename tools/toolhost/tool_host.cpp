@@ -4,22 +4,22 @@
 
 namespace toolhost {
 
-ToolHost::ToolHost(const std::wstring& pluginPath) : plugin_(pluginPath, *this) {}
+TToolHost::TToolHost(const std::wstring& pluginPath) : plugin_(pluginPath, *this) {}
 
-void ToolHost::Start() {
+void TToolHost::Start() {
   plugin_.Register();
   plugin_.RegisterScriptProcessor();
   plugin_.RegisterInterfaceAccess();
 }
 
-int32_t ToolHost::Exec(int32_t id, const std::vector<std::string>& params) {
+int32_t TToolHost::Exec(int32_t id, const std::vector<std::string>& params) {
   std::vector<const char*> pointers;
   for (const auto& p : params) pointers.push_back(p.c_str());
   pointers.push_back(nullptr);
   return plugin_.Exec(id, pointers.data());
 }
 
-int32_t ToolHost::ExecW(int32_t id, const std::vector<std::wstring>& params) {
+int32_t TToolHost::ExecW(int32_t id, const std::vector<std::wstring>& params) {
   std::vector<std::string> ansi;
   for (const auto& p : params) {
     const int n = WideCharToMultiByte(CP_ACP, 0, p.data(), static_cast<int>(p.size()), nullptr, 0, nullptr, nullptr);
@@ -30,7 +30,7 @@ int32_t ToolHost::ExecW(int32_t id, const std::vector<std::wstring>& params) {
   return Exec(id, ansi);
 }
 
-void ToolHost::SetVariable(const char* name, const char* value) {
+void TToolHost::SetVariable(const char* name, const char* value) {
   std::string& kept = variables[name ? name : ""];
   kept.assign(value ? value : "");  // one copy into the variable's own memory
   if (onSet) onSet(name ? name : "", kept);
@@ -38,7 +38,7 @@ void ToolHost::SetVariable(const char* name, const char* value) {
 
 // The host writes the handle as decimal text into the buffer it was given when it fits, else
 // puts a buffer of its own in its place.
-bool ToolHost::InterfaceAccess(int32_t code, char** buffer) {
+bool TToolHost::InterfaceAccess(int32_t code, char** buffer) {
   if (code != 7 || !buffer) return false;
   const auto it = rectangles.find(*buffer ? *buffer : "");
   if (it == rectangles.end()) return false;

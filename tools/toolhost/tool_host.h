@@ -14,12 +14,12 @@
 
 namespace toolhost {
 
-class ToolHost : private hostsim::THostCallbacks {
+class TToolHost : private hostsim::THostCallbacks {
  public:
   // Throws std::runtime_error when the plug-in cannot be loaded.
-  explicit ToolHost(const std::wstring& pluginPath);
-  ToolHost(const ToolHost&) = delete;
-  ToolHost& operator=(const ToolHost&) = delete;
+  explicit TToolHost(const std::wstring& pluginPath);
+  TToolHost(const TToolHost&) = delete;
+  TToolHost& operator=(const TToolHost&) = delete;
 
   HMODULE module() const { return plugin_.Module(); }
   void Start();  // the callbacks, the script processor and the interface access

@@ -95,7 +95,7 @@ void BrowserTest::SetUp() {
   savedDirectory = current;
   engine::Reset();
   appData.reset(new testhost::ScopedLocalAppData());
-  host.reset(new testhost::TestHost(testhost::EnginePluginPath()));
+  host.reset(new testhost::TTestHost(testhost::EnginePluginPath()));
   host->Start();
 }
 
@@ -112,7 +112,7 @@ void BrowserTest::TearDown() {
 
 void BrowserTest::UsePlugin(const std::wstring& path) {
   host.reset();
-  host.reset(new testhost::TestHost(path));
+  host.reset(new testhost::TTestHost(path));
   host->Start();
   for (const auto& rectangle : rectangles) host->rectangles[rectangle.first] = rectangle.second->hwnd();
 }

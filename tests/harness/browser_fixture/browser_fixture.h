@@ -102,7 +102,7 @@ class BrowserTest : public ::testing::Test {
   std::string LastError() const { return host->Var("[LastError]"); }
 
   std::unique_ptr<testhost::ScopedLocalAppData> appData;
-  std::unique_ptr<testhost::TestHost> host;
+  std::unique_ptr<testhost::TTestHost> host;
   std::map<std::string, std::unique_ptr<testhost::RectangleWindow>> rectangles;
   std::wstring savedDirectory;
 };

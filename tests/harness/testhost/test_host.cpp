@@ -8,7 +8,7 @@
 
 namespace testhost {
 namespace {
-TestHost* g_current = nullptr;
+TTestHost* g_current = nullptr;
 
 std::string Str(const char* s) { return s ? std::string(s) : std::string(); }
 
@@ -20,9 +20,9 @@ const std::wstring& UnloadEarlierInstances(const std::wstring& path) {
 }
 }  // namespace
 
-TestHost* TestHost::Current() { return g_current; }
+TTestHost* TTestHost::Current() { return g_current; }
 
-TestHost::TestHost(const std::wstring& pluginPath)
+TTestHost::TTestHost(const std::wstring& pluginPath)
     : plugin_(UnloadEarlierInstances(pluginPath.empty() ? DefaultPluginPath() : pluginPath), *this) {
   ResetGlobalBlocks();
   HookGlobalMemory(module());
@@ -31,99 +31,99 @@ TestHost::TestHost(const std::wstring& pluginPath)
   g_current = this;
 }
 
-TestHost::~TestHost() {
+TTestHost::~TTestHost() {
   if (g_current == this) g_current = nullptr;
 }
 
-void TestHost::Init(int32_t hostValue, char** title, char** author, char** description) {
+void TTestHost::Init(int32_t hostValue, char** title, char** author, char** description) {
   plugin_.Init(hostValue, title, author, description);
   Counted();
 }
 
-void TestHost::Register(bool addFile, bool setVariable) {
+void TTestHost::Register(bool addFile, bool setVariable) {
   plugin_.Register(addFile, setVariable);
   Counted();
 }
 
-void TestHost::RegisterScriptProcessor(bool present) {
+void TTestHost::RegisterScriptProcessor(bool present) {
   plugin_.RegisterScriptProcessor(present);
   Counted();
 }
 
-void TestHost::RegisterInterfaceAccess(bool present) {
+void TTestHost::RegisterInterfaceAccess(bool present) {
   plugin_.RegisterInterfaceAccess(present);
   Counted();
 }
 
-void TestHost::Message(int32_t code) {
+void TTestHost::Message(int32_t code) {
   plugin_.Message(code);
   Counted();
 }
 
-int32_t TestHost::ExecRaw(int32_t id, const char* const* params) {
+int32_t TTestHost::ExecRaw(int32_t id, const char* const* params) {
   const int32_t r = plugin_.Exec(id, params);
   Counted();
   return r;
 }
 
-int32_t TestHost::Exec(int32_t id, const std::vector<std::string>& params) {
+int32_t TTestHost::Exec(int32_t id, const std::vector<std::string>& params) {
   std::vector<const char*> ptrs;
   for (const auto& p : params) ptrs.push_back(p.c_str());
   ptrs.push_back(nullptr);
   return ExecRaw(id, ptrs.data());
 }
 
-int32_t TestHost::ExecW(int32_t id, const std::vector<std::wstring>& params) {
+int32_t TTestHost::ExecW(int32_t id, const std::vector<std::wstring>& params) {
   std::vector<std::string> ansi;
   for (const auto& p : params) ansi.push_back(Ansi(p));
   return Exec(id, ansi);
 }
 
-bool TestHost::Edit(int32_t id, char** params, int32_t highIndex) {
+bool TTestHost::Edit(int32_t id, char** params, int32_t highIndex) {
   const bool r = plugin_.Edit(id, params, highIndex);
   Counted();
   return r;
 }
 
-void TestHost::Start() {
+void TTestHost::Start() {
   Register();
   RegisterScriptProcessor();
   RegisterInterfaceAccess();
 }
 
-std::string TestHost::Var(const std::string& name) const {
+std::string TTestHost::Var(const std::string& name) const {
   auto it = variables.find(name);
   return it == variables.end() ? std::string() : it->second;
 }
 
-std::vector<HostCall> TestHost::CallsOf(CallKind kind) const {
+std::vector<HostCall> TTestHost::CallsOf(CallKind kind) const {
   std::vector<HostCall> out;
   for (const auto& c : calls)
     if (c.kind == kind) out.push_back(c);
   return out;
 }
 
-std::vector<std::string> TestHost::SetsOf(const std::string& name) const {
+std::vector<std::string> TTestHost::SetsOf(const std::string& name) const {
   std::vector<std::string> out;
   for (const auto& c : calls)
     if (c.kind == CallKind::SetVariable && c.text == name) out.push_back(c.text2);
   return out;
 }
 
-int TestHost::LiveBuffers() const { return LiveGlobalBlocks(); }
-bool TestHost::FreedByPlugin(const void* block) const { return FreedByModule(const_cast<void*>(block)); }
-int TestHost::PluginFrees() const { return GlobalFreeCalls(); }
-int TestHost::PluginHeapBlocks() const { return LiveHeapBlocks(); }
-void TestHost::FailNthAllocation(int n) { FailNthGlobalAlloc(n); }
-void TestHost::FailNthHeapAllocation(int n) { FailNthMalloc(n); }
-void TestHost::KeepWindowsPathRules(bool on) { testhost::KeepWindowsPathRules(on); }
+int TTestHost::LiveBuffers() const { return LiveGlobalBlocks(); }
+bool TTestHost::FreedByPlugin(const void* block) const { return FreedByModule(const_cast<void*>(block)); }
+int TTestHost::PluginFrees() const { return GlobalFreeCalls(); }
+int TTestHost::PluginHeapBlocks() const { return LiveHeapBlocks(); }
+void TTestHost::FailNthAllocation(int n) { FailNthGlobalAlloc(n); }
+void TTestHost::FailNthHeapAllocation(int n) { FailNthMalloc(n); }
+void TTestHost::KeepWindowsPathRules(bool on) { testhost::KeepWindowsPathRules(on); }
 
-void TestHost::FreeHostBuffer(char*& buffer) {
+void TTestHost::FreeHostBuffer(char*& buffer) {
   if (buffer) ForgetGlobalBlock(buffer);
   hostsim::FreeHostString(buffer);
 }
 
-char* TestHost::HostBuffer(const std::string& text) {
+char* TTestHost::HostBuffer(const std::string& text) {
   char* p = hostsim::NewHostString(text);
   NoteHostAllocation(p);
   return p;
@@ -142,12 +142,12 @@ void PumpFor(DWORD ms) {
 // ---- the plug-in's callbacks, recorded --------------------------------------------------------
 namespace testhost {
 
-void TestHost::Seen(const HostCall& call) {
+void TTestHost::Seen(const HostCall& call) {
   if (recordCalls) calls.push_back(call);
   if (onCall) onCall(call);
 }
 
-void TestHost::AddAction(int32_t id, const char* name, const char* hint, const uint8_t* types, int32_t high,
+void TTestHost::AddAction(int32_t id, const char* name, const char* hint, const uint8_t* types, int32_t high,
                          int32_t count) {
   HostCall c;
   c.kind = CallKind::AddAction;
@@ -160,7 +160,7 @@ void TestHost::AddAction(int32_t id, const char* name, const char* hint, const u
   Seen(c);
 }
 
-void TestHost::AddFile(const char* path, bool flag) {
+void TTestHost::AddFile(const char* path, bool flag) {
   HostCall c;
   c.kind = CallKind::AddFile;
   c.text = Str(path);
@@ -168,7 +168,7 @@ void TestHost::AddFile(const char* path, bool flag) {
   Seen(c);
 }
 
-void TestHost::SetVariable(const char* name, const char* value) {
+void TTestHost::SetVariable(const char* name, const char* value) {
   HostCall c;
   c.kind = CallKind::SetVariable;
   c.text = Str(name);
@@ -177,7 +177,7 @@ void TestHost::SetVariable(const char* name, const char* value) {
   variables[c.text] = std::move(c.text2);
 }
 
-void TestHost::RunScript(const char* script) {
+void TTestHost::RunScript(const char* script) {
   HostCall c;
   c.kind = CallKind::RunScript;
   c.text = Str(script);
@@ -188,7 +188,7 @@ void TestHost::RunScript(const char* script) {
   }
 }
 
-bool TestHost::InterfaceAccess(int32_t code, char** buffer) {
+bool TTestHost::InterfaceAccess(int32_t code, char** buffer) {
   HostCall c;
   c.kind = CallKind::InterfaceAccess;
   c.id = code;

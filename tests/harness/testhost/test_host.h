@@ -25,13 +25,13 @@ struct HostCall {
   uint8_t flag = 0;
 };
 
-class TestHost : private hostsim::THostCallbacks {
+class TTestHost : private hostsim::THostCallbacks {
  public:
   // Loads a fresh instance of the plug-in (an earlier instance of this process is unloaded first).
-  explicit TestHost(const std::wstring& pluginPath = std::wstring());
-  ~TestHost();
-  TestHost(const TestHost&) = delete;
-  TestHost& operator=(const TestHost&) = delete;
+  explicit TTestHost(const std::wstring& pluginPath = std::wstring());
+  ~TTestHost();
+  TTestHost(const TTestHost&) = delete;
+  TTestHost& operator=(const TTestHost&) = delete;
 
   HMODULE module() const { return plugin_.Module(); }
 
@@ -91,7 +91,7 @@ class TestHost : private hostsim::THostCallbacks {
   // Blocks the plug-in holds on its C run-time heap, counted from its load on.
   int PluginHeapBlocks() const;
 
-  static TestHost* Current();
+  static TTestHost* Current();
 
  private:
   void AddAction(int32_t id, const char* name, const char* hint, const uint8_t* types, int32_t highIndex,

@@ -1,5 +1,5 @@
 // Test entry point: runs the tests, then ends the process at once. Unloading of the
-// plug-in is exercised by every TestHost, so nothing is lost by skipping the
+// plug-in is exercised by every TTestHost, so nothing is lost by skipping the
 // process-exit path, which under Wine can stall after all tests have run.
 #include <gtest/gtest.h>
 #include <windows.h>
