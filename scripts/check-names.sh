@@ -13,10 +13,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD_DIR:-$top/build}" 2>/dev/null && pwd) || build=${BUILD_DIR:-$top/build}
 
-# The folders whose code follows the style: the one list to extend. The tests, the tools and the
-# engines join it once their names are brought into the style; `check-names.sh --all` checks them
+# The folders whose code follows the style: the one list to extend. The tests and the engines
+# join it once their names are brought into the style; `check-names.sh --all` checks them
 # already.
-checked_folders=(src hostsim)
+checked_folders=(src hostsim tools)
 if [ "${1:-}" = "--all" ]; then
   checked_folders=(src hostsim tests tools engines)
   shift

@@ -31,8 +31,8 @@ TEST_P(BrowserCommand, AppliesTheOperationAndLogsTheWord) {
   std::vector<std::wstring> made;
   const auto calls = engine::CallsOf(1);
   for (size_t i = before; i < calls.size(); ++i)
-    if (std::find(kCommandCalls.begin(), kCommandCalls.end(), calls[i].name) != kCommandCalls.end())
-      made.push_back(calls[i].name);
+    if (std::find(kCommandCalls.begin(), kCommandCalls.end(), calls[i].Name) != kCommandCalls.end())
+      made.push_back(calls[i].Name);
   EXPECT_EQ(made, c.ExpectedCalls);
   EXPECT_TRUE(LogHas("Browser control \"" + c.Word + "\" applied to \"Rect1\""));
   EXPECT_FALSE(host->HasVar("[LastError]"));

@@ -38,9 +38,9 @@ class OutputActionsTest : public HostOutputTest {
   // The print-settings setters called, in order ("put_Orientation 1").
   static std::vector<std::wstring> SettingsCalls() {
     std::vector<std::wstring> out;
-    for (const EngineCall& c : engine::Calls())
-      if (c.name == L"CreatePrintSettings" || (c.name.compare(0, 4, L"put_") == 0 && c.webview == 0))
-        out.push_back(c.args.empty() ? c.name : c.name + L" " + c.args);
+    for (const TEngineCall& c : engine::Calls())
+      if (c.Name == L"CreatePrintSettings" || (c.Name.compare(0, 4, L"put_") == 0 && c.Webview == 0))
+        out.push_back(c.Args.empty() ? c.Name : c.Name + L" " + c.Args);
     return out;
   }
 

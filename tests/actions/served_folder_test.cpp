@@ -68,10 +68,10 @@ class ServedFolderTest : public BrowserTest {
   // Mappings and navigations of webview 1, in the order they were made.
   static std::vector<std::wstring> Requests() {
     std::vector<std::wstring> out;
-    for (const EngineCall& c : engine::CallsOf(1)) {
-      if (c.name == kMapping) out.push_back(L"map " + c.args);
-      if (c.name == L"Navigate") out.push_back(L"go " + c.args);
-      if (c.name == L"NavigateToString") out.push_back(L"html " + c.args);
+    for (const TEngineCall& c : engine::CallsOf(1)) {
+      if (c.Name == kMapping) out.push_back(L"map " + c.Args);
+      if (c.Name == L"Navigate") out.push_back(L"go " + c.Args);
+      if (c.Name == L"NavigateToString") out.push_back(L"html " + c.Args);
     }
     return out;
   }

@@ -47,8 +47,8 @@ class WebLibrariesTest : public BrowserTest {
   // The mappings webview n asked for, as "host|folder|access".
   static std::vector<std::wstring> Mappings(int webview) {
     std::vector<std::wstring> out;
-    for (const EngineCall& c : engine::CallsOf(webview))
-      if (c.name == kMapping) out.push_back(c.args);
+    for (const TEngineCall& c : engine::CallsOf(webview))
+      if (c.Name == kMapping) out.push_back(c.Args);
     return out;
   }
   size_t LogCount(const std::string& prefix) const {
@@ -70,7 +70,7 @@ TEST_F(WebLibrariesTest, EveryReadyBrowserServesTheFolderToAllOriginsBeforeItsFi
   DrainPostedMessages();
   EXPECT_EQ(Mappings(1), std::vector<std::wstring>{mapping});
   // The first page may already need the libraries.
-  const std::vector<EngineCall> calls = engine::CallsOf(1);
+  const std::vector<TEngineCall> calls = engine::CallsOf(1);
   const int mapped = FindCall(calls, kMapping), navigated = FindCall(calls, L"Navigate");
   ASSERT_GE(navigated, 0);
   EXPECT_LT(mapped, navigated);

@@ -24,9 +24,9 @@ class Switches : public HostOutputTest {
   // The setter calls on webview 1, in order, as "setter value".
   std::vector<std::wstring> SetterCalls() {
     std::vector<std::wstring> out;
-    for (const EngineCall& call : engine::CallsOf(1))
+    for (const TEngineCall& call : engine::CallsOf(1))
       for (const wchar_t* setter : kSetters)
-        if (call.name == setter) out.push_back(call.name + L" " + call.args);
+        if (call.Name == setter) out.push_back(call.Name + L" " + call.Args);
     return out;
   }
 };
@@ -71,7 +71,7 @@ TEST_F(Switches, GivenBeforeReadinessTheyWaitAndAreSetWhenReady) {
   EXPECT_EQ(SetterCalls(), (std::vector<std::wstring>{L"put_AreDevToolsEnabled 1", L"put_IsStatusBarEnabled 0",
                                                       L"put_AreDefaultScriptDialogsEnabled 0"}));
   // Set before the page is loaded: the first navigation already has them.
-  const std::vector<EngineCall> calls = engine::CallsOf(1);
+  const std::vector<TEngineCall> calls = engine::CallsOf(1);
   EXPECT_LT(FindCall(calls, L"put_AreDefaultScriptDialogsEnabled"),
             FindCall(calls, L"AddScriptToExecuteOnDocumentCreated"));
   EXPECT_TRUE(LogHas("Settings of Rectangle \"Rect1\" applied now that its browser is ready."));

@@ -15,7 +15,7 @@ struct TEngineEdgeCase {
   const char* Site;
   // Makes the engine deliver the event or completion once the failure is staged.
   void (*Prepare)(HostOutputTest& test);
-  void (*Trigger)(EngineClient& engine);
+  void (*Trigger)(TEngineClient& engine);
 };
 void PrintTo(const TEngineEdgeCase& c, std::ostream* os) { *os << c.Label; }
 
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, CaughtInEngineHandler,
     ::testing::Values(
         TEngineEdgeCase{"NavigationStarting", "the NavigationStarting event", nullptr,
-                        [](EngineClient& engine) {
+                        [](TEngineClient& engine) {
                           engine.FireNavigationStarting(1, L"https://example.org/a-page-with-a-long-address");
                         }},
         TEngineEdgeCase{
@@ -52,14 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
             [](HostOutputTest& test) {
               static_cast<CaughtInEngineHandler&>(test).Configure(L"zkTamrelBridge", {L"Rect1", L"[Msg]", L""});
             },
-            [](EngineClient& engine) { engine.PostWebMessage(1, L"a page message long enough to need the heap"); }},
+            [](TEngineClient& engine) { engine.PostWebMessage(1, L"a page message long enough to need the heap"); }},
         TEngineEdgeCase{"ScriptCompletion", "the ExecuteScript completion",
                         [](HostOutputTest& test) {
                           engine::Client().SetManualScripts(true);
                           static_cast<CaughtInEngineHandler&>(test).Configure(L"zkTamrelExecuteJS",
                                                                               {L"Rect1", L"answer()", L"[Answer]"});
                         },
-                        [](EngineClient& engine) { engine.CompleteScript(0, S_OK, L"\"an answer long enough\""); }}),
+                        [](TEngineClient& engine) { engine.CompleteScript(0, S_OK, L"\"an answer long enough\""); }}),
     [](const ::testing::TestParamInfo<TEngineEdgeCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(BrowserTest, AFailureInTheEnvironmentCompletionIsLogged) {

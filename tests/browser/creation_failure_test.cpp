@@ -5,7 +5,7 @@
 using namespace browsertest;
 
 namespace {
-std::string FailureMessage(const testhost::ScopedLocalAppData& appData, HRESULT hr) {
+std::string FailureMessage(const testhost::TScopedLocalAppData& appData, HRESULT hr) {
   return "WebView2 initialization failed (HRESULT 0x" + Hex8(static_cast<uint32_t>(hr)) + "). See " +
          testhost::Utf8(appData.LogPath()) + " for diagnostics.";
 }
@@ -82,8 +82,8 @@ TEST_F(BrowserTest, ImmediateFailureIsReportedInsideTheCreateAction) {
 TEST_F(BrowserTest, NoLoaderAnywhereFailsWithModuleNotFound) {
   UsePluginWithoutLoader();
   // Not even a loader in the current directory is used.
-  testhost::ScopedCurrentDirectory inEngineFolder(testhost::EngineDirectory());
-  ASSERT_TRUE(inEngineFolder.ok());
+  testhost::TScopedCurrentDirectory inEngineFolder(testhost::EngineDirectory());
+  ASSERT_TRUE(inEngineFolder.Ok());
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1", L"https://pending.example/"), 1);
 

@@ -26,7 +26,7 @@ TEST_F(BrowserTest, CreateLogsItsStepsAndPassesTheOptionsToTheEngine) {
   HWND rect = AddRectangle("Rect1", 400, 300);
   ASSERT_EQ(Create(L"Rect1"), 1);
 
-  const std::string folder = testhost::Utf8(appData->dir()) + "tamrelDesk\\WebView2";
+  const std::string folder = testhost::Utf8(appData->Dir()) + "tamrelDesk\\WebView2";
   const auto texts = WithoutDependencyLines(LogTexts());
   ASSERT_TRUE(InOrder(
       texts, {"tamrelCreate called for Rectangle \"Rect1\"",
@@ -39,17 +39,17 @@ TEST_F(BrowserTest, CreateLogsItsStepsAndPassesTheOptionsToTheEngine) {
     if (texts[i].rfind("Creating WebView host;", 0) == 0) {
       EXPECT_EQ(texts[i + 1].rfind("COM apartment", 0), 0u);
     }
-  const DWORD attributes = GetFileAttributesW((appData->dir() + L"tamrelDesk\\WebView2").c_str());
+  const DWORD attributes = GetFileAttributesW((appData->Dir() + L"tamrelDesk\\WebView2").c_str());
   EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
 
-  const EngineOptions o = engine::LastOptions();
-  EXPECT_TRUE(o.given);
-  EXPECT_EQ(o.targetVersion, L"137.0.3296.44");
-  EXPECT_EQ(o.userDataFolder, appData->dir() + L"tamrelDesk\\WebView2");
-  EXPECT_TRUE(o.browserFolder.empty() || o.browserFolder == L"(null)") << testhost::Utf8(o.browserFolder);
-  EXPECT_TRUE(o.additionalArgs.empty() || o.additionalArgs == L"(null)") << testhost::Utf8(o.additionalArgs);
-  EXPECT_TRUE(o.language.empty() || o.language == L"(null)") << testhost::Utf8(o.language);
-  EXPECT_EQ(o.allowSso, FALSE);
+  const TEngineOptions o = engine::LastOptions();
+  EXPECT_TRUE(o.Given);
+  EXPECT_EQ(o.TargetVersion, L"137.0.3296.44");
+  EXPECT_EQ(o.UserDataFolder, appData->Dir() + L"tamrelDesk\\WebView2");
+  EXPECT_TRUE(o.BrowserFolder.empty() || o.BrowserFolder == L"(null)") << testhost::Utf8(o.BrowserFolder);
+  EXPECT_TRUE(o.AdditionalArgs.empty() || o.AdditionalArgs == L"(null)") << testhost::Utf8(o.AdditionalArgs);
+  EXPECT_TRUE(o.Language.empty() || o.Language == L"(null)") << testhost::Utf8(o.Language);
+  EXPECT_EQ(o.AllowSso, FALSE);
 
   ASSERT_TRUE(WaitReady(1));
   EXPECT_TRUE(InOrder(LogTexts(), {"OnCreateWebViewCompleted callback received: HRESULT=0x00000000",
@@ -92,7 +92,7 @@ TEST_F(BrowserTest, PendingNavigationGoesOutOnceAfterSubscriptionsAndDocumentScr
   ASSERT_GE(navigate, 0);
   ASSERT_GE(script, 0);
   EXPECT_LT(enable, navigate);
-  EXPECT_EQ(calls[navigate].args, L"https://example.org/start");
+  EXPECT_EQ(calls[navigate].Args, L"https://example.org/start");
   EXPECT_EQ(CountCalls(calls, L"Navigate"), 1);
   EXPECT_EQ(CountCalls(calls, L"NavigateToString"), 0);
   for (const auto& add : kAdds) {
@@ -136,15 +136,15 @@ TEST_F(BrowserTest, EmptyClientAreaGivesAnEmptyBrowser) {
 
 TEST_F(BrowserTest, UserDataFolderThatCannotBeCreatedIsWarnedAboutAndUsedAnyway) {
   AddRectangle("Rect1");
-  const std::wstring folder = appData->dir() + L"tamrelDesk\\WebView2";
-  CreateDirectoryW((appData->dir() + L"tamrelDesk").c_str(), nullptr);
+  const std::wstring folder = appData->Dir() + L"tamrelDesk\\WebView2";
+  CreateDirectoryW((appData->Dir() + L"tamrelDesk").c_str(), nullptr);
   ASSERT_TRUE(testhost::WriteFileBytes(folder, "a file in the way"));
 
   ASSERT_EQ(Create(L"Rect1"), 1);
   EXPECT_TRUE(
       InOrder(LogTexts(), {"WARNING: Could not create WebView2 user-data folder: " + testhost::Utf8(folder),
                            "WebView2 UserDataFolder=" + testhost::Utf8(folder), "Calling TEdgeBrowser.CreateWebView"}));
-  EXPECT_EQ(engine::LastOptions().userDataFolder, folder);
+  EXPECT_EQ(engine::LastOptions().UserDataFolder, folder);
 }
 
 TEST_F(BrowserTest, HandleThatIsNoWindowFailsTheCreateAndRegistersNothing) {

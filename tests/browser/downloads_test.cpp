@@ -33,9 +33,9 @@ class Downloads : public HostOutputTest {
     d.Made = Engine().DownloadDecision(1, index, d.Path, d.Cancel, d.Handled);
     return d;
   }
-  std::wstring Folder() const { return folder_.path(); }
+  std::wstring Folder() const { return folder_.Path(); }
 
-  testhost::ScopedTempDir folder_{L"downloads"};
+  testhost::TScopedTempDir folder_{L"downloads"};
 };
 
 TEST_F(Downloads, AFolderTakesTheDownloadWithoutADialog) {
@@ -171,7 +171,7 @@ TEST_F(Downloads, DestroyEndsThem) {
   ASSERT_EQ(Choose(Folder()), 1) << LastError();
   Start(L"C:\\dl\\report.pdf");
   ASSERT_EQ(Destroy(L"Rect1"), 1);
-  const std::vector<EngineCall> calls = engine::CallsOf(1);
+  const std::vector<TEngineCall> calls = engine::CallsOf(1);
   EXPECT_EQ(CountCalls(calls, L"remove_DownloadStarting"), 1);
   EXPECT_EQ(CountCalls(calls, L"remove_StateChanged"), 1);
   ASSERT_EQ(Create(L"Rect1"), 1);

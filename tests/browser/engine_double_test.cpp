@@ -118,12 +118,12 @@ std::wstring TakeString(LPWSTR s) {
 class EngineDoubleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FEngine.ok()) << "WebView2Loader.dll double not found in " << testhost::Utf8(FEngine.Path());
+    ASSERT_TRUE(FEngine.Ok()) << "WebView2Loader.dll double not found in " << testhost::Utf8(FEngine.Path());
     FEngine.Reset();
     FCreate = reinterpret_cast<CreateEnvironmentWithOptionsFn>(
-        reinterpret_cast<void*>(GetProcAddress(FEngine.module(), "CreateCoreWebView2EnvironmentWithOptions")));
+        reinterpret_cast<void*>(GetProcAddress(FEngine.Module(), "CreateCoreWebView2EnvironmentWithOptions")));
     FVersion = reinterpret_cast<GetBrowserVersionStringFn>(
-        reinterpret_cast<void*>(GetProcAddress(FEngine.module(), "GetAvailableCoreWebView2BrowserVersionString")));
+        reinterpret_cast<void*>(GetProcAddress(FEngine.Module(), "GetAvailableCoreWebView2BrowserVersionString")));
     ASSERT_NE(FCreate, nullptr);
     ASSERT_NE(FVersion, nullptr);
     FLiveAtStart = FEngine.LiveObjects();
@@ -165,7 +165,7 @@ class EngineDoubleTest : public ::testing::Test {
     FEnv = nullptr;
   }
 
-  EngineClient FEngine;
+  TEngineClient FEngine;
   CreateEnvironmentWithOptionsFn FCreate = nullptr;
   GetBrowserVersionStringFn FVersion = nullptr;
   int FLiveAtStart = 0;
@@ -180,7 +180,7 @@ class EngineDoubleTest : public ::testing::Test {
 };
 
 TEST_F(EngineDoubleTest, CreationCompletesLaterRecordsCallsAndReleasesEverything) {
-  testhost::RectangleWindow window(400, 300);
+  testhost::TRectangleWindow window(400, 300);
   FEnvDone.OnInvoke = [&](HRESULT hr, ICoreWebView2Environment* e) {
     FEnvHr = hr;
     FEnv = e;
@@ -197,26 +197,26 @@ TEST_F(EngineDoubleTest, CreationCompletesLaterRecordsCallsAndReleasesEverything
   EXPECT_EQ(FOptions.Refs, 1);
   ASSERT_EQ(FEnvHr, S_OK);
 
-  const EngineOptions read = FEngine.LastOptions();
-  EXPECT_TRUE(read.given);
-  EXPECT_EQ(read.browserFolder, L"(null)");
-  EXPECT_EQ(read.userDataFolder, L"C:\\data");
-  EXPECT_EQ(read.additionalArgs, L"(null)");
-  EXPECT_EQ(read.language, L"de-DE");
-  EXPECT_EQ(read.targetVersion, L"137.0.3296.44");
-  EXPECT_EQ(read.allowSso, TRUE);
+  const TEngineOptions read = FEngine.LastOptions();
+  EXPECT_TRUE(read.Given);
+  EXPECT_EQ(read.BrowserFolder, L"(null)");
+  EXPECT_EQ(read.UserDataFolder, L"C:\\data");
+  EXPECT_EQ(read.AdditionalArgs, L"(null)");
+  EXPECT_EQ(read.Language, L"de-DE");
+  EXPECT_EQ(read.TargetVersion, L"137.0.3296.44");
+  EXPECT_EQ(read.AllowSso, TRUE);
 
   FCtlDone.OnInvoke = [&](HRESULT hr, ICoreWebView2Controller* c) {
     FCtlHr = hr;
     FController = c;
     if (c) c->AddRef();
   };
-  ASSERT_EQ(FEnv->CreateCoreWebView2Controller(window.hwnd(), &FCtlDone), S_OK);
+  ASSERT_EQ(FEnv->CreateCoreWebView2Controller(window.Hwnd(), &FCtlDone), S_OK);
   EXPECT_EQ(FCtlDone.Calls, 0);
   ASSERT_TRUE(testhost::PumpUntil([&] { return FCtlDone.Calls > 0; }));
   ASSERT_EQ(FCtlHr, S_OK);
   EXPECT_EQ(FEngine.WebViewCount(), 1);
-  EXPECT_EQ(FEngine.ParentWindow(1), window.hwnd());
+  EXPECT_EQ(FEngine.ParentWindow(1), window.Hwnd());
 
   // QueryInterface: IUnknown and the own IID only.
   void* other = reinterpret_cast<void*>(1);
@@ -271,7 +271,7 @@ TEST_F(EngineDoubleTest, CreationCompletesLaterRecordsCallsAndReleasesEverything
   EXPECT_EQ(FEngine.DocumentScripts(1), std::vector<std::wstring>{L"window.x = 1;"});
 
   EXPECT_EQ(FEngine.ArgsOf(L"CreateCoreWebView2EnvironmentWithOptions"), std::vector<std::wstring>{L"(null)|C:\\data"});
-  EXPECT_EQ(FEngine.ArgsOf(L"CreateCoreWebView2Controller"), std::vector<std::wstring>{HandleText(window.hwnd())});
+  EXPECT_EQ(FEngine.ArgsOf(L"CreateCoreWebView2Controller"), std::vector<std::wstring>{HandleText(window.Hwnd())});
   EXPECT_EQ(FEngine.ArgsOf(L"put_Bounds", 1), std::vector<std::wstring>{L"0,0,400,300"});
   EXPECT_EQ(FEngine.ArgsOf(L"put_IsVisible", 1), std::vector<std::wstring>{L"0"});
   EXPECT_EQ(FEngine.ArgsOf(L"put_ZoomFactor", 1), (std::vector<std::wstring>{L"1.25", L"0"}));
@@ -311,7 +311,7 @@ TEST_F(EngineDoubleTest, EachCreationStepFailsWhereChosen) {
       {ENGINE_STEP_GET_SETTINGS, E_OUTOFMEMORY, "get_Settings"},
       {ENGINE_STEP_PUT_WEB_MESSAGE_ENABLED, E_NOINTERFACE, "put_IsWebMessageEnabled"},
   };
-  testhost::RectangleWindow window;
+  testhost::TRectangleWindow window;
   for (const TStepCase& c : cases) {
     SCOPED_TRACE(c.Where);
     FEngine.Reset();
@@ -352,7 +352,7 @@ TEST_F(EngineDoubleTest, EachCreationStepFailsWhereChosen) {
         ctl = got;
         if (got) got->AddRef();
       };
-      hr = e->CreateCoreWebView2Controller(window.hwnd(), &ctlH);
+      hr = e->CreateCoreWebView2Controller(window.Hwnd(), &ctlH);
       if (FAILED(hr))
         fail("controller call", hr);
       else
@@ -415,8 +415,8 @@ TEST_F(EngineDoubleTest, ControllerCreationAbortsWhenTheParentIsDestroyedFirst) 
 }
 
 TEST_F(EngineDoubleTest, EventsAndMessagesReachRegisteredHandlersUntilRemovedOrClosed) {
-  testhost::RectangleWindow window;
-  ASSERT_NO_FATAL_FAILURE(CreateAll(window.hwnd()));
+  testhost::TRectangleWindow window;
+  ASSERT_NO_FATAL_FAILURE(CreateAll(window.Hwnd()));
 
   TStartingHandler first, second;
   std::vector<std::wstring> uris;
@@ -489,8 +489,8 @@ TEST_F(EngineDoubleTest, EventsAndMessagesReachRegisteredHandlersUntilRemovedOrC
 }
 
 TEST_F(EngineDoubleTest, ScriptsCompleteAutomaticallyOrInAnyOrderByHand) {
-  testhost::RectangleWindow window;
-  ASSERT_NO_FATAL_FAILURE(CreateAll(window.hwnd()));
+  testhost::TRectangleWindow window;
+  ASSERT_NO_FATAL_FAILURE(CreateAll(window.Hwnd()));
   std::vector<std::wstring> results;
   auto collect = [&](HRESULT hr, LPCWSTR json) {
     wchar_t code[16];
@@ -535,8 +535,8 @@ TEST_F(EngineDoubleTest, ScriptsCompleteAutomaticallyOrInAnyOrderByHand) {
 // Calls through raw vtable slots, as the plug-in's own declarations would make them: a slot or
 // argument-size error in the double's objects shows as a wrong record or an unbalanced stack.
 TEST_F(EngineDoubleTest, LandmarkSlotsAnswerByNumber) {
-  testhost::RectangleWindow window;
-  ASSERT_NO_FATAL_FAILURE(CreateAll(window.hwnd()));
+  testhost::TRectangleWindow window;
+  ASSERT_NO_FATAL_FAILURE(CreateAll(window.Hwnd()));
   auto slot = [](void* object, int index) { return (*reinterpret_cast<void***>(object))[index]; };
   using TNoArgs = HRESULT(STDMETHODCALLTYPE*)(void*);
   using TText = HRESULT(STDMETHODCALLTYPE*)(void*, LPCWSTR);
@@ -562,9 +562,9 @@ TEST_F(EngineDoubleTest, LandmarkSlotsAnswerByNumber) {
   reinterpret_cast<TNoArgs>(slot(FController, 24))(FController);
 
   std::vector<std::wstring> got;
-  for (const EngineCall& c : FEngine.Calls()) {
-    if (c.webview == 1 && c.name != L"get_CoreWebView2" && c.name != L"get_Settings")
-      got.push_back(c.name + L"(" + c.args + L")");
+  for (const TEngineCall& c : FEngine.Calls()) {
+    if (c.Webview == 1 && c.Name != L"get_CoreWebView2" && c.Name != L"get_Settings")
+      got.push_back(c.Name + L"(" + c.Args + L")");
   }
   EXPECT_EQ(
       got, (std::vector<std::wstring>{
@@ -579,8 +579,8 @@ TEST_F(EngineDoubleTest, LandmarkSlotsAnswerByNumber) {
 }  // namespace
 
 TEST_F(EngineDoubleTest, DocumentScriptRunsOnlyInDocumentsStartedAfterItsCompletionArrived) {
-  testhost::RectangleWindow window(400, 300);
-  CreateAll(window.hwnd());
+  testhost::TRectangleWindow window(400, 300);
+  CreateAll(window.Hwnd());
   TAddScriptDone first, second;
   ASSERT_EQ(FWebview->AddScriptToExecuteOnDocumentCreated(L"window.a = 1;", &first), S_OK);
   ASSERT_EQ(FWebview->Navigate(L"https://before.example/"), S_OK);  // registered, not yet completed

@@ -8,8 +8,8 @@ using namespace browsertest;
 namespace {
 struct TEventCase {
   const char* Label;
-  std::function<void(EngineClient&)> Fire;  // sets the page state and fires on webview 1
-  std::string Name;                         // as forwarded
+  std::function<void(TEngineClient&)> Fire;  // sets the page state and fires on webview 1
+  std::string Name;                          // as forwarded
   std::string Details;
 };
 void PrintTo(const TEventCase& c, std::ostream* os) { *os << c.Label; }
@@ -45,70 +45,71 @@ INSTANTIATE_TEST_SUITE_P(
     Events, BrowserEvent,
     ::testing::Values(
         TEventCase{"NavigationStarting",
-                   [](EngineClient& e) { e.FireNavigationStarting(1, L"https://start.example/a?b=1"); },
+                   [](TEngineClient& e) { e.FireNavigationStarting(1, L"https://start.example/a?b=1"); },
                    "NavigationStarting", "https://start.example/a?b=1"},
-        TEventCase{"NavigationStartingWithoutUri", [](EngineClient& e) { e.FireNavigationStarting(1, nullptr); },
+        TEventCase{"NavigationStartingWithoutUri", [](TEngineClient& e) { e.FireNavigationStarting(1, nullptr); },
                    "NavigationStarting", ""},
         TEventCase{"NavigationCompleted",
-                   [](EngineClient& e) {
+                   [](TEngineClient& e) {
                      e.SetSource(1, kLongUrl);
                      e.FireNavigationCompleted(1, true, 0);
                    },
                    "NavigationCompleted",
                    "Success=True; WebErrorStatus=0; URL=https://done.example/path?q=1&r=two#frag"},
         TEventCase{"NavigationFailedOnBlankPage",
-                   [](EngineClient& e) {
+                   [](TEngineClient& e) {
                      e.SetSource(1, L"About:Blank");
                      e.FireNavigationCompleted(1, false, 12);
                    },
                    "NavigationCompleted", "Success=False; WebErrorStatus=12; URL="},
         TEventCase{"ContentLoadingWithA64BitId",
-                   [](EngineClient& e) {
+                   [](TEngineClient& e) {
                      e.SetSource(1, L"https://load.example/");
                      e.FireContentLoading(1, true, 0xFFFFFFFFFFFFFFFEull);
                    },
                    "ContentLoading", "IsErrorPage=True; NavigationID=18446744073709551614; URL=https://load.example/"},
         TEventCase{"ContentLoadingAboveThirtyTwoBits",
-                   [](EngineClient& e) {
+                   [](TEngineClient& e) {
                      e.SetSource(1, L"about:blank");
                      e.FireContentLoading(1, false, 0x100000001ull);
                    },
                    "ContentLoading", "IsErrorPage=False; NavigationID=4294967297; URL="},
         TEventCase{"TitleChanged",
-                   [](EngineClient& e) {
+                   [](TEngineClient& e) {
                      e.SetTitle(1, L"Quarterly report | 2024");
                      e.FireDocumentTitleChanged(1);
                    },
                    "TitleChanged", "Quarterly report | 2024"},
-        TEventCase{"TitleChangedToNothing", [](EngineClient& e) { e.FireDocumentTitleChanged(1); }, "TitleChanged", ""},
+        TEventCase{"TitleChangedToNothing", [](TEngineClient& e) { e.FireDocumentTitleChanged(1); }, "TitleChanged",
+                   ""},
         TEventCase{"SourceChanged",
-                   [](EngineClient& e) {
+                   [](TEngineClient& e) {
                      e.SetSource(1, L"file:///C:/site/index.html");
                      e.FireSourceChanged(1, true);
                    },
                    "SourceChanged", "IsNewDocument=True; URL=file:///C:/site/index.html"},
         TEventCase{"SourceChangedToBlank",
-                   [](EngineClient& e) {
+                   [](TEngineClient& e) {
                      e.SetSource(1, L"ABOUT:BLANK");
                      e.FireSourceChanged(1, false);
                    },
                    "SourceChanged", "IsNewDocument=False; URL="},
         TEventCase{"ProcessFailed",
-                   [](EngineClient& e) {
+                   [](TEngineClient& e) {
                      e.SetSource(1, L"about:blank#not-blank");
                      e.FireProcessFailed(1, 2);
                    },
                    "ProcessFailed", "ProcessFailedKind=2; URL=about:blank#not-blank; Reason=0; ExitCode=0"},
         TEventCase{"ProcessFailedWithReasonAndExitCode",
-                   [](EngineClient& e) {
+                   [](TEngineClient& e) {
                      e.SetSource(1, L"https://crash.example/");
                      e.FireProcessFailed(1, 1, 3, -1073741819);
                    },
                    "ProcessFailed", "ProcessFailedKind=1; URL=https://crash.example/; Reason=3; ExitCode=-1073741819"},
-        TEventCase{"GotFocus", [](EngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_GOT_FOCUS); }, "GotFocus",
+        TEventCase{"GotFocus", [](TEngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_GOT_FOCUS); }, "GotFocus",
                    ""},
-        TEventCase{"LostFocus", [](EngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_LOST_FOCUS); }, "LostFocus",
-                   ""}),
+        TEventCase{"LostFocus", [](TEngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_LOST_FOCUS); },
+                   "LostFocus", ""}),
     [](const ::testing::TestParamInfo<TEventCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(HostOutputTest, EventsOfAnUnconfiguredHostStillReachTheHost) {

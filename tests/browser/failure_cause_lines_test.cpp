@@ -6,7 +6,7 @@
 using namespace browsertest;
 
 namespace {
-std::string FailureMessage(const testhost::ScopedLocalAppData& appData, HRESULT hr) {
+std::string FailureMessage(const testhost::TScopedLocalAppData& appData, HRESULT hr) {
   return "WebView2 initialization failed (HRESULT 0x" + Hex8(static_cast<uint32_t>(hr)) + "). See " +
          testhost::Utf8(appData.LogPath()) + " for diagnostics.";
 }
@@ -86,10 +86,10 @@ HMODULE WINAPI LoadLibraryOfOtherBitness(LPCWSTR name, HANDLE file, DWORD flags)
 
 TEST_F(BrowserTest, LoaderOfTheWrongBitnessIsNamedAndNoEngineMeansModuleNotFoundInWords) {
   // The loader beside the plug-in.
-  testhost::ScopedTempDir folder(L"badloader");
-  ASSERT_TRUE(testhost::WriteFileBytes(folder.path() + L"WebView2Loader.dll", "MZ"));
-  ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), (folder.path() + L"zkTamrelDesk.nbp").c_str(), FALSE));
-  UsePlugin(folder.path() + L"zkTamrelDesk.nbp");
+  testhost::TScopedTempDir folder(L"badloader");
+  ASSERT_TRUE(testhost::WriteFileBytes(folder.Path() + L"WebView2Loader.dll", "MZ"));
+  ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), (folder.Path() + L"zkTamrelDesk.nbp").c_str(), FALSE));
+  UsePlugin(folder.Path() + L"zkTamrelDesk.nbp");
   RealLoadLibrary = reinterpret_cast<TLoadLibraryExWFn>(
       testhost::PatchImport(host->module(), "LoadLibraryExW", reinterpret_cast<void*>(&LoadLibraryOfOtherBitness)));
   ASSERT_NE(RealLoadLibrary, nullptr);
@@ -101,7 +101,7 @@ TEST_F(BrowserTest, LoaderOfTheWrongBitnessIsNamedAndNoEngineMeansModuleNotFound
 
   const auto texts = LogTexts();
   const std::string attempt =
-      "NeoBookDependency | Attempting LoadLibrary: " + testhost::Utf8(folder.path()) + "WebView2Loader.dll";
+      "NeoBookDependency | Attempting LoadLibrary: " + testhost::Utf8(folder.Path()) + "WebView2Loader.dll";
   EXPECT_TRUE(InOrder(texts, {attempt, "NeoBookDependency | LoadLibrary failed; Win32 error=193",
                               "NeoBookDependency | WebView2Loader.dll is not the 32-bit (x86) build"}));
   EXPECT_EQ(LineAfter(texts, "NeoBookDependency | LoadLibrary failed; Win32 error=193"),

@@ -61,14 +61,14 @@ TEST_F(BrowserTest, RequestsBeforeTheScriptRegistrationCompletesWaitAndTheLastWi
   auto calls = engine::CallsOf(1);
   EXPECT_EQ(CountCalls(calls, L"Navigate"), 0);
   ASSERT_EQ(CountCalls(calls, L"NavigateToString"), 1);
-  EXPECT_EQ(calls[FindCall(calls, L"NavigateToString")].args, L"<p>early</p>");
+  EXPECT_EQ(calls[FindCall(calls, L"NavigateToString")].Args, L"<p>early</p>");
   EXPECT_EQ(engine::Client().NavigationScripts(1, 0).size(), 1u);
 
   // From then on a request goes out at once.
   ASSERT_EQ(Navigate(L"Rect1", L"https://now.example/"), 1);
   calls = engine::CallsOf(1);
   ASSERT_EQ(CountCalls(calls, L"Navigate"), 1);
-  EXPECT_EQ(calls[FindCall(calls, L"Navigate")].args, L"https://now.example/");
+  EXPECT_EQ(calls[FindCall(calls, L"Navigate")].Args, L"https://now.example/");
 }
 
 TEST_F(BrowserTest, FailedScriptRegistrationIsLoggedAndThePendingNavigationStillGoesOut) {
@@ -82,7 +82,7 @@ TEST_F(BrowserTest, FailedScriptRegistrationIsLoggedAndThePendingNavigationStill
   EXPECT_FALSE(host->HasVar("[LastError]"));
   auto calls = engine::CallsOf(1);
   ASSERT_EQ(CountCalls(calls, L"Navigate"), 1);
-  EXPECT_EQ(calls[FindCall(calls, L"Navigate")].args, L"https://unscripted.example/");
+  EXPECT_EQ(calls[FindCall(calls, L"Navigate")].Args, L"https://unscripted.example/");
   EXPECT_GT(FindCall(calls, L"Navigate"), FindCall(calls, kScriptCall));
 
   ASSERT_EQ(SetHTML(L"Rect1", L"<p>at once</p>"), 1);

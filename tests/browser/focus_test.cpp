@@ -18,9 +18,9 @@ class Focus : public HostOutputTest {
   // Arguments of the MoveFocus calls made since `from` (an index into the engine's calls).
   std::vector<std::wstring> MoveFocusSince(int from) const {
     std::vector<std::wstring> out;
-    const std::vector<EngineCall> calls = engine::Calls();
+    const std::vector<TEngineCall> calls = engine::Calls();
     for (size_t i = static_cast<size_t>(from); i < calls.size(); ++i)
-      if (calls[i].name == L"MoveFocus") out.push_back(calls[i].args);
+      if (calls[i].Name == L"MoveFocus") out.push_back(calls[i].Args);
     return out;
   }
   void TearDown() override {

@@ -21,7 +21,7 @@ THostDelivery Result(const std::wstring& json) {
 }  // namespace
 
 TEST(HostDeliveryQueue, BeyondItsLimitDropsAPagesDeliveriesAndSaysHowMany) {
-  testhost::ScopedLocalAppData appData;
+  testhost::TScopedLocalAppData appData;
   THostDeliveryQueue queue(100);       // units of text: the names, values and scripts waiting
   const std::wstring forty(37, L'x');  // with "[M]": 40 units
 
@@ -44,7 +44,7 @@ TEST(HostDeliveryQueue, BeyondItsLimitDropsAPagesDeliveriesAndSaysHowMany) {
 }
 
 TEST(HostDeliveryQueue, DroppingTheQueueAlsoCountsWhatWasDroppedBefore) {
-  testhost::ScopedLocalAppData appData;
+  testhost::TScopedLocalAppData appData;
   THostDeliveryQueue queue(50);
   EXPECT_TRUE(queue.Push(Message(std::wstring(40, L'x')), L"Rect1"));
   EXPECT_FALSE(queue.Push(Message(std::wstring(40, L'y')), L"Rect1"));

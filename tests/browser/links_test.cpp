@@ -34,10 +34,10 @@ class Links : public BrowserTest {
   // The calls on webview 1 from index `from` on whose names are among `names`, as "name args".
   static std::vector<std::wstring> CallsNamed(std::initializer_list<const wchar_t*> names, int from = 0) {
     std::vector<std::wstring> out;
-    const std::vector<EngineCall> calls = engine::CallsOf(1);
+    const std::vector<TEngineCall> calls = engine::CallsOf(1);
     for (size_t i = static_cast<size_t>(from); i < calls.size(); ++i)
       for (const wchar_t* name : names)
-        if (calls[i].name == name) out.push_back(calls[i].name + L" " + calls[i].args);
+        if (calls[i].Name == name) out.push_back(calls[i].Name + L" " + calls[i].Args);
     return out;
   }
   static std::vector<std::wstring> Cancels(int from = 0) { return CallsNamed({L"put_Cancel"}, from); }
@@ -181,7 +181,7 @@ TEST_F(Links, NewWindowsAreHandledOnceReadyAndEndWithTheBrowser) {
   // A new browser in the same Rectangle starts without the rules.
   ASSERT_EQ(Create(L"Rect1"), 1);
   ASSERT_TRUE(WaitReady(2));
-  for (const EngineCall& call : engine::CallsOf(2)) EXPECT_NE(call.name, L"add_NewWindowRequested");
+  for (const TEngineCall& call : engine::CallsOf(2)) EXPECT_NE(call.Name, L"add_NewWindowRequested");
 }
 
 struct TRefusalCase {

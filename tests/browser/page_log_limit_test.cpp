@@ -20,7 +20,7 @@ int AdmitMany(TPageLogLimit& limit, int count, const std::wstring& name = L"Rect
 }
 
 // The texts of the log's lines, after their time stamp and ids.
-std::vector<std::string> Texts(const testhost::ScopedLocalAppData& appData) {
+std::vector<std::string> Texts(const testhost::TScopedLocalAppData& appData) {
   std::vector<std::string> texts;
   for (const std::string& line : appData.LogLines()) {
     const size_t ids = line.find(" | TID=");
@@ -32,7 +32,7 @@ std::vector<std::string> Texts(const testhost::ScopedLocalAppData& appData) {
 }  // namespace
 
 TEST(PageLogLimit, FiftyLinesASecondThenOneSummaryWhenLoggingResumes) {
-  testhost::ScopedLocalAppData appData;
+  testhost::TScopedLocalAppData appData;
   Now = 5000;
   {
     TPageLogLimit limit(&TestClock);
@@ -61,7 +61,7 @@ TEST(PageLogLimit, FiftyLinesASecondThenOneSummaryWhenLoggingResumes) {
 }
 
 TEST(PageLogLimit, NothingRefusedWritesNoSummary) {
-  testhost::ScopedLocalAppData appData;
+  testhost::TScopedLocalAppData appData;
   Now = 100;
   {
     TPageLogLimit limit(&TestClock);

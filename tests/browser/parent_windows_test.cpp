@@ -20,10 +20,10 @@ class ParentWindows : public BrowserTest {
   // The visibility and position calls since the last look, as "put_IsVisible 0" or "Notify".
   std::vector<std::wstring> Told() {
     std::vector<std::wstring> out;
-    const std::vector<EngineCall> calls = engine::Calls();
+    const std::vector<TEngineCall> calls = engine::Calls();
     for (size_t i = static_cast<size_t>(from); i < calls.size(); ++i) {
-      if (calls[i].name == L"put_IsVisible") out.push_back(L"put_IsVisible " + calls[i].args);
-      if (calls[i].name == L"NotifyParentWindowPositionChanged") out.push_back(L"Notify");
+      if (calls[i].Name == L"put_IsVisible") out.push_back(L"put_IsVisible " + calls[i].Args);
+      if (calls[i].Name == L"NotifyParentWindowPositionChanged") out.push_back(L"Notify");
     }
     from = static_cast<int>(calls.size());
     return out;
@@ -155,9 +155,9 @@ TEST_F(ParentWindows, TwoBrowsersInOneWindowAreEachTold) {
   const int mark = engine::CallCount();
   MoveBy(publication.Window(), 7, 7);
   int notified[3] = {0, 0, 0};
-  const std::vector<EngineCall> calls = engine::Calls();
+  const std::vector<TEngineCall> calls = engine::Calls();
   for (size_t i = static_cast<size_t>(mark); i < calls.size(); ++i)
-    if (calls[i].name == L"NotifyParentWindowPositionChanged" && calls[i].webview <= 2) ++notified[calls[i].webview];
+    if (calls[i].Name == L"NotifyParentWindowPositionChanged" && calls[i].Webview <= 2) ++notified[calls[i].Webview];
   EXPECT_EQ(notified[1], 1);
   EXPECT_EQ(notified[2], 1);
   // The first browser gone, the second still hears its window.
@@ -165,5 +165,5 @@ TEST_F(ParentWindows, TwoBrowsersInOneWindowAreEachTold) {
   from = engine::CallCount();
   MoveBy(publication.Window(), 7, 7);
   EXPECT_EQ(Told(), Steps{L"Notify"});
-  EXPECT_EQ(engine::CallsOf(2).back().name, L"NotifyParentWindowPositionChanged");
+  EXPECT_EQ(engine::CallsOf(2).back().Name, L"NotifyParentWindowPositionChanged");
 }

@@ -32,7 +32,7 @@ TEST_P(PendingNavigation, OnlyTheLastRequestIsDelivered) {
   EXPECT_EQ(navigations, 1);
   const int at = FindCall(calls, c.ExpectedCall);
   ASSERT_GE(at, 0);
-  EXPECT_EQ(calls[at].args, c.ExpectedArg);
+  EXPECT_EQ(calls[at].Args, c.ExpectedArg);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,12 +60,12 @@ TEST_F(BrowserTest, ReadyHostNavigatesAtOnceAndKeepsNothing) {
   ASSERT_EQ(Navigate(L"Rect1", L"https://now.example/"), 1);
   auto calls = engine::CallsOf(1);
   ASSERT_GE(FindCall(calls, L"Navigate"), 0);
-  EXPECT_EQ(calls[FindCall(calls, L"Navigate")].args, L"https://now.example/");
+  EXPECT_EQ(calls[FindCall(calls, L"Navigate")].Args, L"https://now.example/");
 
   ASSERT_EQ(SetHTML(L"Rect1", L"<i>now</i>"), 1);
   calls = engine::CallsOf(1);
   ASSERT_GE(FindCall(calls, L"NavigateToString"), 0);
-  EXPECT_EQ(calls[FindCall(calls, L"NavigateToString")].args, L"<i>now</i>");
+  EXPECT_EQ(calls[FindCall(calls, L"NavigateToString")].Args, L"<i>now</i>");
 
   DrainPostedMessages();
   calls = engine::CallsOf(1);

@@ -27,8 +27,8 @@ class Permissions : public HostOutputTest {
   // The state calls on webview 1, in order.
   std::vector<std::wstring> StateCalls() {
     std::vector<std::wstring> out;
-    for (const EngineCall& call : engine::CallsOf(1))
-      if (call.name == L"put_State") out.push_back(call.args);
+    for (const TEngineCall& call : engine::CallsOf(1))
+      if (call.Name == L"put_State") out.push_back(call.Args);
     return out;
   }
 };

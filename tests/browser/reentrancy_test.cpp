@@ -76,7 +76,7 @@ TEST_P(ScriptTakesItsHostAway, WithoutCrashLeakOrLaterDelivery) {
   const auto calls = engine::CallsOf(1);
   const int close = FindCall(calls, L"Close");
   ASSERT_GE(close, 0);
-  EXPECT_EQ(close, static_cast<int>(calls.size()) - 1) << testhost::Utf8(calls.back().name);
+  EXPECT_EQ(close, static_cast<int>(calls.size()) - 1) << testhost::Utf8(calls.back().Name);
   EXPECT_EQ(engine::HandlerCount(1), 0);
 
   if (c.Reaction == TReaction::RecreateThisHost) {
@@ -170,9 +170,9 @@ TEST_F(BrowserTest, AnActionCalledFromWithinAnotherLeavesTheOuterArgumentsWhole)
   DrainPostedMessages();
   const auto calls = engine::CallsOf(1);
   ASSERT_GE(FindCall(calls, L"Navigate"), 0);
-  EXPECT_EQ(calls[FindCall(calls, L"Navigate")].args, L"https://outer.example/");
+  EXPECT_EQ(calls[FindCall(calls, L"Navigate")].Args, L"https://outer.example/");
   // The same depth serves the next call with its own texts.
   EXPECT_EQ(Navigate(L"Outer", L"x"), 1);
   const auto after = engine::CallsOf(1);
-  EXPECT_EQ(after.back().args, L"x");
+  EXPECT_EQ(after.back().Args, L"x");
 }

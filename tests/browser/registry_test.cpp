@@ -107,7 +107,7 @@ TEST_F(BrowserTest, CleanupDestroysInReverseOrderAndALaterCreateStartsANewList) 
   EXPECT_EQ(CleanupLines(LogTexts()), 3);
   std::vector<int> closed;
   for (const auto& call : engine::Calls())
-    if (call.name == L"Close") closed.push_back(call.webview);
+    if (call.Name == L"Close") closed.push_back(call.Webview);
   EXPECT_EQ(closed, (std::vector<int>{wc, wb, wa}));
   EXPECT_EQ(GetWindow(a, GW_CHILD), nullptr);
 
@@ -171,7 +171,7 @@ TEST_F(BrowserTest, ManyBrowsersKeepTheirNamesAndTheirOrder) {
     if (l.Index == std::wstring::npos) continue;
     const int navigate = engine::FindCallFrom(L"Navigate", before);
     ASSERT_GE(navigate, 0) << testhost::Utf8(l.Name);
-    const int webview = engine::Calls()[static_cast<size_t>(navigate)].webview;
+    const int webview = engine::Calls()[static_cast<size_t>(navigate)].Webview;
     EXPECT_EQ(rectangleOf[webview], windows[l.Index]) << testhost::Utf8(l.Name);
   }
 
@@ -191,7 +191,7 @@ TEST_F(BrowserTest, ManyBrowsersKeepTheirNamesAndTheirOrder) {
   std::vector<HWND> closedIn;
   const auto calls = engine::Calls();
   for (size_t i = static_cast<size_t>(callsBefore); i < calls.size(); ++i)
-    if (calls[i].name == L"Close") closedIn.push_back(rectangleOf[calls[i].webview]);
+    if (calls[i].Name == L"Close") closedIn.push_back(rectangleOf[calls[i].Webview]);
   EXPECT_EQ(closedIn, expected);
   EXPECT_EQ(CleanupLines(LogTexts()), static_cast<int>(expected.size()));
 }

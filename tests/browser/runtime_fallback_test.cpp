@@ -17,8 +17,8 @@ TEST_F(BrowserTest, BecomesReadyThroughTheInstalledRuntimeWithNoLoaderAnywhere) 
   UsePluginWithoutLoader();
   testhost::ScopedRuntimeRegistration registration(HKEY_CURRENT_USER, testhost::StandInRuntimeFolder());
   ASSERT_TRUE(registration.ok());
-  EngineClient runtime(EngineLibrary());
-  ASSERT_TRUE(runtime.ok()) << testhost::Utf8(EngineLibrary());
+  TEngineClient runtime(EngineLibrary());
+  ASSERT_TRUE(runtime.Ok()) << testhost::Utf8(EngineLibrary());
   runtime.Reset();
 
   AddRectangle("Rect1");
@@ -27,18 +27,18 @@ TEST_F(BrowserTest, BecomesReadyThroughTheInstalledRuntimeWithNoLoaderAnywhere) 
       testhost::PumpUntil([&] { return FindCall(runtime.Calls(), L"AddScriptToExecuteOnDocumentCreated") >= 0; }));
   testhost::PumpUntil([&] { return runtime.PendingDeliveries() == 0; });
 
-  const std::wstring userData = appData->dir() + L"tamrelDesk\\WebView2";
+  const std::wstring userData = appData->Dir() + L"tamrelDesk\\WebView2";
   const auto calls = runtime.Calls();
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls[0].name, L"CreateWebViewEnvironmentWithOptionsInternal");
-  EXPECT_EQ(calls[0].args, L"true|0|" + userData);
+  EXPECT_EQ(calls[0].Name, L"CreateWebViewEnvironmentWithOptionsInternal");
+  EXPECT_EQ(calls[0].Args, L"true|0|" + userData);
   // The options object reached the engine as IUnknown and answered for its own interface.
-  const EngineOptions options = runtime.LastOptions();
-  EXPECT_TRUE(options.given);
-  EXPECT_EQ(options.targetVersion, L"137.0.3296.44");
+  const TEngineOptions options = runtime.LastOptions();
+  EXPECT_TRUE(options.Given);
+  EXPECT_EQ(options.TargetVersion, L"137.0.3296.44");
   const int navigate = FindCall(calls, L"Navigate");
   ASSERT_GE(navigate, 0);
-  EXPECT_EQ(calls[static_cast<size_t>(navigate)].args, L"https://pending.example/");
+  EXPECT_EQ(calls[static_cast<size_t>(navigate)].Args, L"https://pending.example/");
   EXPECT_EQ(engine::Calls().size(), 0u) << "the loader double beside the tests was not used";
 
   EXPECT_FALSE(host->HasVar("[LastError]"));

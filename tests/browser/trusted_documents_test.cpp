@@ -57,8 +57,8 @@ TEST_F(TrustedDocuments, TheLoadedOriginIsTrustedAndALinkElsewhereIsNot) {
 }
 
 TEST_F(TrustedDocuments, ALinkFromATrustedLocalPageLeadsToAnUntrustedOrigin) {
-  testhost::ScopedTempDir folder(L"trust");
-  const std::wstring page = folder.path() + L"index.html";
+  testhost::TScopedTempDir folder(L"trust");
+  const std::wstring page = folder.Path() + L"index.html";
   ASSERT_TRUE(testhost::WriteFileBytes(page, "<p>local</p>"));
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   ASSERT_EQ(Exec("zkTamrelLoadFile", {L"Rect1", page}), 1);

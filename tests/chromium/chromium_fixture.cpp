@@ -174,7 +174,7 @@ void ChromiumTest::StartSession() {
   wchar_t current[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, current);
   Session->SavedDirectory = current;
-  Session->AppData.reset(new testhost::ScopedLocalAppData());
+  Session->AppData.reset(new testhost::TScopedLocalAppData());
   LayOutWebLibraries();
   Session->Host.reset(new testhost::TTestHost(EngineFolder() + L"zkTamrelDesk.nbp"));
   Session->Host->Start();
@@ -183,8 +183,8 @@ void ChromiumTest::StartSession() {
 void ChromiumTest::EnsureKeeper() {
   if (!Session || Session->Host->Exec(9, {kKeeper, "WEBVIEW_CREATED", "[keeper]"}) == 1) return;
   auto& window = Session->Rectangles[kKeeper];
-  window.reset(new testhost::RectangleWindow(200, 100));
-  Session->Host->rectangles[kKeeper] = window->hwnd();
+  window.reset(new testhost::TRectangleWindow(200, 100));
+  Session->Host->rectangles[kKeeper] = window->Hwnd();
   Session->Host->Exec(1, {kKeeper, ""});
   testhost::PumpUntil([] { return Session->Host->Exec(9, {kKeeper, "WEBVIEW_CREATED", "[keeper]"}) == 1; }, kWaitMs);
 }
@@ -231,9 +231,9 @@ void ChromiumTest::TearDown() {
 
 HWND ChromiumTest::AddRectangle(const std::string& name, int width, int height) {
   auto& window = Session->Rectangles[name];
-  window.reset(new testhost::RectangleWindow(width, height));
-  Host().rectangles[name] = window->hwnd();
-  return window->hwnd();
+  window.reset(new testhost::TRectangleWindow(width, height));
+  Host().rectangles[name] = window->Hwnd();
+  return window->Hwnd();
 }
 
 bool ChromiumTest::WaitReady(const std::string& name) {

@@ -52,11 +52,11 @@ std::ostream& operator<<(std::ostream& out, const TEvent& e);
 
 // The plug-in, its LOCALAPPDATA and Rectangles, shared by the tests of one suite.
 struct TSession {
-  std::unique_ptr<testhost::ScopedLocalAppData> AppData;
+  std::unique_ptr<testhost::TScopedLocalAppData> AppData;
   std::unique_ptr<testhost::TTestHost> Host;
-  std::map<std::string, std::unique_ptr<testhost::RectangleWindow>> Rectangles;
+  std::map<std::string, std::unique_ptr<testhost::TRectangleWindow>> Rectangles;
   std::wstring SavedDirectory;
-  std::wstring UserDataFolder() const { return AppData->dir() + L"tamrelDesk\\WebView2"; }
+  std::wstring UserDataFolder() const { return AppData->Dir() + L"tamrelDesk\\WebView2"; }
 };
 
 class ChromiumTest : public ::testing::Test {

@@ -14,7 +14,7 @@ const char kKeyPage[] =
 
 class FocusKeys : public ChromiumTest {
  protected:
-  HWND Rectangle(const std::string& name) { return Current().Rectangles[name]->hwnd(); }
+  HWND Rectangle(const std::string& name) { return Current().Rectangles[name]->Hwnd(); }
 };
 
 TEST_F(FocusKeys, TheRectangleReceivingTheFocusGivesItToThePage) {

@@ -39,7 +39,7 @@ class Links : public ChromiumTest {
     std::vector<std::wstring> out;
     if (!popups) return {L"(no ChromiumEngine_Popups)"};
     wchar_t text[1024] = {};
-    const int32_t count = popups(Current().Rectangles.at("Links")->hwnd(), text, 1024);
+    const int32_t count = popups(Current().Rectangles.at("Links")->Hwnd(), text, 1024);
     std::wstring all = text;
     for (size_t at = 0, end; (end = all.find(L'\n', at)) != std::wstring::npos; at = end + 1)
       out.push_back(all.substr(at, end - at));

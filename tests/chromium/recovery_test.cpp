@@ -80,7 +80,7 @@ TEST_F(Recovery, APageThatCrashesOnEveryLoadStopsAfterTheSecondTime) {
 TEST_F(Recovery, AKilledBrowserProcessGivesAWorkingBrowserInTheSameRectangle) {
   const std::wstring userData = Current().UserDataFolder();
   ReadyHost("Phoenix");
-  HWND rectangle = Current().Rectangles["Phoenix"]->hwnd();
+  HWND rectangle = Current().Rectangles["Phoenix"]->Hwnd();
   ASSERT_EQ(Exec(ActionId("zkTamrelBridge"), {"Phoenix", Said("Phoenix"), ""}), 1);
   TTempFolder folder;
   const std::wstring page = FileUrl(folder.Write(L"echo.html", kEchoPage));

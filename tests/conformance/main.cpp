@@ -17,13 +17,13 @@
 namespace conformance {
 namespace {
 
-std::unique_ptr<testhost::ScopedTempDir> g_shared;
+std::unique_ptr<testhost::TScopedTempDir> g_shared;
 std::unique_ptr<Client> g_keeper;
 
 class SharedBrowser : public ::testing::Environment {
  public:
   void SetUp() override {
-    g_shared = std::make_unique<testhost::ScopedTempDir>(L"conformance");
+    g_shared = std::make_unique<testhost::TScopedTempDir>(L"conformance");
     g_keeper = std::make_unique<Client>();
     ASSERT_EQ(S_OK, g_keeper->Start(SharedFolder()));
   }
@@ -54,7 +54,7 @@ int RunClient(const std::wstring& mode, std::wstring folder) {
 
 }  // namespace
 
-const std::wstring& SharedFolder() { return g_shared->path(); }
+const std::wstring& SharedFolder() { return g_shared->Path(); }
 
 TTempFolder::TTempFolder(const wchar_t* hint) : path_(testhost::MakeTempDir(hint)) {}
 TTempFolder::~TTempFolder() { testhost::RemoveTree(path_); }

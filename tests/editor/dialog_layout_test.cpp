@@ -16,11 +16,11 @@ using namespace editortest;
 namespace {
 
 // The actions and their editors as the catalogue file docs/actions.txt records them.
-std::vector<catalogue::Entry> CatalogueActions() {
-  std::vector<catalogue::Entry> entries;
+std::vector<catalogue::TEntry> CatalogueActions() {
+  std::vector<catalogue::TEntry> entries;
   std::string error;
   EXPECT_TRUE(catalogue::ReadCheckedIn(entries, error)) << error;
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [](const catalogue::Entry& e) { return e.id == 0; }),
+  entries.erase(std::remove_if(entries.begin(), entries.end(), [](const catalogue::TEntry& e) { return e.Id == 0; }),
                 entries.end());
   return entries;
 }
@@ -112,40 +112,40 @@ TSeen OpenAndCancel(testhost::TTestHost& host, int id, int parameters) {
 class EditorDialog : public ::testing::Test {
  protected:
   void SetUp() override { FHost.Start(); }
-  testhost::ScopedLocalAppData FAppData;
+  testhost::TScopedLocalAppData FAppData;
   testhost::TTestHost FHost;
 };
 
 TEST_F(EditorDialog, EveryActionShowsItsTitleFieldsAndLayout) {
-  const std::vector<catalogue::Entry> actions = CatalogueActions();
+  const std::vector<catalogue::TEntry> actions = CatalogueActions();
   int editors = 0;
-  for (const catalogue::Entry& action : actions) {
-    if (!action.hasEditor) continue;
+  for (const catalogue::TEntry& action : actions) {
+    if (!action.HasEditor) continue;
     ++editors;
-    SCOPED_TRACE("id " + std::to_string(action.id) + " " + action.name + ": " + StaleHint());
-    const TSeen seen = OpenAndCancel(FHost, action.id, action.count);
+    SCOPED_TRACE("id " + std::to_string(action.Id) + " " + action.Name + ": " + StaleHint());
+    const TSeen seen = OpenAndCancel(FHost, action.Id, action.Count);
 
-    EXPECT_EQ(seen.Caption, L"tamrelDesk - " + testhost::Widen(action.editorTitle) + L" Properties");
+    EXPECT_EQ(seen.Caption, L"tamrelDesk - " + testhost::Widen(action.EditorTitle) + L" Properties");
     EXPECT_EQ(seen.Client.cx, 664);
-    ASSERT_EQ(seen.Fields.size(), action.parameters.size());
+    ASSERT_EQ(seen.Fields.size(), action.Parameters.size());
     // An action on a browser names its Rectangle first, with the object picker.
-    ASSERT_FALSE(action.parameters.empty());
-    ASSERT_TRUE(action.parameters[0].hasField);
-    EXPECT_EQ(action.parameters[0].field.kind, "object");
-    EXPECT_EQ(action.parameters[0].field.caption, "Rectangle object name");
+    ASSERT_FALSE(action.Parameters.empty());
+    ASSERT_TRUE(action.Parameters[0].HasField);
+    EXPECT_EQ(action.Parameters[0].Field.Kind, "object");
+    EXPECT_EQ(action.Parameters[0].Field.Caption, "Rectangle object name");
     int y = 18;
-    for (size_t i = 0; i < action.parameters.size(); ++i) {
+    for (size_t i = 0; i < action.Parameters.size(); ++i) {
       SCOPED_TRACE("field " + std::to_string(i));
-      ASSERT_TRUE(action.parameters[i].hasField);
-      const catalogue::Field& want = action.parameters[i].field;
+      ASSERT_TRUE(action.Parameters[i].HasField);
+      const catalogue::TField& want = action.Parameters[i].Field;
       const TField& got = seen.Fields[i];
-      EXPECT_EQ(got.Label.Text, testhost::Widen(want.caption));
+      EXPECT_EQ(got.Label.Text, testhost::Widen(want.Caption));
       EXPECT_EQ(got.Label.Left(), 18);
       EXPECT_EQ(got.Label.Top(), y);
       EXPECT_EQ(got.Label.Width(), 626);
       EXPECT_EQ(got.Input.Left(), 18);
       EXPECT_EQ(got.Input.Top(), y + 22);
-      if (want.kind == "object") {
+      if (want.Kind == "object") {
         EXPECT_EQ(got.Input.Cls, L"Edit");
         EXPECT_EQ(got.Input.Width(), 570);
         EXPECT_EQ(got.Input.Height(), 25);
@@ -154,32 +154,32 @@ TEST_F(EditorDialog, EveryActionShowsItsTitleFieldsAndLayout) {
         EXPECT_EQ(got.Picker.Top(), y + 22);
         EXPECT_EQ(got.Picker.Width(), 48);
         EXPECT_EQ(got.Picker.Height(), 25);
-      } else if (want.kind == "text") {
+      } else if (want.Kind == "text") {
         EXPECT_EQ(got.Input.Cls, L"Edit");
         EXPECT_FALSE(got.Input.Style & ES_MULTILINE);
         EXPECT_EQ(got.Input.Width(), 628);
         EXPECT_EQ(got.Input.Height(), 25);
         EXPECT_FALSE(got.Picker.Hwnd);
-      } else if (want.kind == "memo") {
+      } else if (want.Kind == "memo") {
         EXPECT_EQ(got.Input.Cls, L"Edit");
         EXPECT_TRUE(got.Input.Style & ES_MULTILINE);
         EXPECT_TRUE(got.Input.Style & WS_HSCROLL);
         EXPECT_TRUE(got.Input.Style & WS_VSCROLL);
         EXPECT_TRUE(got.Input.Style & ES_AUTOHSCROLL) << "a memo does not wrap its lines";
         EXPECT_EQ(got.Input.Width(), 628);
-        EXPECT_EQ(got.Input.Height(), want.height);
+        EXPECT_EQ(got.Input.Height(), want.Height);
       } else {
-        ASSERT_EQ(want.kind, "combo");
+        ASSERT_EQ(want.Kind, "combo");
         EXPECT_EQ(got.Input.Cls, L"ComboBox");
         EXPECT_EQ(got.Input.Style & 0x3, CBS_DROPDOWNLIST);
         EXPECT_EQ(got.Input.Width(), 628);
         // It lists the words the action accepts, in their order.
-        EXPECT_FALSE(want.choices.empty());
+        EXPECT_FALSE(want.Choices.empty());
         std::vector<std::wstring> choices;
-        for (const std::string& word : want.choices) choices.push_back(testhost::Widen(word));
+        for (const std::string& word : want.Choices) choices.push_back(testhost::Widen(word));
         EXPECT_EQ(seen.ComboItems[i], choices);
       }
-      y += want.height + 35;
+      y += want.Height + 35;
     }
     ASSERT_EQ(seen.Ok.size(), 1u);
     ASSERT_EQ(seen.Cancel.size(), 1u);
@@ -222,8 +222,8 @@ TEST_F(EditorDialog, ClientHeightsMatchTheWorkedSizes) {
 
 TEST_F(EditorDialog, IdsWithoutAnEditorReturnFalseAndShowNothing) {
   std::vector<int32_t> ids = {0, 99, -1};  // a group header's id, and ids no action has
-  for (const catalogue::Entry& action : CatalogueActions())
-    if (!action.hasEditor) ids.push_back(action.id);
+  for (const catalogue::TEntry& action : CatalogueActions())
+    if (!action.HasEditor) ids.push_back(action.Id);
   for (int id : ids) {
     SCOPED_TRACE("id " + std::to_string(id));
     TParamArray params(FHost, {"Rect1", "x"});

@@ -14,7 +14,7 @@ namespace {
 class EditorValues : public ::testing::Test {
  protected:
   void SetUp() override { FHost.Start(); }
-  testhost::ScopedLocalAppData FAppData;
+  testhost::TScopedLocalAppData FAppData;
   testhost::TTestHost FHost;
 };
 

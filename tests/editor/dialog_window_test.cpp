@@ -11,7 +11,7 @@ namespace {
 class EditorWindow : public ::testing::Test {
  protected:
   void SetUp() override { FHost.Start(); }
-  testhost::ScopedLocalAppData FAppData;
+  testhost::TScopedLocalAppData FAppData;
   testhost::TTestHost FHost;
 };
 
@@ -37,23 +37,23 @@ TPlacement OpenAndRead(testhost::TTestHost& host, int id) {
 
 TEST_F(EditorWindow, OpensOwnedByAndCentredOnTheActiveWindow) {
   // Odd sizes on both sides show the truncating division.
-  testhost::RectangleWindow author(901, 777);
-  SetWindowPos(author.hwnd(), nullptr, 37, 23, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  ShowWindow(author.hwnd(), SW_SHOW);
-  SetActiveWindow(author.hwnd());
-  ASSERT_EQ(GetActiveWindow(), author.hwnd()) << "the test needs an active window";
+  testhost::TRectangleWindow author(901, 777);
+  SetWindowPos(author.Hwnd(), nullptr, 37, 23, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(author.Hwnd(), SW_SHOW);
+  SetActiveWindow(author.Hwnd());
+  ASSERT_EQ(GetActiveWindow(), author.Hwnd()) << "the test needs an active window";
   RECT area;
-  GetWindowRect(author.hwnd(), &area);
+  GetWindowRect(author.Hwnd(), &area);
 
   for (int id : {5, 3, 23}) {
     SCOPED_TRACE(id);
     const TPlacement seen = OpenAndRead(FHost, id);
-    EXPECT_EQ(seen.Owner, author.hwnd());
+    EXPECT_EQ(seen.Owner, author.Hwnd());
     EXPECT_FALSE(seen.OwnerEnabled) << "the window behind a modal dialog takes no input";
     const int width = seen.Window.right - seen.Window.left, height = seen.Window.bottom - seen.Window.top;
     EXPECT_EQ(seen.Window.left, area.left + ((area.right - area.left) - width) / 2);
     EXPECT_EQ(seen.Window.top, area.top + ((area.bottom - area.top) - height) / 2);
-    EXPECT_TRUE(IsWindowEnabled(author.hwnd())) << "enabled again once the dialog is gone";
+    EXPECT_TRUE(IsWindowEnabled(author.Hwnd())) << "enabled again once the dialog is gone";
   }
 }
 

@@ -89,7 +89,7 @@ class FolderRegistration : public ::testing::Test {
     return result;
   }
 
-  testhost::ScopedLocalAppData FAppData;
+  testhost::TScopedLocalAppData FAppData;
   testhost::TTestHost FHost;
   std::wstring FParent, FRoot;
   size_t FFilesBefore = 0;

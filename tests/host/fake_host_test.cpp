@@ -36,7 +36,7 @@ TEST(FakeHost, RectangleLookupAsksThroughTheServices) {
 }
 
 TEST(FakeHost, AssetActionReportsMissingFilesToTheHost) {
-  testhost::ScopedLocalAppData appData;
+  testhost::TScopedLocalAppData appData;
   FakeHost host;
   // The test program's own folder has no WebLibraries: every file of the choice is missing.
   const HINSTANCE saved = PluginInstance;

@@ -23,7 +23,7 @@ std::function<bool(int32_t, char**)> Answer(bool found, const char* text, std::v
   };
 }
 
-std::string CreatingLine(const ScopedLocalAppData& appData) {
+std::string CreatingLine(const TScopedLocalAppData& appData) {
   for (const auto& t : appData.LogTexts())
     if (t.rfind("Creating WebView host; Rectangle HWND=", 0) == 0) return t;
   return std::string();
@@ -46,7 +46,7 @@ TEST(RectangleLookup, FailuresGiveTheirMessagesAndReleaseEveryBuffer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
-    ScopedLocalAppData appData;
+    TScopedLocalAppData appData;
     TTestHost host;
     host.Start();
     host.onInterfaceAccess = Answer(c.Found, c.Answer);
@@ -63,7 +63,7 @@ TEST(RectangleLookup, FailuresGiveTheirMessagesAndReleaseEveryBuffer) {
 }
 
 TEST(RectangleLookup, NoInterfaceCallbackMeansNoBufferAndNoCall) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Register();
   host.RegisterScriptProcessor();
@@ -74,7 +74,7 @@ TEST(RectangleLookup, NoInterfaceCallbackMeansNoBufferAndNoCall) {
 }
 
 TEST(RectangleLookup, TheNameGoesToTheHostUntrimmedInTheAnsiCodePage) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Start();
   host.onInterfaceAccess = Answer(false, nullptr);
@@ -99,7 +99,7 @@ TEST(RectangleLookup, TheAnswerIsReadAsAnIntegerHandle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Answer);
-    ScopedLocalAppData appData;
+    TScopedLocalAppData appData;
     TTestHost host;
     host.Start();
     std::vector<void*> replaced;
@@ -115,17 +115,17 @@ TEST(RectangleLookup, TheAnswerIsReadAsAnIntegerHandle) {
 }
 
 TEST(RectangleLookup, AHostReusingTheBufferGetsItReleasedToo) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Start();
-  RectangleWindow rect;
-  host.rectangles["Rect1"] = rect.hwnd();  // default answer writes into the plug-in's buffer when it fits
-  host.rectangles["R"] = rect.hwnd();      // a one-letter name: the handle does not fit, the host replaces it
+  TRectangleWindow rect;
+  host.rectangles["Rect1"] = rect.Hwnd();  // default answer writes into the plug-in's buffer when it fits
+  host.rectangles["R"] = rect.Hwnd();      // a one-letter name: the handle does not fit, the host replaces it
   for (const char* name : {"Rect1", "R"}) {
     SCOPED_TRACE(name);
     host.Exec(1, {name, ""});
     char hex[16];
-    snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(reinterpret_cast<uintptr_t>(rect.hwnd())));
+    snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(reinterpret_cast<uintptr_t>(rect.Hwnd())));
     EXPECT_EQ(CreatingLine(appData), std::string("Creating WebView host; Rectangle HWND=") + hex);
     EXPECT_EQ(host.LiveBuffers(), 0);
     host.Exec(5, {name});

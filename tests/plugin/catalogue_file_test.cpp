@@ -7,16 +7,16 @@
 TEST(CatalogueFile, TheCheckedInFileReadsBackAsWritten) {
   std::string text, error;
   ASSERT_TRUE(catalogue::ReadCheckedInText(text, error)) << error;
-  std::vector<catalogue::Entry> entries;
+  std::vector<catalogue::TEntry> entries;
   ASSERT_TRUE(catalogue::Parse(text, entries, error)) << error;
   EXPECT_EQ(catalogue::Format(entries), text) << "edited by hand? write it with " << catalogue::kRegenerate;
   // Every part of an entry is read: a combo's words, a memo's height, an action without editor.
   bool words = false, memo = false, withoutEditor = false;
-  for (const catalogue::Entry& e : entries) {
-    withoutEditor |= e.id != 0 && !e.hasEditor;
-    for (const catalogue::Parameter& p : e.parameters) {
-      words |= !p.field.choices.empty();
-      memo |= p.field.kind == "memo" && p.field.height > 28;
+  for (const catalogue::TEntry& e : entries) {
+    withoutEditor |= e.Id != 0 && !e.HasEditor;
+    for (const catalogue::TParameter& p : e.Parameters) {
+      words |= !p.Field.Choices.empty();
+      memo |= p.Field.Kind == "memo" && p.Field.Height > 28;
     }
   }
   EXPECT_TRUE(words);
@@ -44,7 +44,7 @@ TEST(CatalogueFile, ATextThatSaysSomethingElseIsRefusedWithItsLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::vector<catalogue::Entry> entries;
+    std::vector<catalogue::TEntry> entries;
     std::string error;
     EXPECT_FALSE(catalogue::Parse(c.Text, entries, error));
     EXPECT_EQ(error.rfind(c.Error, 0), 0u) << error;

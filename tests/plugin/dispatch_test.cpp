@@ -8,7 +8,7 @@
 using namespace testhost;
 
 TEST(Dispatch, IdsWithoutAnActionReturnZeroAndTouchNothing) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Start();
   host.variables["[LastError]"] = "earlier";
@@ -28,7 +28,7 @@ TEST(Dispatch, IdsWithoutAnActionReturnZeroAndTouchNothing) {
 }
 
 TEST(Dispatch, FirstFailureStaysInLastErrorAfterALaterSuccess) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Start();
   EXPECT_EQ(host.Exec(2, {"Nowhere", "https://example.com/"}), 0);
@@ -44,7 +44,7 @@ TEST(Dispatch, FirstFailureStaysInLastErrorAfterALaterSuccess) {
 }
 
 TEST(Dispatch, NullParameterEntriesReadAsEmptyText) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Start();
   const char* params[] = {nullptr, nullptr};
@@ -54,7 +54,7 @@ TEST(Dispatch, NullParameterEntriesReadAsEmptyText) {
 }
 
 TEST(Dispatch, FixedCommandActionsReadOnlyTheirOneParameter) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Start();
   // Entry 2 points to unreadable memory: reading it would crash the host.
@@ -79,7 +79,7 @@ TEST(Dispatch, FixedCommandActionsReadOnlyTheirOneParameter) {
 }
 
 TEST(Dispatch, WithoutSetVariableCallbackFailuresOnlyReachTheLog) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Register(true, false);
   EXPECT_EQ(host.Exec(2, {"Nowhere", "about:blank"}), 0);
@@ -89,7 +89,7 @@ TEST(Dispatch, WithoutSetVariableCallbackFailuresOnlyReachTheLog) {
 }
 
 TEST(Dispatch, ActionsRunBeforeRegistrationSkipTheMissingCallbacks) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   EXPECT_EQ(host.Exec(2, {"Nowhere", "about:blank"}), 0);
   EXPECT_TRUE(host.calls.empty());
@@ -98,21 +98,21 @@ TEST(Dispatch, ActionsRunBeforeRegistrationSkipTheMissingCallbacks) {
 TEST(Dispatch, MessagesOutsideTheCodePageReachLastErrorWithTheDefaultCharacter) {
   // The log path of the initialization failure carries letters that code page 1252 lacks.
   ASSERT_EQ(GetACP(), 1252u);
-  ScopedLocalAppData appData;
-  const std::wstring folder = appData.dir() + L"\u0416\u0443\u0440\u043d\u0430\u043b \u0101";
+  TScopedLocalAppData appData;
+  const std::wstring folder = appData.Dir() + L"\u0416\u0443\u0440\u043d\u0430\u043b \u0101";
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-  ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", folder.c_str());
+  TScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", folder.c_str());
   TTestHost host;
   host.Start();
-  RectangleWindow rect;
-  host.rectangles["Rect1"] = rect.hwnd();
-  const ScopedTempDir noLoader(L"noloader");
-  const ScopedCurrentDirectory current(noLoader.path());  // no WebView2Loader.dll anywhere
-  ASSERT_TRUE(current.ok());
+  TRectangleWindow rect;
+  host.rectangles["Rect1"] = rect.Hwnd();
+  const TScopedTempDir noLoader(L"noloader");
+  const TScopedCurrentDirectory current(noLoader.Path());  // no WebView2Loader.dll anywhere
+  ASSERT_TRUE(current.Ok());
   EXPECT_EQ(host.Exec(1, {"Rect1", ""}), 1);
   const std::wstring logPath = folder + L"\\tamrelDesk\\tamrelDesk.log";
   // Every letter the code page lacks becomes "?", none a look-alike ("a" for a-macron).
-  const std::string expected = "WebView2 initialization failed (HRESULT 0x8007007E). See " + Ansi(appData.dir()) +
+  const std::string expected = "WebView2 initialization failed (HRESULT 0x8007007E). See " + Ansi(appData.Dir()) +
                                "?????? ?\\tamrelDesk\\tamrelDesk.log for diagnostics.";
   EXPECT_EQ(host.Var("[LastError]"), expected);
   const std::string log = ReadFileBytes(logPath);

@@ -46,16 +46,16 @@ TEST(InitPlugIn, NullVariablesGetFreshBuffers) {
 
 namespace {
 // What nbRegisterPlugIn handed the host, as catalogue entries.
-std::vector<catalogue::Entry> Registered(const std::vector<HostCall>& added) {
-  std::vector<catalogue::Entry> entries;
+std::vector<catalogue::TEntry> Registered(const std::vector<HostCall>& added) {
+  std::vector<catalogue::TEntry> entries;
   for (const HostCall& c : added) {
-    catalogue::Entry e;
-    e.id = c.id;
-    e.name = c.text;
-    e.hint = c.text2;
-    e.count = c.count;
+    catalogue::TEntry e;
+    e.Id = c.id;
+    e.Name = c.text;
+    e.Hint = c.text2;
+    e.Count = c.count;
     if (c.id != 0)
-      for (uint8_t type : c.types) e.parameters.push_back(catalogue::Parameter{type, false, {}});
+      for (uint8_t type : c.types) e.Parameters.push_back(catalogue::TParameter{type, false, {}});
     entries.push_back(e);
   }
   return entries;
@@ -66,10 +66,10 @@ std::vector<catalogue::Entry> Registered(const std::vector<HostCall>& added) {
 // parameter type, in this order. A change of the action table shows here until the file is
 // written again, and so in its diff.
 TEST(RegisterPlugIn, RegistersExactlyTheCatalogueFileInItsOrder) {
-  std::vector<catalogue::Entry> file;
+  std::vector<catalogue::TEntry> file;
   std::string error;
   ASSERT_TRUE(catalogue::ReadCheckedIn(file, error)) << error;
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Register();
   const auto added = host.CallsOf(CallKind::AddAction);
@@ -82,7 +82,7 @@ TEST(RegisterPlugIn, RegistersExactlyTheCatalogueFileInItsOrder) {
 }
 
 TEST(RegisterPlugIn, EachEntryCarriesItsTypesWithTheirHighIndexAndCount) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Register();
   const auto added = host.CallsOf(CallKind::AddAction);
@@ -105,7 +105,7 @@ TEST(RegisterPlugIn, EachEntryCarriesItsTypesWithTheirHighIndexAndCount) {
 }
 
 TEST(RegisterPlugIn, EveryActionIdIsRegisteredExactlyOnceWithoutGaps) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Register();
   std::vector<int32_t> ids;
@@ -119,7 +119,7 @@ TEST(RegisterPlugIn, EveryActionIdIsRegisteredExactlyOnceWithoutGaps) {
 }
 
 TEST(Message, NoCodeButTwoChangesAnythingAndTwoWithoutBrowsersIsQuiet) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   TTestHost host;
   host.Start();
   const size_t before = host.calls.size();

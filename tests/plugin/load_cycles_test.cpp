@@ -21,8 +21,8 @@ size_t FreeTlsIndexes() {
 // A cycle that keeps an index leaves one fewer free, so the count below shows a leak of every
 // cycle at once; two hundred cycles also show one that leaks only now and then.
 TEST(LoadCycles, TwoHundredLoadsAndUnloadsLoseNoThreadLocalStorageIndex) {
-  ScopedTempDir appData(L"cycles");
-  ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", appData.path().c_str());
+  TScopedTempDir appData(L"cycles");
+  TScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", appData.Path().c_str());
   const std::wstring plugin = DefaultPluginPath();
   // A grid for an element ID that is not one fails through a C++ exception, so each cycle runs
   // the run-time's exception and thread support; a Navigate without a browser fails without one.

@@ -98,7 +98,7 @@ class TAssetFolder {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
   }
 
-  testhost::ScopedLocalAppData AppData;
+  testhost::TScopedLocalAppData AppData;
   const std::wstring Dir;
 };
 
@@ -226,7 +226,7 @@ void HOSTCALL RecordSetVariable(const char* name, const char* value) {
 
 // White box: the plug-in's own module file name cannot be obtained.
 TEST(PrepareAssetsDirectory, FailsWithoutThePluginDirectory) {
-  testhost::ScopedLocalAppData appData;
+  testhost::TScopedLocalAppData appData;
   const HINSTANCE savedInstance = PluginInstance;
   PluginInstance = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x10));  // no module there
   const TSetVariableProc savedSetVariable = ReplaceSetVariableCallback(&RecordSetVariable);
@@ -243,7 +243,7 @@ TEST(PrepareAssetsDirectory, FailsWithoutThePluginDirectory) {
 
 TEST(PrepareAssetsTree, LinkCycleBelowExtensionEndsAndCountsEachFileOnce) {
   // Built beside the tests: ECharts with "dist\extension\nested\loop" linking back to "dist\extension".
-  testhost::ScopedLocalAppData appData;
+  testhost::TScopedLocalAppData appData;
   const std::wstring dir = testhost::ExeDirectory() + L"fixtures\\link-cycle\\";
   const std::wstring extension = dir + L"WebLibraries\\ECharts\\dist\\extension\\";
   ASSERT_NE(GetFileAttributesW((extension + L"nested\\loop\\nested\\loop\\bmap.js").c_str()), INVALID_FILE_ATTRIBUTES)

@@ -33,27 +33,27 @@ class HandedScripts : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(ParsePublication(PublicationText(), FPublication, error)) << error;
-    FWindow.reset(new PublicationWindow(FPublication));
-    HostSide side;
-    side.variableSet = [this](const std::string& n, const std::string& v) {
+    FWindow.reset(new TPublicationWindow(FPublication));
+    THostSide side;
+    side.VariableSet = [this](const std::string& n, const std::string& v) {
       FVariables.Set(n, v);
       if (n == "[Msg]") FMessages.push_back(v);
     };
-    side.runScript = [this](const std::string& s) {
+    side.RunScript = [this](const std::string& s) {
       ++FScriptsRun;
       if (FExecutor) FExecutor->RunHandedScript(s);
     };
-    side.rectangle = [this](const std::string& n) { return FWindow->Rectangle(n); };
-    FSession.reset(new PluginSession(testhost::EnginePluginPath(), side));
+    side.Rectangle = [this](const std::string& n) { return FWindow->Rectangle(n); };
+    FSession.reset(new TPluginSession(testhost::EnginePluginPath(), side));
     FSession->Start();
-    FExecutor.reset(new ScriptExecutor(FPublication, *FWindow, *FSession, FVariables, FTranscript, L"C:\\"));
+    FExecutor.reset(new TScriptExecutor(FPublication, *FWindow, *FSession, FVariables, FTranscript, L"C:\\"));
   }
   // Runs the first two startup lines (create, bridge) and waits until the browser is up and has
   // its page scripts, on the engine double that `engine` talks to.
-  void StartBrowser(EngineClient& engine) {
-    ASSERT_TRUE(engine.ok());
+  void StartBrowser(TEngineClient& engine) {
+    ASSERT_TRUE(engine.Ok());
     engine.Reset();
-    const auto& startup = FPublication.scripts.at("STARTUP");
+    const auto& startup = FPublication.Scripts.at("STARTUP");
     ASSERT_TRUE(FExecutor->RunSteps({startup[0], startup[1]}, "line"));
     ASSERT_TRUE(testhost::PumpUntil([&] { return engine.WebViewCount() == 1 && !engine.DocumentScripts(1).empty(); }));
   }
@@ -64,13 +64,13 @@ class HandedScripts : public ::testing::Test {
     FWindow.reset();
   }
 
-  testhost::ScopedLocalAppData FAppData;
-  Publication FPublication;
-  std::unique_ptr<PublicationWindow> FWindow;
-  Variables FVariables;
+  testhost::TScopedLocalAppData FAppData;
+  TPublication FPublication;
+  std::unique_ptr<TPublicationWindow> FWindow;
+  TVariables FVariables;
   TTranscript FTranscript;
-  std::unique_ptr<PluginSession> FSession;
-  std::unique_ptr<ScriptExecutor> FExecutor;
+  std::unique_ptr<TPluginSession> FSession;
+  std::unique_ptr<TScriptExecutor> FExecutor;
   int FScriptsRun = 0;
   std::vector<std::string> FMessages;  // every value written to [Msg], in order
 };
@@ -92,11 +92,11 @@ class WaitingBridgeScript : public HandedScripts {
 };
 
 TEST_F(WaitingBridgeScript, SeesEachOfAHundredMessagesWholeInOrder) {
-  EngineClient engine;
+  TEngineClient engine;
   ASSERT_NO_FATAL_FAILURE(StartBrowser(engine));
   for (int i = 1; i <= 100; ++i) engine.PostWebMessage(1, L"order " + std::to_wstring(i));
-  ASSERT_TRUE(testhost::PumpUntil([&] { return FScriptsRun == 100 || FExecutor->failed(); }, 20000));
-  EXPECT_FALSE(FExecutor->failed()) << "an Expect failed or the scripts nested too deep";
+  ASSERT_TRUE(testhost::PumpUntil([&] { return FScriptsRun == 100 || FExecutor->Failed(); }, 20000));
+  EXPECT_FALSE(FExecutor->Failed()) << "an Expect failed or the scripts nested too deep";
   EXPECT_EQ(FScriptsRun, 100);
   std::vector<std::string> expected;
   for (int i = 1; i <= 100; ++i) expected.push_back("order " + std::to_string(i));
@@ -104,28 +104,28 @@ TEST_F(WaitingBridgeScript, SeesEachOfAHundredMessagesWholeInOrder) {
 }
 
 TEST_F(HandedScripts, RunInsideTheCallbackAndCallThePlugInAgain) {
-  EngineClient engine;
+  TEngineClient engine;
   // Create and configure, then let the page speak once the browser is up.
   ASSERT_NO_FATAL_FAILURE(StartBrowser(engine));
-  const auto& startup = FPublication.scripts.at("STARTUP");
+  const auto& startup = FPublication.Scripts.at("STARTUP");
   engine.PostWebMessage(1, L"hello");
   ASSERT_TRUE(FExecutor->RunSteps({startup[2]}, "line"));
-  EXPECT_FALSE(FExecutor->failed());
+  EXPECT_FALSE(FExecutor->Failed());
   EXPECT_EQ(FScriptsRun, 1);
   EXPECT_EQ(FVariables.Value("[Got]"), "hello");
   EXPECT_EQ(FVariables.Value("[Inside]"), "True");
   int posted = 0;
   for (const auto& call : engine.Calls())
-    if (call.name == L"PostWebMessageAsString") {
+    if (call.Name == L"PostWebMessageAsString") {
       ++posted;
-      EXPECT_EQ(call.args, L"echo hello");
+      EXPECT_EQ(call.Args, L"echo hello");
     }
   EXPECT_EQ(posted, 1);
 }
 
 TEST_F(HandedScripts, AScriptThatCannotRunFailsTheRun) {
   FExecutor->RunHandedScript("SetVar \"[a]\" \"1\"\nzkTamrelNoSuchAction \"Dash\"\nSetVar \"[b]\" \"2\"");
-  EXPECT_TRUE(FExecutor->failed());
+  EXPECT_TRUE(FExecutor->Failed());
   EXPECT_EQ(FVariables.Value("[a]"), "1");
   EXPECT_EQ(FVariables.Value("[b]"), "");
   FExecutor->RunHandedScript("SetVar \"[c]\" \"3\"");

@@ -21,26 +21,26 @@ TEST(Publication, ReadsWindowRectanglesAndScripts) {
       "GoSub \"OnAnswer\"\n"
       ":OnAnswer\n"
       "SetVar \"[x]\" \"1\"";
-  Publication p;
+  TPublication p;
   std::string error;
   ASSERT_TRUE(ParsePublication(text, p, error)) << error;
-  EXPECT_EQ(p.title, "Sales dashboard");
-  EXPECT_EQ(p.width, 1000);
-  EXPECT_EQ(p.height, 700);
-  ASSERT_EQ(p.rectangles.size(), 2u);
-  EXPECT_EQ(p.rectangles[0].name, "Dash");
-  EXPECT_EQ(p.rectangles[0].top, 40);
-  EXPECT_EQ(p.rectangles[0].height, 660);
-  EXPECT_EQ(p.rectangles[1].left, 10);
-  ASSERT_EQ(p.scripts.size(), 2u);
-  const auto& startup = p.scripts.at("STARTUP");
+  EXPECT_EQ(p.Title, "Sales dashboard");
+  EXPECT_EQ(p.Width, 1000);
+  EXPECT_EQ(p.Height, 700);
+  ASSERT_EQ(p.Rectangles.size(), 2u);
+  EXPECT_EQ(p.Rectangles[0].Name, "Dash");
+  EXPECT_EQ(p.Rectangles[0].Top, 40);
+  EXPECT_EQ(p.Rectangles[0].Height, 660);
+  EXPECT_EQ(p.Rectangles[1].Left, 10);
+  ASSERT_EQ(p.Scripts.size(), 2u);
+  const auto& startup = p.Scripts.at("STARTUP");
   ASSERT_EQ(startup.size(), 2u);
-  EXPECT_EQ(startup[0].line, 7);
-  EXPECT_EQ(startup[0].name, "zkTamrelCreate");
-  EXPECT_EQ(startup[1].line, 9);
-  ASSERT_EQ(p.scripts.at("ONANSWER").size(), 1u);
-  EXPECT_EQ(p.scripts.at("ONANSWER")[0].line, 11);
-  EXPECT_EQ(FindRectangle(p, "dash"), &p.rectangles[0]);
+  EXPECT_EQ(startup[0].Line, 7);
+  EXPECT_EQ(startup[0].Name, "zkTamrelCreate");
+  EXPECT_EQ(startup[1].Line, 9);
+  ASSERT_EQ(p.Scripts.at("ONANSWER").size(), 1u);
+  EXPECT_EQ(p.Scripts.at("ONANSWER")[0].Line, 11);
+  EXPECT_EQ(FindRectangle(p, "dash"), &p.Rectangles[0]);
   EXPECT_EQ(FindRectangle(p, "Dash "), nullptr);
 }
 
@@ -63,7 +63,7 @@ TEST(Publication, FilesThatCannotRunSayWhereAndWhy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
-    Publication p;
+    TPublication p;
     std::string error;
     EXPECT_FALSE(ParsePublication(c.Text, p, error));
     EXPECT_NE(error.find(c.Message), std::string::npos) << error;
@@ -71,12 +71,12 @@ TEST(Publication, FilesThatCannotRunSayWhereAndWhy) {
 }
 
 TEST(Publication, ScriptsHandedOverAtRunTimeAreReadLineByLine) {
-  std::vector<ScriptStep> steps;
+  std::vector<TScriptStep> steps;
   std::string error;
   ASSERT_TRUE(ParseScriptText("SetVar \"[a]\" \"1\"\r\n\r\n. note\nGoSub \"X\"", steps, error)) << error;
   ASSERT_EQ(steps.size(), 2u);
-  EXPECT_EQ(steps[0].name, "SetVar");
-  EXPECT_EQ(steps[1].line, 4);
+  EXPECT_EQ(steps[0].Name, "SetVar");
+  EXPECT_EQ(steps[1].Line, 4);
   EXPECT_FALSE(ParseScriptText("SetVar \"[a]\" \"1\"\n:Label", steps, error));
   EXPECT_NE(error.find("line 2: a label cannot stand"), std::string::npos) << error;
   EXPECT_FALSE(ParseScriptText("SetVar \"[a]", steps, error));
@@ -94,10 +94,10 @@ class CheckStepTest : public ::testing::Test {
     FCatalogue.Add(24, "tamrelPrepareAssets", 2, {1, 6});
   }
   std::string Check(const std::string& name, const std::vector<std::string>& params) {
-    return CheckStep(ScriptStep{1, name, params}, FCatalogue, FPublication);
+    return CheckStep(TScriptStep{1, name, params}, FCatalogue, FPublication);
   }
-  Publication FPublication;
-  Catalogue FCatalogue;
+  TPublication FPublication;
+  TCatalogue FCatalogue;
 };
 
 TEST_F(CheckStepTest, KnownActionsWithTheirCountsAndRectanglesPass) {

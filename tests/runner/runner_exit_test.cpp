@@ -30,7 +30,7 @@ class RunnerExit : public ::testing::Test {
                      Quote(Write(text)));
   }
 
-  testhost::ScopedLocalAppData FAppData;
+  testhost::TScopedLocalAppData FAppData;
   std::wstring FDir;
 };
 

@@ -8,39 +8,39 @@ namespace {
 
 struct TGoodLine {
   const char* Text;
-  LineKind Kind;
+  TLineKind Kind;
   const char* Name;
   std::vector<std::string> Params;
 };
 
 TEST(ScriptLine, ReadsLinesAsTheHostWritesThem) {
   const TGoodLine cases[] = {
-      {"", LineKind::Blank, "", {}},
-      {"   \t ", LineKind::Blank, "", {}},
-      {". a comment with \"quotes\"", LineKind::Comment, "", {}},
-      {"   .indented comment", LineKind::Comment, "", {}},
-      {":Startup", LineKind::Label, "Startup", {}},
-      {"  :On_Answer2  ", LineKind::Label, "On_Answer2", {}},
-      {"zkTamrelBack \"Dash\"", LineKind::Action, "zkTamrelBack", {"Dash"}},
-      {"zkTamrelCreate \"Dash\" \"\"", LineKind::Action, "zkTamrelCreate", {"Dash", ""}},
+      {"", TLineKind::Blank, "", {}},
+      {"   \t ", TLineKind::Blank, "", {}},
+      {". a comment with \"quotes\"", TLineKind::Comment, "", {}},
+      {"   .indented comment", TLineKind::Comment, "", {}},
+      {":Startup", TLineKind::Label, "Startup", {}},
+      {"  :On_Answer2  ", TLineKind::Label, "On_Answer2", {}},
+      {"zkTamrelBack \"Dash\"", TLineKind::Action, "zkTamrelBack", {"Dash"}},
+      {"zkTamrelCreate \"Dash\" \"\"", TLineKind::Action, "zkTamrelCreate", {"Dash", ""}},
       {"  zkTamrelCreate   \"My Rect\"\t\"about:blank\"  ",
-       LineKind::Action,
+       TLineKind::Action,
        "zkTamrelCreate",
        {"My Rect", "about:blank"}},
-      {"Delay 200", LineKind::Action, "Delay", {"200"}},
-      {"Rectangle \"Dash\" 0 10 640 480", LineKind::Action, "Rectangle", {"Dash", "0", "10", "640", "480"}},
-      {"SetVar \"[q]\" \"say \"\"hi\"\"\"", LineKind::Action, "SetVar", {"[q]", "say \"hi\""}},
-      {"SetVar \"[q]\" \"\"\"\"", LineKind::Action, "SetVar", {"[q]", "\""}},
-      {"X \"a [b] . : c\"", LineKind::Action, "X", {"a [b] . : c"}},
-      {"NoParams", LineKind::Action, "NoParams", {}},
-      {"SetVar \"[v]\" \"text\"\r", LineKind::Action, "SetVar", {"[v]", "text"}},
+      {"Delay 200", TLineKind::Action, "Delay", {"200"}},
+      {"Rectangle \"Dash\" 0 10 640 480", TLineKind::Action, "Rectangle", {"Dash", "0", "10", "640", "480"}},
+      {"SetVar \"[q]\" \"say \"\"hi\"\"\"", TLineKind::Action, "SetVar", {"[q]", "say \"hi\""}},
+      {"SetVar \"[q]\" \"\"\"\"", TLineKind::Action, "SetVar", {"[q]", "\""}},
+      {"X \"a [b] . : c\"", TLineKind::Action, "X", {"a [b] . : c"}},
+      {"NoParams", TLineKind::Action, "NoParams", {}},
+      {"SetVar \"[v]\" \"text\"\r", TLineKind::Action, "SetVar", {"[v]", "text"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
-    const ParsedLine line = ParseLine(c.Text);
-    EXPECT_EQ(line.kind, c.Kind) << line.error;
-    EXPECT_EQ(line.name, c.Name);
-    EXPECT_EQ(line.params, c.Params);
+    const TParsedLine line = ParseLine(c.Text);
+    EXPECT_EQ(line.Kind, c.Kind) << line.Error;
+    EXPECT_EQ(line.Name, c.Name);
+    EXPECT_EQ(line.Params, c.Params);
   }
 }
 
@@ -63,9 +63,9 @@ TEST(ScriptLine, RejectsWhatIsNotAScriptLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
-    const ParsedLine line = ParseLine(c.Text);
-    EXPECT_EQ(line.kind, LineKind::Error);
-    EXPECT_NE(line.error.find(c.Message), std::string::npos) << line.error;
+    const TParsedLine line = ParseLine(c.Text);
+    EXPECT_EQ(line.Kind, TLineKind::Error);
+    EXPECT_NE(line.Error.find(c.Message), std::string::npos) << line.Error;
   }
 }
 
@@ -75,9 +75,9 @@ TEST(ScriptLine, FormatsLinesBackSoThatTheyReadTheSame) {
   for (const auto& params : cases) {
     const std::string text = FormatLine("Act", params);
     SCOPED_TRACE(text);
-    const ParsedLine line = ParseLine(text);
-    EXPECT_EQ(line.kind, LineKind::Action);
-    EXPECT_EQ(line.params, params);
+    const TParsedLine line = ParseLine(text);
+    EXPECT_EQ(line.Kind, TLineKind::Action);
+    EXPECT_EQ(line.Params, params);
   }
 }
 

@@ -8,7 +8,7 @@ namespace runner {
 namespace {
 
 TEST(Substitution, ReplacesVariablesAndCharacterCodesOnly) {
-  Variables v;
+  TVariables v;
   v.Set("[Name]", "Dash");
   v.Set("Count", "3");
   v.Set("[A.b_1]", "dotted");
@@ -48,7 +48,7 @@ TEST(Substitution, ReplacesVariablesAndCharacterCodesOnly) {
 }
 
 TEST(Variables, NamesWithOrWithoutBracketsAndInAnyCaseAreOneVariable) {
-  Variables v;
+  TVariables v;
   v.Set("[Answer]", "1");
   EXPECT_EQ(v.Value("answer"), "1");
   EXPECT_EQ(v.Value(" [ANSWER] "), "1");

@@ -96,11 +96,11 @@ class CallFuzz : public BrowserTest {
       if (call.id > FLastId) FLastId = call.id;
     }
     // Existing files and folders, so that the local content actions succeed now and then.
-    FFolder.reset(new testhost::ScopedTempDir(L"fuzz"));
-    const std::wstring page = FFolder->path() + L"index.html";
+    FFolder.reset(new testhost::TScopedTempDir(L"fuzz"));
+    const std::wstring page = FFolder->Path() + L"index.html";
     testhost::WriteFileBytes(page, "<html><body>fuzz</body></html>");
-    FExistingPaths = {testhost::Ansi(page), testhost::Ansi(FFolder->path()),
-                      testhost::Ansi(FFolder->path().substr(0, FFolder->path().size() - 1))};
+    FExistingPaths = {testhost::Ansi(page), testhost::Ansi(FFolder->Path()),
+                      testhost::Ansi(FFolder->Path().substr(0, FFolder->Path().size() - 1))};
     FForm = soak::CurrentLogForm(soak::kAnsiContinuationMark);
     FPreviousFilter = SetUnhandledExceptionFilter(&ReportCrash);
   }
@@ -190,7 +190,7 @@ class CallFuzz : public BrowserTest {
   void Deliver() {
     Position.Step = "delivering";
     Position.Id = 0;
-    EngineClient& engineClient = engine::Client();
+    TEngineClient& engineClient = engine::Client();
     switch (FRandom->Below(6)) {
       case 0: {
         EngineEventArgs args{};
@@ -283,7 +283,7 @@ class CallFuzz : public BrowserTest {
   std::unique_ptr<soak::TFuzzRandom> FRandom;
   std::vector<TRegisteredAction> FActions;
   int32_t FLastId = 0;
-  std::unique_ptr<testhost::ScopedTempDir> FFolder;
+  std::unique_ptr<testhost::TScopedTempDir> FFolder;
   std::vector<std::string> FExistingPaths;
   soak::TLogForm FForm;
   TGuardedArray FArrays[2];

@@ -42,10 +42,10 @@ namespace {
 // Makes a window (with a child and a message-only one) and an event; with counts given, checks
 // that they are seen.
 void MakeAndCount(DWORD handles, int windows) {
-  testhost::RectangleWindow window;
+  testhost::TRectangleWindow window;
   HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   ASSERT_NE(event, nullptr);
-  HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, window.hwnd(), nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, window.Hwnd(), nullptr, nullptr, nullptr);
   HWND messageOnly = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   if (handles) {
     // Wine may add objects of its own (an input window per thread, say): at least these are seen.

@@ -55,7 +55,7 @@ TEST(BufferText, FailureIsTheEmptyText) {
 TEST(BufferText, EnvironmentVariablesLongerThanMaxPath) {
   const std::wstring value = L"C:\\" + std::wstring(1000, L'v');
   {
-    const testhost::ScopedEnvironmentVariable variable(L"TAMREL_BUFFER_TEXT", value.c_str());
+    const testhost::TScopedEnvironmentVariable variable(L"TAMREL_BUFFER_TEXT", value.c_str());
     EXPECT_EQ(EnvironmentText(L"TAMREL_BUFFER_TEXT"), value);
   }
   EXPECT_EQ(EnvironmentText(L"TAMREL_BUFFER_TEXT"), L"");

@@ -15,7 +15,7 @@ void RunChildrenTogether(const wchar_t* markVariable, const std::wstring& eventP
   std::vector<HANDLE> children;
   for (int child = 0; child < count; ++child) {
     const std::wstring value = std::to_wstring(child) + L"|" + eventName;
-    const testhost::ScopedEnvironmentVariable mark(markVariable, value.c_str());
+    const testhost::TScopedEnvironmentVariable mark(markVariable, value.c_str());
     std::wstring command = L"\"" + std::wstring(exe) + L"\" --gtest_filter=-*";
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;

@@ -16,7 +16,7 @@ const std::regex kStamp(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3})");
 }
 
 TEST(DiagnosticLog, ThreeLineFormsWithTimestampIdsAndTags) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   WriteLog(L"plain line");
   WriteDependencyLog(L"dependency line");
   WriteAssetLog(L"asset line");
@@ -38,7 +38,7 @@ TEST(DiagnosticLog, ThreeLineFormsWithTimestampIdsAndTags) {
 }
 
 TEST(DiagnosticLog, TimestampIsTheLocalTime) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   SYSTEMTIME before;
   GetLocalTime(&before);
   WriteLog(L"x");
@@ -53,7 +53,7 @@ TEST(DiagnosticLog, TimestampIsTheLocalTime) {
 }
 
 TEST(DiagnosticLog, TextIsWrittenUnchangedAsUtf8) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   WriteLog(L"");
   WriteLog(L"first\r\nsecond");
   WriteLog(L"\u0416\u00e9\u20ac\U0001F600");
@@ -68,7 +68,7 @@ TEST(DiagnosticLog, TextIsWrittenUnchangedAsUtf8) {
 // Short lines are built in place and long ones on the heap: either way the bytes are the
 // text's UTF-8, whatever the mix of one- and three-byte characters at the boundary.
 TEST(DiagnosticLog, LongAndShortTextsAreWrittenWhole) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   const std::wstring euros128(128, L'\u20ac'), euros129(129, L'\u20ac'), ascii(100000, L'a');
   std::string utf8Euros128, utf8Euros129;
   for (int i = 0; i < 128; ++i) utf8Euros128 += "\xE2\x82\xAC";
@@ -90,10 +90,10 @@ TEST(DiagnosticLog, LongAndShortTextsAreWrittenWhole) {
 }
 
 TEST(DiagnosticLog, LocalAppDataWithOrWithoutTrailingBackslashAndMissingFolders) {
-  const ScopedTempDir base(L"log");
-  const std::wstring deep = base.path() + L"a\\b";  // neither a nor b exists yet
+  const TScopedTempDir base(L"log");
+  const std::wstring deep = base.Path() + L"a\\b";  // neither a nor b exists yet
   {
-    ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", nullptr);
+    TScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", nullptr);
     for (const std::wstring& value : {deep, deep + L"\\"}) {
       localAppData.Set(value.c_str());
       WriteLog(L"line");
@@ -108,20 +108,20 @@ TEST(DiagnosticLog, LocalAppDataWithOrWithoutTrailingBackslashAndMissingFolders)
 }
 
 TEST(DiagnosticLog, AnUnwritableFolderDropsTheLineSilently) {
-  const ScopedTempDir base(L"logfile");
+  const TScopedTempDir base(L"logfile");
   // A file where the folder should be: the folder cannot be created.
-  ASSERT_TRUE(WriteFileBytes(base.path() + L"tamrelDesk", "not a folder"));
+  ASSERT_TRUE(WriteFileBytes(base.Path() + L"tamrelDesk", "not a folder"));
   {
-    const ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", base.path().c_str());
+    const TScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", base.Path().c_str());
     WriteLog(L"lost");
     WriteDependencyLog(L"lost");
     WriteAssetLog(L"lost");
   }
-  EXPECT_EQ(ReadFileBytes(base.path() + L"tamrelDesk"), "not a folder");
+  EXPECT_EQ(ReadFileBytes(base.Path() + L"tamrelDesk"), "not a folder");
 }
 
 TEST(DiagnosticLog, EveryWriterAppendsWhileAnotherHandleHoldsTheFile) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   WriteLog(L"create");
   // Another writer (another process, say) holds the file open for appending.
   HANDLE other = CreateFileW(appData.LogPath().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -141,7 +141,7 @@ TEST(DiagnosticLog, EveryWriterAppendsWhileAnotherHandleHoldsTheFile) {
 }
 
 TEST(DiagnosticLog, ConcurrentWritersLoseNoLineAndInterleaveWholeLines) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   const int perThread = 150;
   auto writer = [&](int kind) {
     for (int i = 0; i < perThread; ++i) {
@@ -197,7 +197,7 @@ struct TRecordOpens {
 // write at the handle's own offset (over another writer's line), and Windows refuses the
 // shared file to a writer asking for more than it needs.
 TEST(DiagnosticLog, EveryLineIsOneWriteThroughAnAppendOnlyHandle) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   WriteLog(L"zero");
   {
     TRecordOpens record;
@@ -245,7 +245,7 @@ const bool kIsLogChild = [] {
 }  // namespace
 
 TEST(DiagnosticLog, FourProcessesWritingAtOnceLoseNoLineAndTearNone) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   ASSERT_NO_FATAL_FAILURE(supporttest::RunChildrenTogether(L"TAMREL_LOG_CHILD", L"tamrelLogStart", kChildren));
 
   const auto lines = appData.LogLines();
@@ -306,13 +306,13 @@ struct TCountFileSystemCalls {
 // Several thousand characters of folders below a file: the log folder can never be made, and
 // trying walks every level of the path. That is paid once for the value, not on every line.
 TEST(DiagnosticLog, AFolderThatCannotBeMadeIsRememberedForThatValue) {
-  const ScopedTempDir base(L"logdeep");
-  ASSERT_TRUE(WriteFileBytes(base.path() + L"blocker", "a file, not a folder"));
-  std::wstring hopeless = base.path() + L"blocker";
+  const TScopedTempDir base(L"logdeep");
+  ASSERT_TRUE(WriteFileBytes(base.Path() + L"blocker", "a file, not a folder"));
+  std::wstring hopeless = base.Path() + L"blocker";
   while (hopeless.size() < 5000) hopeless += L"\\level";
-  ScopedLocalAppData good;
+  TScopedLocalAppData good;
   {
-    const ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", hopeless.c_str());
+    const TScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", hopeless.c_str());
     TCountFileSystemCalls count;
     ASSERT_NE(RealAttributes, nullptr);
     ASSERT_NE(RealCreateDirectory, nullptr);
@@ -326,11 +326,11 @@ TEST(DiagnosticLog, AFolderThatCannotBeMadeIsRememberedForThatValue) {
     }
     EXPECT_LE(FileSystemCalls, 60);  // at most one per line, never a walk of the path
   }
-  EXPECT_EQ(ReadFileBytes(base.path() + L"blocker"), "a file, not a folder");
+  EXPECT_EQ(ReadFileBytes(base.Path() + L"blocker"), "a file, not a folder");
   // Another value is not affected, and the remembered one stays cheap afterwards.
   WriteLog(L"kept");
   {
-    const ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", hopeless.c_str());
+    const TScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", hopeless.c_str());
     TCountFileSystemCalls count;
     WriteLog(L"lost");
     EXPECT_LE(FileSystemCalls, 1);
@@ -345,9 +345,9 @@ TEST(DiagnosticLog, AFolderThatCannotBeMadeIsRememberedForThatValue) {
 // The open is the folder test: a line into an existing folder costs the open alone, and a
 // folder removed between two lines is made again by the next one.
 TEST(DiagnosticLog, TheOpenTestsTheFolderAndAMissingFolderIsMadeAgain) {
-  const ScopedTempDir base(L"logopen");
-  const ScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", base.path().c_str());
-  const std::wstring folder = base.path() + L"tamrelDesk";
+  const TScopedTempDir base(L"logopen");
+  const TScopedEnvironmentVariable localAppData(L"LOCALAPPDATA", base.Path().c_str());
+  const std::wstring folder = base.Path() + L"tamrelDesk";
   WriteLog(L"first");
   {
     TCountFileSystemCalls count;
@@ -364,7 +364,7 @@ TEST(DiagnosticLog, TheOpenTestsTheFolderAndAMissingFolderIsMadeAgain) {
 }
 
 TEST(ComApartmentCheck, NamesTheApartmentTypeOfTheCallingThread) {
-  ScopedLocalAppData appData;
+  TScopedLocalAppData appData;
   std::vector<std::string> lines;
   auto logFrom = [&](DWORD init) {
     std::thread t([&] {

@@ -36,19 +36,19 @@ void MakeTree(const std::wstring& dir) {
 }  // namespace
 
 TEST(DirectoryWalk, FilesByNameComeBeforeEachSubfolderInTurn) {
-  ScopedTempDir dir(L"walk");
-  MakeTree(dir.path());
+  TScopedTempDir dir(L"walk");
+  MakeTree(dir.Path());
   const auto all = Options(TWalkOrder::WoFilesByName, TUnidentifiedLinks::UlSkip);
-  EXPECT_EQ(Walked(dir.path(), all), (std::vector<std::wstring>{L"A.txt", L"b.txt", L"z", L"Alpha\\e.txt",
+  EXPECT_EQ(Walked(dir.Path(), all), (std::vector<std::wstring>{L"A.txt", L"b.txt", L"z", L"Alpha\\e.txt",
                                                                 L"sub\\c.txt", L"sub\\deeper\\d.txt"}));
   const auto own = Options(TWalkOrder::WoFilesByName, TUnidentifiedLinks::UlSkip, false);
-  EXPECT_EQ(Walked(dir.path(), own), (std::vector<std::wstring>{L"A.txt", L"b.txt", L"z"}));
+  EXPECT_EQ(Walked(dir.Path(), own), (std::vector<std::wstring>{L"A.txt", L"b.txt", L"z"}));
 }
 
 TEST(DirectoryWalk, AsFoundWalksEverySubfolderWhereItStands) {
-  ScopedTempDir dir(L"walk");
-  MakeTree(dir.path());
-  auto walked = Walked(dir.path(), Options(TWalkOrder::WoAsFound, TUnidentifiedLinks::UlWalk));
+  TScopedTempDir dir(L"walk");
+  MakeTree(dir.Path());
+  auto walked = Walked(dir.Path(), Options(TWalkOrder::WoAsFound, TUnidentifiedLinks::UlWalk));
   // Whatever the listing order, a subfolder's files come together, right after each other.
   const auto at = [&](const wchar_t* name) { return std::find(walked.begin(), walked.end(), name) - walked.begin(); };
   EXPECT_EQ(at(L"sub\\deeper\\d.txt") - at(L"sub\\c.txt"), 1) << "sub's own file, then its subfolder's";
@@ -58,18 +58,18 @@ TEST(DirectoryWalk, AsFoundWalksEverySubfolderWhereItStands) {
 }
 
 TEST(DirectoryWalk, ALinkCycleIsWalkedOnceAndADanglingLinkAddsNothing) {
-  ScopedTempDir dir(L"walk");
-  MakeTree(dir.path());
-  if (!MakeDirectoryLink(dir.path() + L"sub\\back", dir.path()))
+  TScopedTempDir dir(L"walk");
+  MakeTree(dir.Path());
+  if (!MakeDirectoryLink(dir.Path() + L"sub\\back", dir.Path()))
     GTEST_SKIP() << "this system cannot make directory links";
   for (const auto order : {TWalkOrder::WoAsFound, TWalkOrder::WoFilesByName})
-    EXPECT_EQ(Walked(dir.path(), Options(order, TUnidentifiedLinks::UlWalk)).size(), 6u);
+    EXPECT_EQ(Walked(dir.Path(), Options(order, TUnidentifiedLinks::UlWalk)).size(), 6u);
 
   // A link whose target is gone cannot be identified: walked (and empty) or skipped, never a failure.
-  ASSERT_TRUE(CreateDirectoryW((dir.path() + L"gone").c_str(), nullptr));
-  RemoveDirectoryLink(dir.path() + L"sub\\back");
-  if (!MakeDirectoryLink(dir.path() + L"dangling", dir.path() + L"gone")) GTEST_SKIP();
-  ASSERT_TRUE(RemoveDirectoryW((dir.path() + L"gone").c_str()));
-  EXPECT_EQ(Walked(dir.path(), Options(TWalkOrder::WoFilesByName, TUnidentifiedLinks::UlSkip)).size(), 6u);
-  EXPECT_EQ(Walked(dir.path(), Options(TWalkOrder::WoAsFound, TUnidentifiedLinks::UlWalk)).size(), 6u);
+  ASSERT_TRUE(CreateDirectoryW((dir.Path() + L"gone").c_str(), nullptr));
+  RemoveDirectoryLink(dir.Path() + L"sub\\back");
+  if (!MakeDirectoryLink(dir.Path() + L"dangling", dir.Path() + L"gone")) GTEST_SKIP();
+  ASSERT_TRUE(RemoveDirectoryW((dir.Path() + L"gone").c_str()));
+  EXPECT_EQ(Walked(dir.Path(), Options(TWalkOrder::WoFilesByName, TUnidentifiedLinks::UlSkip)).size(), 6u);
+  EXPECT_EQ(Walked(dir.Path(), Options(TWalkOrder::WoAsFound, TUnidentifiedLinks::UlWalk)).size(), 6u);
 }

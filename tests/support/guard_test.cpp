@@ -78,7 +78,7 @@ TEST(Guard, GuardedBodiesGiveTheirResultOrTheFallbackAndReportOnce) {
 // At an edge with a name, a caught failure is not swallowed without a word: one log line names
 // the edge and the failure; a body that ends normally writes nothing.
 TEST(Guard, ANamedEdgeLogsWhatItCatches) {
-  testhost::ScopedLocalAppData appData;
+  testhost::TScopedLocalAppData appData;
   GuardedCall(L"nbMessage", [] {});
   GuardedCall(L"nbMessage", [] { Fail(L"Rectangle \"A\" was not found."); });
   GuardedCall(L"the NavigationStarting event", [] { throw std::bad_alloc(); });

@@ -48,8 +48,8 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 }  // namespace
 
 TEST(LogRollOver, TwoProcessesRollTheLogOverOnceKeepingOnePreviousFileAndEveryLine) {
-  ScopedLocalAppData appData;
-  const std::wstring folder = appData.dir() + L"tamrelDesk\\";
+  TScopedLocalAppData appData;
+  const std::wstring folder = appData.Dir() + L"tamrelDesk\\";
   ASSERT_TRUE(ForceDirectories(folder));
   // A previous file from an earlier roll-over, and a log 100 KB short of the size.
   ASSERT_TRUE(WriteFileBytes(folder + L"tamrelDesk.1.log", "an older previous file\r\n"));

@@ -52,8 +52,8 @@ TEST(UniqueResource, FailedFindAndFileHandlesAreFalse) {
 }
 
 TEST(UniqueResource, AFileIsClosedWhenItsHolderGoes) {
-  const testhost::ScopedTempDir temp(L"holder");
-  const std::wstring& dir = temp.path();
+  const testhost::TScopedTempDir temp(L"holder");
+  const std::wstring& dir = temp.Path();
   const std::wstring path = dir + L"held.txt";
   ASSERT_TRUE(testhost::WriteFileBytes(path, "x"));
   {

@@ -60,8 +60,8 @@ class EdgeBrowserReentrancy : public ::testing::Test {
     static const bool kLoaded = TryLoadWebView2Loader(testhost::EngineDirectory() + L"WebView2Loader.dll");
     ASSERT_TRUE(kLoaded);
     engine::Reset();
-    FAppData.reset(new testhost::ScopedLocalAppData());
-    FRect.reset(new testhost::RectangleWindow(300, 200));
+    FAppData.reset(new testhost::TScopedLocalAppData());
+    FRect.reset(new testhost::TRectangleWindow(300, 200));
   }
   void TearDown() override {
     if (FBrowser) Destroy(FBrowser);
@@ -86,8 +86,8 @@ class EdgeBrowserReentrancy : public ::testing::Test {
 
   int CreateReady() {
     NewBrowser();
-    FBrowser->SetParentWindow(FRect->hwnd());
-    FBrowser->UserDataFolder = FAppData->dir() + L"ud";
+    FBrowser->SetParentWindow(FRect->Hwnd());
+    FBrowser->UserDataFolder = FAppData->Dir() + L"ud";
     FBrowser->InitScript.SetText(L"window.x=1;");
     FEvents.Created = E_PENDING;
     FBrowser->CreateWebView();
@@ -107,8 +107,8 @@ class EdgeBrowserReentrancy : public ::testing::Test {
   TEdgeBrowser* FBrowser = nullptr;
   std::vector<void*> FStorage;  // freed only at the end of the test
   int FDestroyed = 0;
-  std::unique_ptr<testhost::ScopedLocalAppData> FAppData;
-  std::unique_ptr<testhost::RectangleWindow> FRect;
+  std::unique_ptr<testhost::TScopedLocalAppData> FAppData;
+  std::unique_ptr<testhost::TRectangleWindow> FRect;
 };
 
 const char* StateName(TBrowserControlState state) {
@@ -159,8 +159,8 @@ TEST_F(TEdgeBrowserState, ReadinessFollowsTheCreationThenTheDocumentScript) {
     if (c.FailStep >= 0) engine::FailStep(static_cast<EngineStep>(c.FailStep), E_FAIL);
     NewBrowser();
     EXPECT_EQ(StateLine(*FBrowser), "None");
-    FBrowser->SetParentWindow(FRect->hwnd());
-    FBrowser->UserDataFolder = FAppData->dir() + L"ud";
+    FBrowser->SetParentWindow(FRect->Hwnd());
+    FBrowser->UserDataFolder = FAppData->Dir() + L"ud";
     FBrowser->InitScript.SetText(L"window.x=1;");
     std::vector<std::string> seen;
     FEvents.Observe = [&](const std::string& name) { seen.push_back(name + " " + StateLine(*FBrowser)); };
@@ -177,7 +177,7 @@ TEST_F(TEdgeBrowserState, ReadinessFollowsTheCreationThenTheDocumentScript) {
 }
 
 TEST_F(EdgeBrowserReentrancy, EventsMayDestroyTheirBrowserDuringAnEventOrCompletion) {
-  EngineClient& e = engine::Client();
+  TEngineClient& e = engine::Client();
   const TEventCase cases[] = {
       {"NavigationStarting", [&](TEdgeBrowser&, int wv) { e.FireNavigationStarting(wv, L"https://x.example/"); }},
       {"NavigationCompleted", [&](TEdgeBrowser&, int wv) { e.FireNavigationCompleted(wv, true); }},
@@ -206,8 +206,8 @@ TEST_F(EdgeBrowserReentrancy, EventsMayDestroyTheirBrowserDuringAnEventOrComplet
 
 TEST_F(EdgeBrowserReentrancy, CreationCompletedMayDestroyItsBrowser) {
   NewBrowser();
-  FBrowser->SetParentWindow(FRect->hwnd());
-  FBrowser->UserDataFolder = FAppData->dir() + L"ud";
+  FBrowser->SetParentWindow(FRect->Hwnd());
+  FBrowser->UserDataFolder = FAppData->Dir() + L"ud";
   FBrowser->InitScript.SetText(L"window.x=1;");
   FEvents.KillOn = "CreateWebViewCompleted";
   FBrowser->CreateWebView();
@@ -224,7 +224,7 @@ TEST_F(EdgeBrowserReentrancy, CreationCompletedMayDestroyItsBrowser) {
 TEST_F(EdgeBrowserReentrancy, CreationFailureMayDestroyItsBrowserInsideCreateWebView) {
   engine::FailStep(ENGINE_STEP_CREATE_ENVIRONMENT_CALL, E_ACCESSDENIED);
   NewBrowser();
-  FBrowser->SetParentWindow(FRect->hwnd());
+  FBrowser->SetParentWindow(FRect->Hwnd());
   FEvents.KillOn = "CreateWebViewCompleted";
   TEdgeBrowser* self = FBrowser;
   self->CreateWebView();  // the events ran inside and freed the browser

@@ -28,40 +28,40 @@ constexpr int32_t kNavigate = 2, kExecuteJS = 4, kBridge = 6, kPostMessage = 7, 
 constexpr int32_t kHostFunction = 36, kHostReturn = 37;
 
 double NowUs() {
-  static const double perUs = [] {
+  static const double kPerUs = [] {
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
     return static_cast<double>(f.QuadPart) / 1e6;
   }();
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / perUs;
+  return static_cast<double>(t.QuadPart) / kPerUs;
 }
 
-struct Stats {
-  double median = 0, p95 = 0;
+struct TStats {
+  double Median = 0, P95 = 0;
 };
 
-Stats Of(std::vector<double> us) {
-  Stats s;
+TStats Of(std::vector<double> us) {
+  TStats s;
   if (us.empty()) return s;
   std::sort(us.begin(), us.end());
-  s.median = us[us.size() / 2];
-  s.p95 = us[std::min(us.size() - 1, us.size() * 95 / 100)];
+  s.Median = us[us.size() / 2];
+  s.P95 = us[std::min(us.size() - 1, us.size() * 95 / 100)];
   return s;
 }
 
-int g_missed = 0;
+int GMissed = 0;
 
 // One row: what was measured against its floor, the ratio of the medians and the goal.
 void Row(const char* what, const std::vector<double>& a, const char* floorName, const std::vector<double>& b,
          double goal, const char* goalText) {
-  const Stats sa = Of(a), sb = Of(b);
-  const double ratio = sb.median > 0 ? sa.median / sb.median : 0;
+  const TStats sa = Of(a), sb = Of(b);
+  const double ratio = sb.Median > 0 ? sa.Median / sb.Median : 0;
   const bool met = ratio <= goal;
-  if (!met) ++g_missed;
-  std::printf("%-50s n=%-6zu median %9.2f us  p95 %9.2f us\n", what, a.size(), sa.median, sa.p95);
-  std::printf("  vs %-46s n=%-6zu median %9.2f us  p95 %9.2f us\n", floorName, b.size(), sb.median, sb.p95);
+  if (!met) ++GMissed;
+  std::printf("%-50s n=%-6zu median %9.2f us  p95 %9.2f us\n", what, a.size(), sa.Median, sa.P95);
+  std::printf("  vs %-46s n=%-6zu median %9.2f us  p95 %9.2f us\n", floorName, b.size(), sb.Median, sb.P95);
   std::printf("  ratio %.2fx   goal %s   %s\n", ratio, goalText, met ? "met" : "NOT MET");
   std::fflush(stdout);
 }
@@ -84,7 +84,7 @@ std::vector<std::vector<double>> Interleaved(int reps, const std::vector<std::fu
 }
 
 // Dispatches until the engine double has delivered everything it posted.
-void Deliver(EngineClient& engine) {
+void Deliver(TEngineClient& engine) {
   MSG msg;
   while (engine.PendingDeliveries() > 0) {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -111,7 +111,7 @@ void PumpWhile(const std::function<bool()>& waiting) {
 
 // A completion handler that keeps what it is handed.
 template <class Interface, class Result>
-class Completion final : public Interface {
+class TCompletion final : public Interface {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, Interface::Iid())) {
@@ -122,56 +122,57 @@ class Completion final : public Interface {
     *out = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the stack of its caller
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++FRefs; }
+  ULONG STDMETHODCALLTYPE Release() override { return --FRefs; }  // lives on the stack of its caller
   HRESULT STDMETHODCALLTYPE Invoke(HRESULT hr, Result result) override {
-    done = true;
-    status = hr;
+    Done = true;
+    Status = hr;
     Keep(result);
     return S_OK;
   }
-  bool done = false;
-  HRESULT status = E_PENDING;
-  Result value{};
+  bool Done = false;
+  HRESULT Status = E_PENDING;
+  Result Value{};
 
  private:
   template <class T>
   void Keep(T* p) {
-    value = p;
+    Value = p;
     if (p) p->AddRef();
   }
   void Keep(LPCWSTR) {}
-  ULONG refs_ = 1;
+  ULONG FRefs = 1;
 };
 
-using EnvironmentDone =
-    Completion<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, ICoreWebView2Environment*>;
-using ControllerDone = Completion<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, ICoreWebView2Controller*>;
-using ScriptDone = Completion<ICoreWebView2ExecuteScriptCompletedHandler, LPCWSTR>;
+using TEnvironmentDone =
+    TCompletion<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, ICoreWebView2Environment*>;
+using TControllerDone =
+    TCompletion<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, ICoreWebView2Controller*>;
+using TScriptDone = TCompletion<ICoreWebView2ExecuteScriptCompletedHandler, LPCWSTR>;
 
-struct DirectEngine {
-  ICoreWebView2Environment* environment = nullptr;
-  ICoreWebView2Controller* controller = nullptr;
-  ICoreWebView2* webview = nullptr;
+struct TDirectEngine {
+  ICoreWebView2Environment* Environment = nullptr;
+  ICoreWebView2Controller* Controller = nullptr;
+  ICoreWebView2* Webview = nullptr;
 };
 
-bool StartDirect(EngineClient& engine, HWND parent, DirectEngine& direct) {
-  using Create = HRESULT(STDMETHODCALLTYPE*)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
-                                             ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
-  auto create = reinterpret_cast<Create>(
-      reinterpret_cast<void*>(GetProcAddress(engine.module(), "CreateCoreWebView2EnvironmentWithOptions")));
+bool StartDirect(TEngineClient& engine, HWND parent, TDirectEngine& direct) {
+  using TCreate = HRESULT(STDMETHODCALLTYPE*)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
+                                              ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+  auto create = reinterpret_cast<TCreate>(
+      reinterpret_cast<void*>(GetProcAddress(engine.Module(), "CreateCoreWebView2EnvironmentWithOptions")));
   if (!create) return false;
-  EnvironmentDone environment;
+  TEnvironmentDone environment;
   if (FAILED(create(nullptr, nullptr, nullptr, &environment))) return false;
-  PumpWhile([&] { return !environment.done; });
-  if (!environment.value) return false;
-  direct.environment = environment.value;
-  ControllerDone controller;
-  if (FAILED(direct.environment->CreateCoreWebView2Controller(parent, &controller))) return false;
-  PumpWhile([&] { return !controller.done; });
-  if (!controller.value) return false;
-  direct.controller = controller.value;
-  return SUCCEEDED(direct.controller->get_CoreWebView2(&direct.webview)) && direct.webview;
+  PumpWhile([&] { return !environment.Done; });
+  if (!environment.Value) return false;
+  direct.Environment = environment.Value;
+  TControllerDone controller;
+  if (FAILED(direct.Environment->CreateCoreWebView2Controller(parent, &controller))) return false;
+  PumpWhile([&] { return !controller.Done; });
+  if (!controller.Value) return false;
+  direct.Controller = controller.Value;
+  return SUCCEEDED(direct.Controller->get_CoreWebView2(&direct.Webview)) && direct.Webview;
 }
 
 // ---- the rows ---------------------------------------------------------------------------------------
@@ -213,20 +214,20 @@ void FailingActionRow(TToolHost& host) {
       "<= 1.3x");
 }
 
-void BridgeRows(TToolHost& host, EngineClient& engine, int bridged, int plain) {
+void BridgeRows(TToolHost& host, TEngineClient& engine, int bridged, int plain) {
   const struct {
-    const char* name;
-    size_t length;
-    int reps;
-    double goal;
-    const char* goalText;
+    const char* Name;
+    size_t Length;
+    int Reps;
+    double Goal;
+    const char* GoalText;
   } sizes[] = {{"10 B", 10, 10000, 0, "none (set for 64 KB and 1 MB)"},
                {"1 KB", 1024, 10000, 0, "none (set for 64 KB and 1 MB)"},
                {"64 KB", 65536, 1000, 1.2, "<= 1.2x"},
                {"1 MB", 1u << 20, 200, 1.2, "<= 1.2x"}};
   for (const auto& s : sizes) {
-    const std::wstring message(s.length, L'm');
-    auto us = Interleaved(s.reps,
+    const std::wstring message(s.Length, L'm');
+    auto us = Interleaved(s.Reps,
                           {[&] {
                              engine.PostWebMessage(bridged, message);
                              Deliver(engine);
@@ -235,16 +236,16 @@ void BridgeRows(TToolHost& host, EngineClient& engine, int bridged, int plain) {
                              engine.PostWebMessage(plain, message);
                              Deliver(engine);
                            }},
-                          [&] { host.variables.clear(); });
-    const std::string what = std::string("bridge message ") + s.name + " (posted, delivered, variable set)";
-    if (s.goal > 0) {
-      Row(what.c_str(), us[0], "the same message, no bridge configured", us[1], s.goal, s.goalText);
+                          [&] { host.Variables.clear(); });
+    const std::string what = std::string("bridge message ") + s.Name + " (posted, delivered, variable set)";
+    if (s.Goal > 0) {
+      Row(what.c_str(), us[0], "the same message, no bridge configured", us[1], s.Goal, s.GoalText);
     } else {
-      const Stats a = Of(us[0]), b = Of(us[1]);
-      std::printf("%-50s n=%-6zu median %9.2f us  p95 %9.2f us\n", what.c_str(), us[0].size(), a.median, a.p95);
+      const TStats a = Of(us[0]), b = Of(us[1]);
+      std::printf("%-50s n=%-6zu median %9.2f us  p95 %9.2f us\n", what.c_str(), us[0].size(), a.Median, a.P95);
       std::printf("  vs %-46s n=%-6zu median %9.2f us  p95 %9.2f us\n", "the same message, no bridge configured",
-                  us[1].size(), b.median, b.p95);
-      std::printf("  ratio %.2fx   goal %s\n", b.median > 0 ? a.median / b.median : 0, s.goalText);
+                  us[1].size(), b.Median, b.P95);
+      std::printf("  ratio %.2fx   goal %s\n", b.Median > 0 ? a.Median / b.Median : 0, s.GoalText);
     }
   }
 }
@@ -254,7 +255,7 @@ void BridgeRows(TToolHost& host, EngineClient& engine, int bridged, int plain) {
 // into the page) against the engine's own page -> host -> page message round trip (a bridge
 // message whose script answers with zkTamrelPostMessage). Both go through the delivery queue
 // and one host script.
-void HostFunctionRow(TToolHost& host, EngineClient& engine, int calls, int echo) {
+void HostFunctionRow(TToolHost& host, TEngineClient& engine, int calls, int echo) {
   std::wstring token;
   for (const std::wstring& script : engine.ArgsOf(L"AddScriptToExecuteOnDocumentCreated", calls)) {
     const size_t at = script.find(L"__TAMREL_");
@@ -267,8 +268,8 @@ void HostFunctionRow(TToolHost& host, EngineClient& engine, int calls, int echo)
   host.Exec(kHostFunction, {"Calls", "ask", "Answer", ""});
   host.Exec(kBridge, {"Echo", "[Question]", "Reply"});
   bool answered = false;
-  host.onRunScript = [&](const std::string& script) {
-    if (script == "Answer") host.Exec(kHostReturn, {"Calls", host.variables["[HostCallId]"], "42", "json"});
+  host.OnRunScript = [&](const std::string& script) {
+    if (script == "Answer") host.Exec(kHostReturn, {"Calls", host.Variables["[HostCallId]"], "42", "json"});
     if (script == "Reply") host.Exec(kPostMessage, {"Echo", "42"});
     answered = true;
   };
@@ -283,7 +284,7 @@ void HostFunctionRow(TToolHost& host, EngineClient& engine, int calls, int echo)
                                   engine.PostWebMessage(echo, L"[1]");
                                   PumpWhile([&] { return !answered; });
                                 }});
-  host.onRunScript = nullptr;
+  host.OnRunScript = nullptr;
   Row("host function round trip (call, script, answer)", us[0], "page message, bridge script, PostMessage back", us[1],
       1.2, "<= 1.2x");
 }
@@ -308,53 +309,53 @@ void LookupRows(TToolHost& host, const std::vector<std::string>& names) {
 // call with id 0, which names no action. What the plug-in adds is what remains beyond it.
 constexpr int32_t kNoAction = 0;
 
-void HostCallLine(const Stats& c, size_t n) {
+void HostCallLine(const TStats& c, size_t n) {
   std::printf("  vs %-46s n=%-6zu median %9.2f us  p95 %9.2f us\n", "the host's own call (id 0, no action)", n,
-              c.median, c.p95);
+              c.Median, c.P95);
 }
 
-void NavigateRow(TToolHost& host, EngineClient& engine, const DirectEngine& direct) {
+void NavigateRow(TToolHost& host, TEngineClient& engine, const TDirectEngine& direct) {
   auto us = Interleaved(10000,
                         {[&] {
                            host.Exec(kNavigate, {"Bench", "https://bench.example/"});
                          },
-                         [&] { direct.webview->Navigate(L"https://bench.example/"); },
+                         [&] { direct.Webview->Navigate(L"https://bench.example/"); },
                          [&] {
                            host.Exec(kNoAction, {"Bench", "https://bench.example/"});
                          }},
                         [&] {
                           Deliver(engine);
-                          host.variables.clear();
+                          host.Variables.clear();
                         });
-  const Stats a = Of(us[0]), b = Of(us[1]), c = Of(us[2]);
-  const double added = a.median - b.median - c.median;
+  const TStats a = Of(us[0]), b = Of(us[1]), c = Of(us[2]);
+  const double added = a.Median - b.Median - c.Median;
   std::printf("%-50s n=%-6zu median %9.2f us  p95 %9.2f us\n", "action 2 (Navigate) through the plug-in", us[0].size(),
-              a.median, a.p95);
+              a.Median, a.P95);
   std::printf("  vs %-46s n=%-6zu median %9.2f us  p95 %9.2f us\n", "the engine's Navigate called directly",
-              us[1].size(), b.median, b.p95);
+              us[1].size(), b.Median, b.P95);
   HostCallLine(c, us[2].size());
   const bool met = added < 1.0;
-  if (!met) ++g_missed;
+  if (!met) ++GMissed;
   std::printf(
       "  ratio %.2fx; beyond the engine and the host's call the plug-in adds %.2f us   goal: adds < 1 us (no "
       "log line)   %s\n",
-      b.median > 0 ? a.median / b.median : 0, added, met ? "met" : "NOT MET");
+      b.Median > 0 ? a.Median / b.Median : 0, added, met ? "met" : "NOT MET");
   std::fflush(stdout);
 }
 
-void ScriptRow(TToolHost& host, EngineClient& engine, const DirectEngine& direct) {
+void ScriptRow(TToolHost& host, TEngineClient& engine, const TDirectEngine& direct) {
   // The variable exists, as a publication's does; it is emptied between rounds (not timed) and
   // the script's result ("null" from the engine) fills it.
-  std::string& result = host.variables["[r]"];
+  std::string& result = host.Variables["[r]"];
   auto us = Interleaved(10000,
                         {[&] {
                            host.Exec(kExecuteJS, {"Bench", "1+1", "[r]"});
                            PumpWhile([&] { return result.empty(); });
                          },
                          [&] {
-                           ScriptDone done;
-                           direct.webview->ExecuteScript(L"1+1", &done);
-                           PumpWhile([&] { return !done.done; });
+                           TScriptDone done;
+                           direct.Webview->ExecuteScript(L"1+1", &done);
+                           PumpWhile([&] { return !done.Done; });
                          },
                          [&] {
                            host.Exec(kNoAction, {"Bench", "1+1", "[r]"});
@@ -363,17 +364,17 @@ void ScriptRow(TToolHost& host, EngineClient& engine, const DirectEngine& direct
                           Deliver(engine);
                           result.clear();
                         });
-  const Stats a = Of(us[0]), b = Of(us[1]), c = Of(us[2]);
-  const double ratio = b.median > 0 ? (a.median - c.median) / b.median : 0;
+  const TStats a = Of(us[0]), b = Of(us[1]), c = Of(us[2]);
+  const double ratio = b.Median > 0 ? (a.Median - c.Median) / b.Median : 0;
   const bool met = ratio <= 1.1;
-  if (!met) ++g_missed;
+  if (!met) ++GMissed;
   std::printf("%-50s n=%-6zu median %9.2f us  p95 %9.2f us\n", "ExecuteJS end to end (result in the variable)",
-              us[0].size(), a.median, a.p95);
+              us[0].size(), a.Median, a.P95);
   std::printf("  vs %-46s n=%-6zu median %9.2f us  p95 %9.2f us\n", "the engine's ExecuteScript round trip",
-              us[1].size(), b.median, b.p95);
+              us[1].size(), b.Median, b.P95);
   HostCallLine(c, us[2].size());
   std::printf("  ratio %.2fx; without the host's call %.2fx   goal <= 1.1x   %s\n",
-              b.median > 0 ? a.median / b.median : 0, ratio, met ? "met" : "NOT MET");
+              b.Median > 0 ? a.Median / b.Median : 0, ratio, met ? "met" : "NOT MET");
   std::fflush(stdout);
 }
 
@@ -384,9 +385,9 @@ void RegisterRow(TToolHost& host) {
     host.Register();
     us.push_back(NowUs() - t);
   }
-  const Stats s = Of(us);
+  const TStats s = Of(us);
   std::printf("%-50s n=%-6zu median %9.2f us  p95 %9.2f us   goal: none set\n",
-              "nbRegisterPlugIn (every catalogue entry)", us.size(), s.median, s.p95);
+              "nbRegisterPlugIn (every catalogue entry)", us.size(), s.Median, s.P95);
 }
 
 void SizeRow() {
@@ -394,24 +395,24 @@ void SizeRow() {
   const std::wstring plugin = testhost::DefaultPluginPath();
   if (!GetFileAttributesExW(plugin.c_str(), GetFileExInfoStandard, &data)) {
     std::printf("release zkTamrelDesk.nbp: not found\n");
-    ++g_missed;
+    ++GMissed;
     return;
   }
   const unsigned long size = data.nFileSizeLow;
   const bool met = size < 600000;
-  if (!met) ++g_missed;
+  if (!met) ++GMissed;
   std::printf("%-50s %lu bytes   goal < 600,000 bytes   %s\n", "release zkTamrelDesk.nbp (stripped)", size,
               met ? "met" : "NOT MET");
 }
 
 // Number of the double's webview whose host window lies in this Rectangle.
-int WebViewIn(EngineClient& engine, HWND rectangle) {
+int WebViewIn(TEngineClient& engine, HWND rectangle) {
   for (int n = 1; n <= engine.WebViewCount(); ++n)
     if (GetParent(engine.ParentWindow(n)) == rectangle) return n;
   return 0;
 }
 
-bool Ready(TToolHost& host, EngineClient& engine, int webviews) {
+bool Ready(TToolHost& host, TEngineClient& engine, int webviews) {
   const double until = NowUs() + 60e6;
   PumpWhile([&] { return engine.WebViewCount() < webviews && NowUs() < until; });
   Deliver(engine);
@@ -422,9 +423,9 @@ bool Ready(TToolHost& host, EngineClient& engine, int webviews) {
 }  // namespace
 
 int wmain() {
-  testhost::ScopedLocalAppData appData;
-  EngineClient engine;
-  if (!engine.ok()) {
+  testhost::TScopedLocalAppData appData;
+  TEngineClient engine;
+  if (!engine.Ok()) {
     std::printf("engine double missing in %s\n", testhost::Utf8(testhost::EngineDirectory()).c_str());
     return 2;
   }
@@ -441,10 +442,10 @@ int wmain() {
   FailingActionRow(host);
 
   // Browsers: "Bench" for the actions, "Bridge" and "Plain" for messages, 100 more for lookups.
-  std::vector<std::unique_ptr<testhost::RectangleWindow>> windows;
+  std::vector<std::unique_ptr<testhost::TRectangleWindow>> windows;
   auto rectangle = [&](const std::string& name) {
-    windows.emplace_back(new testhost::RectangleWindow(200, 150));
-    host.rectangles[name] = windows.back()->hwnd();
+    windows.emplace_back(new testhost::TRectangleWindow(200, 150));
+    host.Rectangles[name] = windows.back()->Hwnd();
   };
   for (const char* name : {"Bench", "Bridge", "Plain", "Calls", "Echo"}) {
     rectangle(name);
@@ -455,7 +456,7 @@ int wmain() {
     return 2;
   }
   host.Exec(kBridge, {"Bridge", "[message]", ""});
-  const int bridged = WebViewIn(engine, host.rectangles["Bridge"]), plain = WebViewIn(engine, host.rectangles["Plain"]);
+  const int bridged = WebViewIn(engine, host.Rectangles["Bridge"]), plain = WebViewIn(engine, host.Rectangles["Plain"]);
   if (!bridged || !plain) {
     std::printf("the message browsers were not found\n");
     return 2;
@@ -465,21 +466,21 @@ int wmain() {
   BridgeRows(host, engine, bridged, plain);
 
   std::printf("-- page -> host -> page round trips\n");
-  HostFunctionRow(host, engine, WebViewIn(engine, host.rectangles["Calls"]),
-                  WebViewIn(engine, host.rectangles["Echo"]));
+  HostFunctionRow(host, engine, WebViewIn(engine, host.Rectangles["Calls"]),
+                  WebViewIn(engine, host.Rectangles["Echo"]));
 
   std::printf("-- the plug-in's actions against the engine called directly\n");
-  testhost::RectangleWindow directWindow(200, 150);
-  DirectEngine direct;
-  if (!StartDirect(engine, directWindow.hwnd(), direct)) {
+  testhost::TRectangleWindow directWindow(200, 150);
+  TDirectEngine direct;
+  if (!StartDirect(engine, directWindow.Hwnd(), direct)) {
     std::printf("the engine could not be started directly\n");
     return 2;
   }
   // The engine copies every document script into each navigation it starts: the direct
   // WebView carries the plug-in's page scripts too, so that both sides ask the engine for the same work.
   for (const std::wstring& script :
-       engine.ArgsOf(L"AddScriptToExecuteOnDocumentCreated", WebViewIn(engine, host.rectangles["Bench"])))
-    direct.webview->AddScriptToExecuteOnDocumentCreated(script.c_str(), nullptr);
+       engine.ArgsOf(L"AddScriptToExecuteOnDocumentCreated", WebViewIn(engine, host.Rectangles["Bench"])))
+    direct.Webview->AddScriptToExecuteOnDocumentCreated(script.c_str(), nullptr);
   Deliver(engine);
   NavigateRow(host, engine, direct);
   ScriptRow(host, engine, direct);
@@ -502,14 +503,14 @@ int wmain() {
 
   host.Message(2);
   Deliver(engine);
-  if (direct.webview) direct.webview->Release();
-  if (direct.controller) {
-    direct.controller->Close();
-    direct.controller->Release();
+  if (direct.Webview) direct.Webview->Release();
+  if (direct.Controller) {
+    direct.Controller->Close();
+    direct.Controller->Release();
   }
-  if (direct.environment) direct.environment->Release();
+  if (direct.Environment) direct.Environment->Release();
   Deliver(engine);
-  std::printf("%d goal(s) not met\n", g_missed);
+  std::printf("%d goal(s) not met\n", GMissed);
   std::fflush(stdout);
   TerminateProcess(GetCurrentProcess(), 0);
   return 0;

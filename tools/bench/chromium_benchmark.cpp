@@ -30,10 +30,10 @@ double Now() {
   return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-int g_failures = 0;
-int g_navigationsCompleted = 0;  // NavigationCompleted values of [WebEventName]
-int g_echoes = 0;                // values set in [echo]
-int g_answers = 0;               // of those, the page's host function answers ("pong")
+int GFailures = 0;
+int GNavigationsCompleted = 0;  // NavigationCompleted values of [WebEventName]
+int GEchoes = 0;                // values set in [echo]
+int GAnswers = 0;               // of those, the page's host function answers ("pong")
 
 // Dispatches messages until `done` holds (true) or `ms` milliseconds have passed (false).
 bool PumpUntil(const std::function<bool()>& done, DWORD ms) { return hostsim::PumpMessagesUntil(done, ms); }
@@ -50,7 +50,7 @@ void Report(const char* what, std::vector<double> ms) {
 bool Failed(const char* what) {
   std::printf("%-44s did not finish\n", what);
   std::fflush(stdout);
-  ++g_failures;
+  ++GFailures;
   return false;
 }
 
@@ -73,12 +73,12 @@ double Median(std::vector<double> ms) {
 // A file the plug-in writes through an action: the time from the call to "True" in its variable.
 bool PluginOutput(TToolHost& host, int32_t action, const std::vector<std::wstring>& params, const std::string& variable,
                   double& ms) {
-  host.variables.erase(variable);
+  host.Variables.erase(variable);
   const double t = Now();
   if (host.ExecW(action, params) != 1) return false;
   if (!PumpUntil([&] { return host.HasVar(variable); }, 30000)) return false;
   ms = Now() - t;
-  return host.variables[variable] == "True";
+  return host.Variables[variable] == "True";
 }
 
 }  // namespace
@@ -86,13 +86,13 @@ bool PluginOutput(TToolHost& host, int32_t action, const std::vector<std::wstrin
 // The plug-in's PDF and picture against the engine's own calls on the same page with the same
 // settings (WebView2's defaults; a PNG), taken in turns so that both see the same machine; the
 // ratio of the medians is what the plug-in adds.
-int MeasureOutputs(TToolHost& host, testhost::RectangleWindow& window, const std::wstring& folder, int) {
-  using EngineFile = HRESULT(__cdecl*)(HWND, const wchar_t*);
+int MeasureOutputs(TToolHost& host, testhost::TRectangleWindow& window, const std::wstring& folder, int) {
+  using TEngineFile = HRESULT(__cdecl*)(HWND, const wchar_t*);
   HMODULE engine = GetModuleHandleW(L"WebView2Loader.dll");
   auto enginePdf =
-      reinterpret_cast<EngineFile>(reinterpret_cast<void*>(GetProcAddress(engine, "ChromiumEngine_PrintPdf")));
+      reinterpret_cast<TEngineFile>(reinterpret_cast<void*>(GetProcAddress(engine, "ChromiumEngine_PrintPdf")));
   auto enginePng =
-      reinterpret_cast<EngineFile>(reinterpret_cast<void*>(GetProcAddress(engine, "ChromiumEngine_CapturePng")));
+      reinterpret_cast<TEngineFile>(reinterpret_cast<void*>(GetProcAddress(engine, "ChromiumEngine_CapturePng")));
   if (!enginePdf || !enginePng) return Failed("engine's own PDF and picture exports");
   const int32_t pdfAction = 26, pictureAction = 27;  // zkTamrelPrintToPDF, zkTamrelCapture
   const std::wstring pluginPdf = folder + L"plugin.pdf", directPdf = folder + L"direct.pdf";
@@ -104,13 +104,13 @@ int MeasureOutputs(TToolHost& host, testhost::RectangleWindow& window, const std
       return Failed("zkTamrelPrintToPDF");
     pdfPlugin.push_back(ms);
     double t = Now();
-    if (enginePdf(window.hwnd(), directPdf.c_str()) != S_OK) return Failed("engine's own PDF");
+    if (enginePdf(window.Hwnd(), directPdf.c_str()) != S_OK) return Failed("engine's own PDF");
     pdfDirect.push_back(Now() - t);
     if (!PluginOutput(host, pictureAction, {L"Bench", pluginPng, L"[benchPng]"}, "[benchPng]", ms))
       return Failed("zkTamrelCapture");
     pngPlugin.push_back(ms);
     t = Now();
-    if (enginePng(window.hwnd(), directPng.c_str()) != S_OK) return Failed("engine's own picture");
+    if (enginePng(window.Hwnd(), directPng.c_str()) != S_OK) return Failed("engine's own picture");
     pngDirect.push_back(Now() - t);
   }
   Report("PDF through zkTamrelPrintToPDF", pdfPlugin);
@@ -123,7 +123,7 @@ int MeasureOutputs(TToolHost& host, testhost::RectangleWindow& window, const std
   return 0;
 }
 
-int Measure(TToolHost& host, testhost::RectangleWindow& window, const std::wstring& folder) {
+int Measure(TToolHost& host, testhost::TRectangleWindow& window, const std::wstring& folder) {
   int n = 0;
   double t = Now();
   host.Exec(1, {"Keeper", ""});
@@ -151,7 +151,7 @@ int Measure(TToolHost& host, testhost::RectangleWindow& window, const std::wstri
   const std::wstring file = folder + L"page.html";
   testhost::WriteFileBytes(file, "<!doctype html><title>bench</title><body>bench</body>");
   std::vector<double> navigations;
-  auto completed = [] { return g_navigationsCompleted; };
+  auto completed = [] { return GNavigationsCompleted; };
   for (int i = 0; i < 50; ++i) {
     const int before = completed();
     t = Now();
@@ -167,10 +167,10 @@ int Measure(TToolHost& host, testhost::RectangleWindow& window, const std::wstri
          ++n);
   std::vector<double> messages;
   for (int i = 0; i < 300; ++i) {
-    const int before = g_echoes;
+    const int before = GEchoes;
     t = Now();
     host.Exec(7, {"Bench", "ping " + std::to_string(i)});
-    if (!PumpUntil([&] { return g_echoes > before; }, 30000)) return Failed("message");
+    if (!PumpUntil([&] { return GEchoes > before; }, 30000)) return Failed("message");
     messages.push_back(Now() - t);
   }
   Report("host -> page -> host message", messages);
@@ -178,8 +178,8 @@ int Measure(TToolHost& host, testhost::RectangleWindow& window, const std::wstri
   // The same message, on which the page calls a host function and posts its answer back: the
   // difference of the medians is the host function's round trip (page -> host script -> page).
   host.Exec(36, {"Bench", "ask", "Answer", ""});
-  host.onRunScript = [&](const std::string& script) {
-    if (script == "Answer") host.Exec(37, {"Bench", host.variables["[HostCallId]"], "\"pong\"", "json"});
+  host.OnRunScript = [&](const std::string& script) {
+    if (script == "Answer") host.Exec(37, {"Bench", host.Variables["[HostCallId]"], "\"pong\"", "json"});
   };
   Script(host, "Bench",
          "window.chrome.webview.addEventListener('message', e => { if (e.data === 'call') "
@@ -187,25 +187,25 @@ int Measure(TToolHost& host, testhost::RectangleWindow& window, const std::wstri
          ++n);
   std::vector<double> calls;
   for (int i = 0; i < 300; ++i) {
-    const int before = g_answers;
+    const int before = GAnswers;
     t = Now();
     host.Exec(7, {"Bench", "call"});
-    if (!PumpUntil([&] { return g_answers > before; }, 30000)) return Failed("host function");
+    if (!PumpUntil([&] { return GAnswers > before; }, 30000)) return Failed("host function");
     calls.push_back(Now() - t);
   }
-  host.onRunScript = nullptr;
+  host.OnRunScript = nullptr;
   Report("host -> page, host function, page -> host", calls);
   std::printf("%-44s %8.2f ms   (ExecuteJS %.2f ms, page message %.2f ms)\n",
               "host function round trip (median difference)", Median(calls) - Median(messages), Median(scripts),
               Median(messages));
 
-  using Capture = HRESULT(__cdecl*)(HWND, const wchar_t*);
-  auto capture = reinterpret_cast<Capture>(
+  using TCapture = HRESULT(__cdecl*)(HWND, const wchar_t*);
+  auto capture = reinterpret_cast<TCapture>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"WebView2Loader.dll"), "ChromiumEngine_CapturePng")));
   std::vector<double> pictures;
   for (int i = 0; capture && i < 20; ++i) {
     t = Now();
-    if (capture(window.hwnd(), (folder + L"page.png").c_str()) != S_OK) return Failed("picture");
+    if (capture(window.Hwnd(), (folder + L"page.png").c_str()) != S_OK) return Failed("picture");
     pictures.push_back(Now() - t);
   }
   Report("picture of a 640x400 page (PNG)", pictures);
@@ -214,17 +214,17 @@ int Measure(TToolHost& host, testhost::RectangleWindow& window, const std::wstri
 
 int wmain() {
   const std::wstring engine = testhost::ExeDirectory() + L"chromium-engine\\";
-  testhost::ScopedLocalAppData appData;
+  testhost::TScopedLocalAppData appData;
   TToolHost host(engine + L"zkTamrelDesk.nbp");  // finds the engine beside itself
-  host.onSet = [](const std::string& name, const std::string& value) {
-    if (name == "[WebEventName]" && value == "NavigationCompleted") ++g_navigationsCompleted;
-    if (name == "[echo]") ++g_echoes;
-    if (name == "[echo]" && value == "pong") ++g_answers;
+  host.OnSet = [](const std::string& name, const std::string& value) {
+    if (name == "[WebEventName]" && value == "NavigationCompleted") ++GNavigationsCompleted;
+    if (name == "[echo]") ++GEchoes;
+    if (name == "[echo]" && value == "pong") ++GAnswers;
   };
   host.Start();
-  testhost::RectangleWindow keeperWindow(640, 400), window(640, 400);
-  host.rectangles["Keeper"] = keeperWindow.hwnd();
-  host.rectangles["Bench"] = window.hwnd();
+  testhost::TRectangleWindow keeperWindow(640, 400), window(640, 400);
+  host.Rectangles["Keeper"] = keeperWindow.Hwnd();
+  host.Rectangles["Bench"] = window.Hwnd();
   const std::wstring folder = testhost::MakeTempDir(L"bench");
   Measure(host, window, folder);
   // Whatever happened, the browsers end with run-mode cleanup.
@@ -233,6 +233,6 @@ int wmain() {
   std::printf("%-44s %8.2f ms\n", "run-mode cleanup, browser ended", Now() - t);
   testhost::RemoveTree(folder);
   std::fflush(stdout);
-  TerminateProcess(GetCurrentProcess(), g_failures ? 1 : 0);
+  TerminateProcess(GetCurrentProcess(), GFailures ? 1 : 0);
   return 0;
 }

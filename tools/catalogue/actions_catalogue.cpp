@@ -47,8 +47,8 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-void ParameterLine(std::string& out, size_t index, const Parameter& p) {
-  out += "  parameter " + std::to_string(index + 1) + " " + std::to_string(p.type) + " " + TypeWord(p.type) + "\n";
+void ParameterLine(std::string& out, size_t index, const TParameter& p) {
+  out += "  parameter " + std::to_string(index + 1) + " " + std::to_string(p.Type) + " " + TypeWord(p.Type) + "\n";
 }
 
 void KeywordLine(std::string& out, const char* indent, const char* keyword, const std::string& text) {
@@ -67,32 +67,32 @@ std::string TypeWord(int32_t type) {
   }
 }
 
-std::string Format(const std::vector<Entry>& entries) {
+std::string Format(const std::vector<TEntry>& entries) {
   std::string out = kHeading;
-  for (const Entry& e : entries) {
+  for (const TEntry& e : entries) {
     out += "\n";
-    if (e.id == 0) {
-      KeywordLine(out, "", "group", e.name);
+    if (e.Id == 0) {
+      KeywordLine(out, "", "group", e.Name);
       continue;
     }
-    out += "action " + std::to_string(e.id) + " " + e.name + " " + std::to_string(e.count) + "\n";
-    KeywordLine(out, "  ", "hint", e.hint);
-    if (e.hasEditor) KeywordLine(out, "  ", "editor", e.editorTitle);
-    for (size_t i = 0; i < e.parameters.size(); ++i) {
-      const Parameter& p = e.parameters[i];
+    out += "action " + std::to_string(e.Id) + " " + e.Name + " " + std::to_string(e.Count) + "\n";
+    KeywordLine(out, "  ", "hint", e.Hint);
+    if (e.HasEditor) KeywordLine(out, "  ", "editor", e.EditorTitle);
+    for (size_t i = 0; i < e.Parameters.size(); ++i) {
+      const TParameter& p = e.Parameters[i];
       ParameterLine(out, i, p);
-      if (!p.hasField) continue;
-      out += "    field " + p.field.kind + " " + std::to_string(p.field.height) + " " + p.field.caption + "\n";
-      if (p.field.choices.empty()) continue;
+      if (!p.HasField) continue;
+      out += "    field " + p.Field.Kind + " " + std::to_string(p.Field.Height) + " " + p.Field.Caption + "\n";
+      if (p.Field.Choices.empty()) continue;
       out += "      choices";
-      for (const std::string& word : p.field.choices) out += " " + word;
+      for (const std::string& word : p.Field.Choices) out += " " + word;
       out += "\n";
     }
   }
   return out;
 }
 
-bool Parse(const std::string& text, std::vector<Entry>& entries, std::string& error) {
+bool Parse(const std::string& text, std::vector<TEntry>& entries, std::string& error) {
   entries.clear();
   std::istringstream in(text);
   int lineNumber = 0;
@@ -101,9 +101,9 @@ bool Parse(const std::string& text, std::vector<Entry>& entries, std::string& er
     return false;
   };
   const auto finished = [&]() {
-    if (entries.empty() || entries.back().id == 0) return true;
-    const Entry& e = entries.back();
-    return static_cast<size_t>(e.count) == e.parameters.size();
+    if (entries.empty() || entries.back().Id == 0) return true;
+    const TEntry& e = entries.back();
+    return static_cast<size_t>(e.Count) == e.Parameters.size();
   };
   for (std::string line; std::getline(in, line);) {
     ++lineNumber;
@@ -112,51 +112,51 @@ bool Parse(const std::string& text, std::vector<Entry>& entries, std::string& er
     if (line.empty() || line[0] == '#') continue;
     std::string rest;
     const std::string keyword = Split(line, rest);
-    Entry* action = entries.empty() || entries.back().id == 0 ? nullptr : &entries.back();
-    Parameter* parameter = action && !action->parameters.empty() ? &action->parameters.back() : nullptr;
+    TEntry* action = entries.empty() || entries.back().Id == 0 ? nullptr : &entries.back();
+    TParameter* parameter = action && !action->Parameters.empty() ? &action->Parameters.back() : nullptr;
     if (keyword == "group" || keyword == "action") {
       if (!finished()) return fail("the action before has fewer parameters than it says");
-      Entry e;
+      TEntry e;
       if (keyword == "group") {
-        e.name = rest;
+        e.Name = rest;
       } else {
         const std::vector<std::string> words = Words(rest);
-        if (words.size() != 3 || !Number(words[0], e.id) || e.id == 0 || !Number(words[2], e.count))
+        if (words.size() != 3 || !Number(words[0], e.Id) || e.Id == 0 || !Number(words[2], e.Count))
           return fail("an action line is \"action <id> <name> <parameters>\"");
-        e.name = words[1];
+        e.Name = words[1];
       }
       entries.push_back(e);
     } else if (!action) {
       return fail("\"" + keyword + "\" outside an action");
     } else if (keyword == "hint") {
-      action->hint = rest;
+      action->Hint = rest;
     } else if (keyword == "editor") {
-      action->hasEditor = true;
-      action->editorTitle = rest;
+      action->HasEditor = true;
+      action->EditorTitle = rest;
     } else if (keyword == "parameter") {
       const std::vector<std::string> words = Words(rest);
-      Parameter p;
+      TParameter p;
       int32_t index = 0;
-      if (words.size() != 3 || !Number(words[0], index) || !Number(words[1], p.type))
+      if (words.size() != 3 || !Number(words[0], index) || !Number(words[1], p.Type))
         return fail("a parameter line is \"parameter <n> <code> <type>\"");
-      if (static_cast<size_t>(index) != action->parameters.size() + 1) return fail("parameters are numbered from 1");
-      if (words[2] != TypeWord(p.type)) return fail("type " + words[1] + " is \"" + TypeWord(p.type) + "\"");
-      action->parameters.push_back(p);
+      if (static_cast<size_t>(index) != action->Parameters.size() + 1) return fail("parameters are numbered from 1");
+      if (words[2] != TypeWord(p.Type)) return fail("type " + words[1] + " is \"" + TypeWord(p.Type) + "\"");
+      action->Parameters.push_back(p);
     } else if (keyword == "field") {
       if (!parameter) return fail("a field belongs to a parameter");
       std::string afterKind, caption;
       const std::string kind = Split(rest, afterKind);
       const std::string height = Split(afterKind, caption);
-      Field& f = parameter->field;
+      TField& f = parameter->Field;
       if (std::find(std::begin(kFieldKinds), std::end(kFieldKinds), kind) == std::end(kFieldKinds) ||
-          !Number(height, f.height))
+          !Number(height, f.Height))
         return fail("a field line is \"field <object|text|memo|combo> <height> <caption>\"");
-      parameter->hasField = true;
-      f.kind = kind;
-      f.caption = caption;
+      parameter->HasField = true;
+      f.Kind = kind;
+      f.Caption = caption;
     } else if (keyword == "choices") {
-      if (!parameter || parameter->field.kind != "combo") return fail("choices belong to a combo field");
-      parameter->field.choices = Words(rest);
+      if (!parameter || parameter->Field.Kind != "combo") return fail("choices belong to a combo field");
+      parameter->Field.Choices = Words(rest);
     } else {
       return fail("unknown line \"" + keyword + "\"");
     }
@@ -166,16 +166,16 @@ bool Parse(const std::string& text, std::vector<Entry>& entries, std::string& er
   return true;
 }
 
-std::vector<std::string> RegistrationLines(const std::vector<Entry>& entries) {
+std::vector<std::string> RegistrationLines(const std::vector<TEntry>& entries) {
   std::string text;
-  for (const Entry& e : entries) {
-    if (e.id == 0) {
-      KeywordLine(text, "", "group", e.name);
+  for (const TEntry& e : entries) {
+    if (e.Id == 0) {
+      KeywordLine(text, "", "group", e.Name);
       continue;
     }
-    text += "action " + std::to_string(e.id) + " " + e.name + " " + std::to_string(e.count) + "\n";
-    KeywordLine(text, "  ", "hint", e.hint);
-    for (size_t i = 0; i < e.parameters.size(); ++i) ParameterLine(text, i, e.parameters[i]);
+    text += "action " + std::to_string(e.Id) + " " + e.Name + " " + std::to_string(e.Count) + "\n";
+    KeywordLine(text, "  ", "hint", e.Hint);
+    for (size_t i = 0; i < e.Parameters.size(); ++i) ParameterLine(text, i, e.Parameters[i]);
   }
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -221,8 +221,8 @@ std::string CheckedInPath() { return TAMREL_ACTIONS_CATALOGUE; }
 
 bool ReadCheckedInText(std::string& text, std::string& error) {
   // The tests run under Wine: the source tree's Unix path is turned into a Windows one.
-  using DosName = wchar_t*(CDECL*)(const char*);
-  const auto dosName = reinterpret_cast<DosName>(
+  using TDosName = wchar_t*(CDECL*)(const char*);
+  const auto dosName = reinterpret_cast<TDosName>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
   std::wstring path;
   if (wchar_t* name = dosName ? dosName(TAMREL_ACTIONS_CATALOGUE) : nullptr) {
@@ -243,7 +243,7 @@ bool ReadCheckedInText(std::string& text, std::string& error) {
   return true;
 }
 
-bool ReadCheckedIn(std::vector<Entry>& entries, std::string& error) {
+bool ReadCheckedIn(std::vector<TEntry>& entries, std::string& error) {
   std::string text;
   if (!ReadCheckedInText(text, error)) return false;
   if (Parse(text, entries, error)) return true;

@@ -21,27 +21,27 @@ const char* KindWord(TFieldKind kind) {
   }
 }
 
-catalogue::Entry EntryOf(const TActionRow& row) {
-  catalogue::Entry e;
-  e.id = row.Id;
-  e.name = row.Name;
+catalogue::TEntry EntryOf(const TActionRow& row) {
+  catalogue::TEntry e;
+  e.Id = row.Id;
+  e.Name = row.Name;
   if (row.Id == 0) return e;
-  e.hint = row.Hint;
-  e.count = row.Count;
-  e.hasEditor = row.EditorTitle != nullptr;
-  e.editorTitle = Utf8(row.EditorTitle);
+  e.Hint = row.Hint;
+  e.Count = row.Count;
+  e.HasEditor = row.EditorTitle != nullptr;
+  e.EditorTitle = Utf8(row.EditorTitle);
   for (size_t i = 0; i < row.Types.size(); ++i) {
-    catalogue::Parameter p;
-    p.type = row.Types[i];
+    catalogue::TParameter p;
+    p.Type = row.Types[i];
     if (i < row.Fields.size() && row.Fields[i].Caption) {
       const TFieldSpec& spec = row.Fields[i];
-      p.hasField = true;
-      p.field.kind = KindWord(spec.Kind);
-      p.field.height = spec.Height;
-      p.field.caption = Utf8(spec.Caption);
-      for (const wchar_t* word : spec.Options) p.field.choices.push_back(Utf8(word));
+      p.HasField = true;
+      p.Field.Kind = KindWord(spec.Kind);
+      p.Field.Height = spec.Height;
+      p.Field.Caption = Utf8(spec.Caption);
+      for (const wchar_t* word : spec.Options) p.Field.Choices.push_back(Utf8(word));
     }
-    e.parameters.push_back(p);
+    e.Parameters.push_back(p);
   }
   return e;
 }
@@ -50,11 +50,11 @@ catalogue::Entry EntryOf(const TActionRow& row) {
 int main() {
   // Lines end in a line feed alone: the file is checked in and read on Unix.
   _setmode(_fileno(stdout), _O_BINARY);
-  std::vector<catalogue::Entry> entries;
+  std::vector<catalogue::TEntry> entries;
   for (const TActionRow& row : ActionTable()) entries.push_back(EntryOf(row));
   const std::string text = catalogue::Format(entries);
   // What it writes must read back as the same entries.
-  std::vector<catalogue::Entry> back;
+  std::vector<catalogue::TEntry> back;
   std::string error;
   if (!catalogue::Parse(text, back, error) || catalogue::Format(back) != text) {
     std::fprintf(stderr, "tamrel_catalogue: the written text does not read back: %s\n", error.c_str());

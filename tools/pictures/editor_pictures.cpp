@@ -11,13 +11,13 @@
 
 namespace {
 
-struct Sample {
-  int id;
-  std::vector<const char*> params;
+struct TSample {
+  int Id;
+  std::vector<const char*> Params;
 };
 
 // Values an author might have entered, so that each picture shows a filled-in dialog.
-const std::vector<Sample> kSamples = {
+const std::vector<TSample> kSamples = {
     {1, {"Rectangle1", "https://example.com/"}},
     {2, {"Rectangle1", "https://example.com/docs/index.html"}},
     {3, {"Rectangle1", "<h1>Hello</h1>\r\n<p>Shown inside the Rectangle.</p>"}},
@@ -58,13 +58,13 @@ const std::vector<Sample> kSamples = {
     {38, {"Rectangle1", "fetch('data.json').then(r => r.json())", "[Data]", ""}},
 };
 
-struct Capture {
-  std::wstring file;
-  HWND dialog = nullptr;
-  int ticks = 0;
-  bool saved = false;
+struct TCapture {
+  std::wstring File;
+  HWND Dialog = nullptr;
+  int Ticks = 0;
+  bool Saved = false;
 };
-Capture* g_capture = nullptr;
+TCapture* GCapture = nullptr;
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
   wchar_t cls[64] = {}, text[256] = {};
@@ -118,19 +118,19 @@ bool CaptureWindow(HWND window, const std::wstring& file) {
 }
 
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-  Capture& c = *g_capture;
-  if (!c.dialog) {
-    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&c.dialog));
-    if (c.dialog)
-      RedrawWindow(c.dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  TCapture& c = *GCapture;
+  if (!c.Dialog) {
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&c.Dialog));
+    if (c.Dialog)
+      RedrawWindow(c.Dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return;
   }
   // A few ticks let the X server show what Wine painted.
-  if (++c.ticks < 10) return;
-  if (!c.saved) {
+  if (++c.Ticks < 10) return;
+  if (!c.Saved) {
     GdiFlush();
-    c.saved = CaptureWindow(c.dialog, c.file);
-    PostMessageW(c.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    c.Saved = CaptureWindow(c.Dialog, c.File);
+    PostMessageW(c.Dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   }
 }
 
@@ -143,25 +143,25 @@ int wmain(int argc, wchar_t** argv) {
   }
   std::wstring folder = argv[1];
   if (folder.back() != L'\\') folder += L'\\';
-  testhost::ScopedLocalAppData appData;
+  testhost::TScopedLocalAppData appData;
   toolhost::TToolHost host(testhost::DefaultPluginPath());
   host.Start();
   int failures = 0;
-  for (const Sample& sample : kSamples) {
+  for (const TSample& sample : kSamples) {
     std::vector<char*> params;
-    for (const char* p : sample.params) params.push_back(hostsim::NewHostString(p));
+    for (const char* p : sample.Params) params.push_back(hostsim::NewHostString(p));
     wchar_t name[32];
-    swprintf(name, 32, L"action-%02d.bmp", sample.id);
-    Capture capture;
-    capture.file = folder + name;
-    g_capture = &capture;
+    swprintf(name, 32, L"action-%02d.bmp", sample.Id);
+    TCapture capture;
+    capture.File = folder + name;
+    GCapture = &capture;
     const UINT_PTR timer = SetTimer(nullptr, 0, 30, Tick);
-    host.Edit(sample.id, params.data(), static_cast<int32_t>(params.size()) - 1);
+    host.Edit(sample.Id, params.data(), static_cast<int32_t>(params.size()) - 1);
     KillTimer(nullptr, timer);
-    g_capture = nullptr;
+    GCapture = nullptr;
     for (char*& p : params) hostsim::FreeHostString(p);
-    std::printf("action %2d: %s\n", sample.id, capture.saved ? "captured" : "FAILED");
-    if (!capture.saved) ++failures;
+    std::printf("action %2d: %s\n", sample.Id, capture.Saved ? "captured" : "FAILED");
+    if (!capture.Saved) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

@@ -14,40 +14,40 @@ constexpr uint8_t kVariableParameter = 6;
 // Parameter-type code of a parameter that names a Rectangle.
 constexpr uint8_t kRectangleParameter = 8;
 
-struct ActionInfo {
-  int32_t id = 0;
-  std::string name;
-  int32_t count = 0;
-  std::vector<uint8_t> types;
+struct TActionInfo {
+  int32_t Id = 0;
+  std::string Name;
+  int32_t Count = 0;
+  std::vector<uint8_t> Types;
 };
 
-enum class Builtin { None, SetVar, Delay, WaitFor, Screenshot, Expect, GoSub };
+enum class TBuiltin { None, SetVar, Delay, WaitFor, Screenshot, Expect, GoSub };
 
-struct BuiltinInfo {
-  Builtin kind;
-  const char* name;
-  int count;
-  const char* usage;
-  bool substituteFirst;  // SetVar and WaitFor name a variable in their first parameter
+struct TBuiltinInfo {
+  TBuiltin Kind;
+  const char* Name;
+  int Count;
+  const char* Usage;
+  bool SubstituteFirst;  // SetVar and WaitFor name a variable in their first parameter
 };
 
-const BuiltinInfo* FindBuiltin(const std::string& name);
+const TBuiltinInfo* FindBuiltin(const std::string& name);
 
-class Catalogue {
+class TCatalogue {
  public:
   // One add-action call; id 0 is a group header.
   void Add(int32_t id, const std::string& name, int32_t count, const std::vector<uint8_t>& types);
-  const ActionInfo* Find(const std::string& name) const;  // letter case ignored
-  int ActionCount() const { return static_cast<int>(actions_.size()); }
-  const ActionInfo& At(int index) const { return actions_[static_cast<size_t>(index)]; }  // registration order
-  int GroupCount() const { return groups_; }
+  const TActionInfo* Find(const std::string& name) const;  // letter case ignored
+  int ActionCount() const { return static_cast<int>(FActions.size()); }
+  const TActionInfo& At(int index) const { return FActions[static_cast<size_t>(index)]; }  // registration order
+  int GroupCount() const { return FGroups; }
 
  private:
-  std::vector<ActionInfo> actions_;
-  int groups_ = 0;
+  std::vector<TActionInfo> FActions;
+  int FGroups = 0;
 };
 
 // Empty when the step may run; otherwise what is wrong with it (without the line number).
-std::string CheckStep(const ScriptStep& step, const Catalogue& catalogue, const Publication& publication);
+std::string CheckStep(const TScriptStep& step, const TCatalogue& catalogue, const TPublication& publication);
 
 }  // namespace runner

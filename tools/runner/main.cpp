@@ -34,9 +34,9 @@ void Usage() {
 int wmain(int argc, wchar_t** argv) {
   // Lines end in a line feed alone: the transcript is read on Unix terminals and by tests.
   _setmode(_fileno(stdout), _O_BINARY);
-  runner::RunOptions options;
-  options.releaseFolder = L"dist\\zkTamrelDesk";
-  options.picturesFolder = L".";
+  runner::TRunOptions options;
+  options.ReleaseFolder = L"dist\\zkTamrelDesk";
+  options.PicturesFolder = L".";
   bool smoke = false;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
@@ -45,17 +45,17 @@ int wmain(int argc, wchar_t** argv) {
       return runner::kExitOk;
     }
     if ((arg == L"--release" || arg == L"--pictures") && i + 1 < argc) {
-      (arg == L"--release" ? options.releaseFolder : options.picturesFolder) = argv[++i];
+      (arg == L"--release" ? options.ReleaseFolder : options.PicturesFolder) = argv[++i];
     } else if (arg == L"--check") {
-      options.checkOnly = true;
+      options.CheckOnly = true;
     } else if (arg == L"--actions") {
-      options.listActions = true;
+      options.ListActions = true;
     } else if (arg == L"--smoke") {
       smoke = true;
     } else if (arg == L"--report-module") {
-      options.reportModule = true;
-    } else if (!arg.empty() && arg[0] != L'-' && options.publicationFile.empty()) {
-      options.publicationFile = arg;
+      options.ReportModule = true;
+    } else if (!arg.empty() && arg[0] != L'-' && options.PublicationFile.empty()) {
+      options.PublicationFile = arg;
     } else {
       Usage();
       return runner::kExitUsage;
@@ -64,10 +64,10 @@ int wmain(int argc, wchar_t** argv) {
   if (smoke) {
     // The smoke run prints as a console program does, in text mode; its file is the plug-in.
     _setmode(_fileno(stdout), _O_TEXT);
-    return runner::SmokeRun(options.publicationFile.empty() ? options.releaseFolder + L"\\zkTamrelDesk.nbp"
-                                                            : options.publicationFile);
+    return runner::SmokeRun(options.PublicationFile.empty() ? options.ReleaseFolder + L"\\zkTamrelDesk.nbp"
+                                                            : options.PublicationFile);
   }
-  if (options.publicationFile.empty() && !options.listActions) {
+  if (options.PublicationFile.empty() && !options.ListActions) {
     Usage();
     return runner::kExitUsage;
   }

@@ -2,8 +2,8 @@
 
 namespace runner {
 
-ImportReport ReadImportTable(HMODULE module) {
-  ImportReport report;
+TImportReport ReadImportTable(HMODULE module) {
+  TImportReport report;
   auto base = reinterpret_cast<const BYTE*>(module);
   auto dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   auto nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
@@ -30,14 +30,14 @@ ImportReport ReadImportTable(HMODULE module) {
       const std::string label = std::string(dll) + "!" + name;
       const FARPROC expected = source ? GetProcAddress(source, lookup) : nullptr;
       if (!expected) {
-        report.unknown.push_back(label);
+        report.Unknown.push_back(label);
         continue;
       }
-      ++report.slots;
+      ++report.Slots;
       const ULONG_PTR target = slots->u1.Function;
       if (reinterpret_cast<ULONG_PTR>(expected) == target) continue;
       const ULONG_PTR start = reinterpret_cast<ULONG_PTR>(base);
-      (target >= start && target < start + nt->OptionalHeader.SizeOfImage ? report.ownRedirects : report.changed)
+      (target >= start && target < start + nt->OptionalHeader.SizeOfImage ? report.OwnRedirects : report.Changed)
           .push_back(label);
     }
   }

@@ -8,15 +8,15 @@
 
 namespace runner {
 
-struct ImportReport {
-  int slots = 0;                          // import slots by name or ordinal that were compared
-  std::vector<std::string> changed;       // "KERNEL32.dll!GlobalAlloc" for each slot that points outside the plug-in
-  std::vector<std::string> ownRedirects;  // slots that point into the plug-in itself: its own doing
-  std::vector<std::string> unknown;       // imports whose module or function cannot be looked up here
+struct TImportReport {
+  int Slots = 0;                          // import slots by name or ordinal that were compared
+  std::vector<std::string> Changed;       // "KERNEL32.dll!GlobalAlloc" for each slot that points outside the plug-in
+  std::vector<std::string> OwnRedirects;  // slots that point into the plug-in itself: its own doing
+  std::vector<std::string> Unknown;       // imports whose module or function cannot be looked up here
 };
 
 // Compares every import slot of `module` with GetProcAddress of the imported function.
-ImportReport ReadImportTable(HMODULE module);
+TImportReport ReadImportTable(HMODULE module);
 
 // True when a module of this path is still loaded in the process.
 bool ModuleLoaded(const std::wstring& path);

@@ -13,30 +13,30 @@
 
 namespace runner {
 
-struct HostSide {
-  std::function<void(const std::string& path)> fileAdded;                              // UTF-8
-  std::function<void(const std::string& name, const std::string& value)> variableSet;  // UTF-8
-  std::function<void(const std::string& script)> runScript;                            // UTF-8
-  std::function<HWND(const std::string& name)> rectangle;  // code 7; null when there is none
+struct THostSide {
+  std::function<void(const std::string& path)> FileAdded;                              // UTF-8
+  std::function<void(const std::string& name, const std::string& value)> VariableSet;  // UTF-8
+  std::function<void(const std::string& script)> RunScript;                            // UTF-8
+  std::function<HWND(const std::string& name)> Rectangle;  // code 7; null when there is none
 };
 
-class PluginSession : private hostsim::THostCallbacks {
+class TPluginSession : private hostsim::THostCallbacks {
  public:
   // Throws std::runtime_error when the file cannot be loaded or lacks an entry point.
-  PluginSession(const std::wstring& pluginPath, HostSide host);
-  ~PluginSession() = default;
-  PluginSession(const PluginSession&) = delete;
-  PluginSession& operator=(const PluginSession&) = delete;
+  TPluginSession(const std::wstring& pluginPath, THostSide host);
+  ~TPluginSession() = default;
+  TPluginSession(const TPluginSession&) = delete;
+  TPluginSession& operator=(const TPluginSession&) = delete;
 
   // nbInitPlugIn, nbRegisterPlugIn, nbRegisterScriptProcessor, nbRegisterInterfaceAccess.
   void Start();
   int32_t Exec(int32_t id, const std::vector<std::string>& utf8Params);
   void EndRunMode();  // nbMessage 2
 
-  const Catalogue& catalogue() const { return catalogue_; }
-  const std::string& title() const { return title_; }
-  const std::string& author() const { return author_; }
-  HMODULE module() const { return plugin_.Module(); }
+  const TCatalogue& Catalogue() const { return FCatalogue; }
+  const std::string& Title() const { return FTitle; }
+  const std::string& Author() const { return FAuthor; }
+  HMODULE Module() const { return FPlugin.Module(); }
 
  private:
   void AddAction(int32_t id, const char* name, const char* hint, const uint8_t* types, int32_t highIndex,
@@ -46,10 +46,10 @@ class PluginSession : private hostsim::THostCallbacks {
   void RunScript(const char* script) override;
   bool InterfaceAccess(int32_t code, char** buffer) override;
 
-  HostSide side_;
-  Catalogue catalogue_;
-  std::string title_, author_;
-  hostsim::TPluginHost plugin_;  // last: its callbacks reach the members above
+  THostSide FSide;
+  TCatalogue FCatalogue;
+  std::string FTitle, FAuthor;
+  hostsim::TPluginHost FPlugin;  // last: its callbacks reach the members above
 };
 
 }  // namespace runner

@@ -35,47 +35,47 @@ bool ReadInt(const std::string& text, int& value) {
   return true;
 }
 
-bool ParseHeader(const ParsedLine& line, int number, Publication& pub, std::string& error) {
-  const std::string word = UpperAscii(line.name);
+bool ParseHeader(const TParsedLine& line, int number, TPublication& pub, std::string& error) {
+  const std::string word = UpperAscii(line.Name);
   if (word == "WINDOW") {
-    if (line.params.size() != 3) {
+    if (line.Params.size() != 3) {
       error = At(number, "Window takes 3 parameters: title, width, height");
       return false;
     }
     int w = 0, h = 0;
-    if (!ReadInt(line.params[1], w) || !ReadInt(line.params[2], h) || w <= 0 || h <= 0) {
+    if (!ReadInt(line.Params[1], w) || !ReadInt(line.Params[2], h) || w <= 0 || h <= 0) {
       error = At(number, "Window width and height must be whole numbers above 0");
       return false;
     }
-    pub.title = line.params[0];
-    pub.width = w;
-    pub.height = h;
+    pub.Title = line.Params[0];
+    pub.Width = w;
+    pub.Height = h;
     return true;
   }
   if (word == "RECTANGLE") {
-    if (line.params.size() != 5) {
+    if (line.Params.size() != 5) {
       error = At(number, "Rectangle takes 5 parameters: name, left, top, width, height");
       return false;
     }
-    RectangleSpec r;
-    r.name = line.params[0];
-    if (r.name.find_first_not_of(" \t") == std::string::npos) {
+    TRectangleSpec r;
+    r.Name = line.Params[0];
+    if (r.Name.find_first_not_of(" \t") == std::string::npos) {
       error = At(number, "a Rectangle needs a name");
       return false;
     }
-    if (!ReadInt(line.params[1], r.left) || !ReadInt(line.params[2], r.top) || !ReadInt(line.params[3], r.width) ||
-        !ReadInt(line.params[4], r.height) || r.width <= 0 || r.height <= 0) {
+    if (!ReadInt(line.Params[1], r.Left) || !ReadInt(line.Params[2], r.Top) || !ReadInt(line.Params[3], r.Width) ||
+        !ReadInt(line.Params[4], r.Height) || r.Width <= 0 || r.Height <= 0) {
       error = At(number, "Rectangle position and size must be whole numbers, width and height above 0");
       return false;
     }
-    if (FindRectangle(pub, r.name)) {
-      error = At(number, "Rectangle \"" + r.name + "\" is defined twice");
+    if (FindRectangle(pub, r.Name)) {
+      error = At(number, "Rectangle \"" + r.Name + "\" is defined twice");
       return false;
     }
-    pub.rectangles.push_back(r);
+    pub.Rectangles.push_back(r);
     return true;
   }
-  error = At(number, "only Window and Rectangle lines may come before the first label (\"" + line.name +
+  error = At(number, "only Window and Rectangle lines may come before the first label (\"" + line.Name +
                          "\" is an action: put it below :Startup)");
   return false;
 }
@@ -87,64 +87,64 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
-const RectangleSpec* FindRectangle(const Publication& publication, const std::string& name) {
-  for (const auto& r : publication.rectangles)
-    if (UpperAscii(r.name) == UpperAscii(name)) return &r;
+const TRectangleSpec* FindRectangle(const TPublication& publication, const std::string& name) {
+  for (const auto& r : publication.Rectangles)
+    if (UpperAscii(r.Name) == UpperAscii(name)) return &r;
   return nullptr;
 }
 
-bool ParsePublication(const std::string& input, Publication& pub, std::string& error) {
+bool ParsePublication(const std::string& input, TPublication& pub, std::string& error) {
   std::string text = input;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-  pub = Publication();
+  pub = TPublication();
   const auto lines = SplitLines(text);
   std::string label;  // empty while in the header
   for (size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const ParsedLine line = ParseLine(lines[i]);
-    switch (line.kind) {
-      case LineKind::Blank:
-      case LineKind::Comment: break;
-      case LineKind::Error: error = At(number, "syntax error: " + line.error); return false;
-      case LineKind::Label:
-        label = UpperAscii(line.name);
-        if (pub.scripts.count(label)) {
-          error = At(number, "the label :" + line.name + " is used twice");
+    const TParsedLine line = ParseLine(lines[i]);
+    switch (line.Kind) {
+      case TLineKind::Blank:
+      case TLineKind::Comment: break;
+      case TLineKind::Error: error = At(number, "syntax error: " + line.Error); return false;
+      case TLineKind::Label:
+        label = UpperAscii(line.Name);
+        if (pub.Scripts.count(label)) {
+          error = At(number, "the label :" + line.Name + " is used twice");
           return false;
         }
-        pub.scripts[label];
+        pub.Scripts[label];
         break;
-      case LineKind::Action:
+      case TLineKind::Action:
         if (label.empty()) {
           if (!ParseHeader(line, number, pub, error)) return false;
         } else {
-          pub.scripts[label].push_back(ScriptStep{number, line.name, line.params});
+          pub.Scripts[label].push_back(TScriptStep{number, line.Name, line.Params});
         }
         break;
     }
   }
-  if (!pub.scripts.count("STARTUP")) {
+  if (!pub.Scripts.count("STARTUP")) {
     error = "the publication has no :Startup label, so there is nothing to run";
     return false;
   }
   return true;
 }
 
-bool ParseScriptText(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
+bool ParseScriptText(const std::string& text, std::vector<TScriptStep>& steps, std::string& error) {
   steps.clear();
   const auto lines = SplitLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const ParsedLine line = ParseLine(lines[i]);
-    if (line.kind == LineKind::Error) {
-      error = At(number, "syntax error: " + line.error);
+    const TParsedLine line = ParseLine(lines[i]);
+    if (line.Kind == TLineKind::Error) {
+      error = At(number, "syntax error: " + line.Error);
       return false;
     }
-    if (line.kind == LineKind::Label) {
+    if (line.Kind == TLineKind::Label) {
       error = At(number, "a label cannot stand in an action script handed over at run time");
       return false;
     }
-    if (line.kind == LineKind::Action) steps.push_back(ScriptStep{number, line.name, line.params});
+    if (line.Kind == TLineKind::Action) steps.push_back(TScriptStep{number, line.Name, line.Params});
   }
   return true;
 }

@@ -17,31 +17,31 @@
 
 namespace runner {
 
-struct RectangleSpec {
-  std::string name;
-  int left = 0, top = 0, width = 0, height = 0;
+struct TRectangleSpec {
+  std::string Name;
+  int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
-struct ScriptStep {
-  int line = 0;  // line number in its file or script text, from 1
-  std::string name;
-  std::vector<std::string> params;
+struct TScriptStep {
+  int Line = 0;  // line number in its file or script text, from 1
+  std::string Name;
+  std::vector<std::string> Params;
 };
 
-struct Publication {
-  std::string title = "Publication";
-  int width = 800, height = 600;
-  std::vector<RectangleSpec> rectangles;
-  std::map<std::string, std::vector<ScriptStep>> scripts;  // by label, upper case ("STARTUP")
+struct TPublication {
+  std::string Title = "Publication";
+  int Width = 800, Height = 600;
+  std::vector<TRectangleSpec> Rectangles;
+  std::map<std::string, std::vector<TScriptStep>> Scripts;  // by label, upper case ("STARTUP")
 };
 
 // False with a message "line N: ..." when the text is not a publication.
-bool ParsePublication(const std::string& text, Publication& publication, std::string& error);
+bool ParsePublication(const std::string& text, TPublication& publication, std::string& error);
 
 // Lines of an action script that the plug-in hands over (no labels, no header lines).
-bool ParseScriptText(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+bool ParseScriptText(const std::string& text, std::vector<TScriptStep>& steps, std::string& error);
 
 std::string UpperAscii(std::string text);
-const RectangleSpec* FindRectangle(const Publication& publication, const std::string& name);
+const TRectangleSpec* FindRectangle(const TPublication& publication, const std::string& name);
 
 }  // namespace runner

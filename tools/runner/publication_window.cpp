@@ -23,29 +23,29 @@ void RegisterClasses() {
 }
 }  // namespace
 
-PublicationWindow::PublicationWindow(const Publication& publication) : publication_(publication) {
+TPublicationWindow::TPublicationWindow(const TPublication& publication) : FPublication(publication) {
   RegisterClasses();
-  RECT frame{0, 0, publication.width, publication.height};
+  RECT frame{0, 0, publication.Width, publication.Height};
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
   AdjustWindowRect(&frame, style, FALSE);
-  window_ = CreateWindowExW(0, kWindowClass, WideFromUtf8(publication.title).c_str(), style, CW_USEDEFAULT,
+  FWindow = CreateWindowExW(0, kWindowClass, WideFromUtf8(publication.Title).c_str(), style, CW_USEDEFAULT,
                             CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
-  if (!window_) return;
-  for (const auto& r : publication.rectangles)
-    rectangles_.push_back(CreateWindowExW(0, kRectangleClass, WideFromUtf8(r.name).c_str(),
-                                          WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r.left, r.top, r.width, r.height,
-                                          window_, nullptr, GetModuleHandleW(nullptr), nullptr));
-  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  if (!FWindow) return;
+  for (const auto& r : publication.Rectangles)
+    FRectangles.push_back(CreateWindowExW(0, kRectangleClass, WideFromUtf8(r.Name).c_str(),
+                                          WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r.Left, r.Top, r.Width, r.Height,
+                                          FWindow, nullptr, GetModuleHandleW(nullptr), nullptr));
+  ShowWindow(FWindow, SW_SHOWNOACTIVATE);
 }
 
-PublicationWindow::~PublicationWindow() {
-  if (window_) DestroyWindow(window_);  // destroys the Rectangles with it
+TPublicationWindow::~TPublicationWindow() {
+  if (FWindow) DestroyWindow(FWindow);  // destroys the Rectangles with it
 }
 
-HWND PublicationWindow::Rectangle(const std::string& name) const {
-  for (size_t i = 0; i < publication_.rectangles.size(); ++i)
-    if (UpperAscii(publication_.rectangles[i].name) == UpperAscii(name)) return rectangles_[i];
+HWND TPublicationWindow::Rectangle(const std::string& name) const {
+  for (size_t i = 0; i < FPublication.Rectangles.size(); ++i)
+    if (UpperAscii(FPublication.Rectangles[i].Name) == UpperAscii(name)) return FRectangles[i];
   return nullptr;
 }
 

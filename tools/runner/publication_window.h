@@ -7,21 +7,21 @@
 
 namespace runner {
 
-class PublicationWindow {
+class TPublicationWindow {
  public:
-  explicit PublicationWindow(const Publication& publication);
-  ~PublicationWindow();
-  PublicationWindow(const PublicationWindow&) = delete;
-  PublicationWindow& operator=(const PublicationWindow&) = delete;
+  explicit TPublicationWindow(const TPublication& publication);
+  ~TPublicationWindow();
+  TPublicationWindow(const TPublicationWindow&) = delete;
+  TPublicationWindow& operator=(const TPublicationWindow&) = delete;
 
-  bool ok() const { return window_ != nullptr; }
-  HWND window() const { return window_; }
+  bool Ok() const { return FWindow != nullptr; }
+  HWND Window() const { return FWindow; }
   HWND Rectangle(const std::string& name) const;  // letter case ignored; null when unknown
 
  private:
-  const Publication& publication_;
-  HWND window_ = nullptr;
-  std::vector<HWND> rectangles_;  // in the order of publication_.rectangles
+  const TPublication& FPublication;
+  HWND FWindow = nullptr;
+  std::vector<HWND> FRectangles;  // in the order of publication_.rectangles
 };
 
 }  // namespace runner

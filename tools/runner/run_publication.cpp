@@ -49,26 +49,26 @@ bool IsFile(const std::wstring& path) {
 }
 
 // Every line of every script, checked against the plug-in's actions before anything runs.
-int CheckScripts(const Publication& publication, const Catalogue& catalogue, TTranscript& transcript) {
+int CheckScripts(const TPublication& publication, const TCatalogue& catalogue, TTranscript& transcript) {
   int problems = 0, lines = 0;
-  for (const auto& script : publication.scripts)
+  for (const auto& script : publication.Scripts)
     for (const auto& step : script.second) {
       ++lines;
       const std::string problem = CheckStep(step, catalogue, publication);
       if (problem.empty()) continue;
-      transcript.Error("line " + std::to_string(step.line) + ": " + problem);
+      transcript.Error("line " + std::to_string(step.Line) + ": " + problem);
       ++problems;
     }
   if (problems == 0)
     transcript.Line("checked " + std::to_string(lines) + " script line(s) in " +
-                    std::to_string(publication.scripts.size()) +
+                    std::to_string(publication.Scripts.size()) +
                     " script(s): every action is known and has its "
                     "parameters");
   return problems;
 }
 
-std::wstring PluginIn(const RunOptions& options, TTranscript& transcript, int& exitCode) {
-  const std::wstring release = WithBackslash(FullPath(options.releaseFolder));
+std::wstring PluginIn(const TRunOptions& options, TTranscript& transcript, int& exitCode) {
+  const std::wstring release = WithBackslash(FullPath(options.ReleaseFolder));
   if (!IsFolder(release)) {
     transcript.Error("release folder not found: " + Utf8FromWide(release) +
                      " (bash scripts/build.sh makes dist/zkTamrelDesk/; --release names another folder)");
@@ -91,43 +91,43 @@ std::string Joined(const std::vector<std::string>& items) {
 }
 
 void ReportImports(HMODULE module, TTranscript& transcript) {
-  const ImportReport report = ReadImportTable(module);
-  std::string line = "plug-in import table: " + std::to_string(report.slots) + " slot(s) compared, ";
-  line += report.changed.empty() ? std::string("none changed by the host")
-                                 : std::to_string(report.changed.size()) + " changed: " + Joined(report.changed);
-  if (!report.ownRedirects.empty()) line += "; redirected by the plug-in itself: " + Joined(report.ownRedirects);
-  if (!report.unknown.empty()) line += "; not looked up: " + Joined(report.unknown);
+  const TImportReport report = ReadImportTable(module);
+  std::string line = "plug-in import table: " + std::to_string(report.Slots) + " slot(s) compared, ";
+  line += report.Changed.empty() ? std::string("none changed by the host")
+                                 : std::to_string(report.Changed.size()) + " changed: " + Joined(report.Changed);
+  if (!report.OwnRedirects.empty()) line += "; redirected by the plug-in itself: " + Joined(report.OwnRedirects);
+  if (!report.Unknown.empty()) line += "; not looked up: " + Joined(report.Unknown);
   transcript.Line(line);
 }
 
 // The catalogue as an author needs it: each action with the number of its parameters.
-int ListActions(const RunOptions& options, TTranscript& transcript) {
+int ListActions(const TRunOptions& options, TTranscript& transcript) {
   int exitCode = kExitOk;
   const std::wstring plugin = PluginIn(options, transcript, exitCode);
   if (plugin.empty()) return exitCode;
-  std::unique_ptr<PluginSession> session;
+  std::unique_ptr<TPluginSession> session;
   try {
-    session.reset(new PluginSession(plugin, HostSide()));
+    session.reset(new TPluginSession(plugin, THostSide()));
   } catch (const std::exception& e) {
     transcript.Error("the plug-in " + Utf8FromWide(plugin) + " could not be loaded: " + e.what());
     return kExitPluginMissing;
   }
   session->Start();
-  for (int i = 0; i < session->catalogue().ActionCount(); ++i) {
-    const ActionInfo& a = session->catalogue().At(i);
-    transcript.Line(a.name + " " + std::to_string(a.count));
+  for (int i = 0; i < session->Catalogue().ActionCount(); ++i) {
+    const TActionInfo& a = session->Catalogue().At(i);
+    transcript.Line(a.Name + " " + std::to_string(a.Count));
   }
   return kExitOk;
 }
 
-int Run(const RunOptions& options, TTranscript& transcript) {
-  if (options.listActions) return ListActions(options, transcript);
-  const std::wstring file = FullPath(options.publicationFile);
+int Run(const TRunOptions& options, TTranscript& transcript) {
+  if (options.ListActions) return ListActions(options, transcript);
+  const std::wstring file = FullPath(options.PublicationFile);
   if (!IsFile(file)) {
     transcript.Error("publication file not found: " + Utf8FromWide(file));
     return kExitPublicationError;
   }
-  Publication publication;
+  TPublication publication;
   std::string error;
   if (!ParsePublication(ReadWholeFile(file), publication, error)) {
     transcript.Error(Utf8FromWide(file) + ": " + error);
@@ -139,67 +139,67 @@ int Run(const RunOptions& options, TTranscript& transcript) {
   const std::wstring release = FolderOf(plugin);
   transcript.Line("publication " + Utf8FromWide(file));
 
-  Variables variables;
-  std::unique_ptr<PublicationWindow> window;
-  ScriptExecutor* executor = nullptr;
-  HostSide side;
-  side.fileAdded = [&](const std::string& path) { transcript.Line("publication file registered: " + path); };
-  side.variableSet = [&](const std::string& name, const std::string& value) {
+  TVariables variables;
+  std::unique_ptr<TPublicationWindow> window;
+  TScriptExecutor* executor = nullptr;
+  THostSide side;
+  side.FileAdded = [&](const std::string& path) { transcript.Line("publication file registered: " + path); };
+  side.VariableSet = [&](const std::string& name, const std::string& value) {
     transcript.Line(name + " = " + TTranscript::Show(value));
     variables.Set(name, value);
   };
-  side.runScript = [&](const std::string& script) {
+  side.RunScript = [&](const std::string& script) {
     if (executor) executor->RunHandedScript(script);
   };
-  side.rectangle = [&](const std::string& name) -> HWND { return window ? window->Rectangle(name) : nullptr; };
+  side.Rectangle = [&](const std::string& name) -> HWND { return window ? window->Rectangle(name) : nullptr; };
 
-  std::unique_ptr<PluginSession> session;
+  std::unique_ptr<TPluginSession> session;
   try {
-    session.reset(new PluginSession(plugin, side));
+    session.reset(new TPluginSession(plugin, side));
   } catch (const std::exception& e) {
     transcript.Error("the plug-in " + Utf8FromWide(plugin) + " could not be loaded: " + e.what());
     return kExitPluginMissing;
   }
   session->Start();
-  transcript.Line("plug-in " + session->title() + " (" + session->author() +
-                  "): " + std::to_string(session->catalogue().ActionCount()) + " actions in " +
-                  std::to_string(session->catalogue().GroupCount()) + " groups");
-  if (CheckScripts(publication, session->catalogue(), transcript) > 0) return kExitPublicationError;
-  if (options.checkOnly) return kExitOk;
+  transcript.Line("plug-in " + session->Title() + " (" + session->Author() +
+                  "): " + std::to_string(session->Catalogue().ActionCount()) + " actions in " +
+                  std::to_string(session->Catalogue().GroupCount()) + " groups");
+  if (CheckScripts(publication, session->Catalogue(), transcript) > 0) return kExitPublicationError;
+  if (options.CheckOnly) return kExitOk;
 
-  window.reset(new PublicationWindow(publication));
-  if (!window->ok()) {
+  window.reset(new TPublicationWindow(publication));
+  if (!window->Ok()) {
     transcript.Error("the publication window could not be created");
     return kExitRunFailed;
   }
-  for (const auto& r : publication.rectangles)
-    transcript.Line("Rectangle \"" + r.name + "\" at " + std::to_string(r.left) + "," + std::to_string(r.top) + ", " +
-                    std::to_string(r.width) + "x" + std::to_string(r.height));
+  for (const auto& r : publication.Rectangles)
+    transcript.Line("Rectangle \"" + r.Name + "\" at " + std::to_string(r.Left) + "," + std::to_string(r.Top) + ", " +
+                    std::to_string(r.Width) + "x" + std::to_string(r.Height));
   variables.Set("PubDir", Utf8FromWide(FolderOf(file)));
   variables.Set("PlugInDir", Utf8FromWide(release));
 
-  ScriptExecutor run(publication, *window, *session, variables, transcript,
-                     WithBackslash(FullPath(options.picturesFolder)));
+  TScriptExecutor run(publication, *window, *session, variables, transcript,
+                      WithBackslash(FullPath(options.PicturesFolder)));
   executor = &run;
   transcript.Line(":Startup");
   transcript.Enter();
-  run.RunSteps(publication.scripts.at("STARTUP"), "line");
+  run.RunSteps(publication.Scripts.at("STARTUP"), "line");
   transcript.Leave();
   transcript.Line("end of run mode (message 2)");
   session->EndRunMode();
-  if (options.reportModule) ReportImports(session->module(), transcript);
+  if (options.ReportModule) ReportImports(session->Module(), transcript);
   executor = nullptr;
   session.reset();
-  if (options.reportModule)
+  if (options.ReportModule)
     transcript.Line(std::string("plug-in after FreeLibrary: ") +
                     (ModuleLoaded(plugin) ? "still loaded (pinned)" : "unloaded"));
   window.reset();
-  if (run.failed()) {
-    transcript.Line("run failed after " + std::to_string(run.linesRun()) + " line(s)");
-    return run.exitCode();
+  if (run.Failed()) {
+    transcript.Line("run failed after " + std::to_string(run.LinesRun()) + " line(s)");
+    return run.ExitCode();
   }
-  transcript.Line("run complete: " + std::to_string(run.linesRun()) + " line(s) ran, " +
-                  std::to_string(run.expectationsHeld()) + " Expect line(s) held");
+  transcript.Line("run complete: " + std::to_string(run.LinesRun()) + " line(s) ran, " +
+                  std::to_string(run.ExpectationsHeld()) + " Expect line(s) held");
   return kExitOk;
 }
 }  // namespace
@@ -225,12 +225,12 @@ bool MatchesExpected(const std::string& actual, const std::string& expected) {
   return e == expected.size();
 }
 
-Difference FirstDifference(const std::string& actual, const std::string& expected) {
+TDifference FirstDifference(const std::string& actual, const std::string& expected) {
   // The same walk as MatchesExpected, keeping the furthest point it reached.
-  Difference best;
+  TDifference best;
   size_t a = 0, e = 0, star = std::string::npos, mark = 0;
   const auto reached = [&] {
-    if (a > best.actual || (a == best.actual && e > best.expected)) best = {a, e};
+    if (a > best.Actual || (a == best.Actual && e > best.Expected)) best = {a, e};
   };
   while (a < actual.size()) {
     if (e < expected.size() && expected[e] == '*') {
@@ -251,7 +251,7 @@ Difference FirstDifference(const std::string& actual, const std::string& expecte
   return best;
 }
 
-int RunPublication(const RunOptions& options) {
+int RunPublication(const TRunOptions& options) {
   TTranscript transcript;
   try {
     return Run(options, transcript);

@@ -19,14 +19,14 @@ std::string ShowLine(const std::string& name, const std::vector<std::string>& pa
 
 // Both texts whole when they are short; else where they first differ, with both around it.
 std::string ExpectFailure(const std::string& actual, const std::string& expected) {
-  const Difference at = FirstDifference(actual, expected);
-  std::string where = "they first differ at byte " + std::to_string(at.actual);
-  if (at.expected != at.actual) where += " (byte " + std::to_string(at.expected) + " of the expected text)";
+  const TDifference at = FirstDifference(actual, expected);
+  std::string where = "they first differ at byte " + std::to_string(at.Actual);
+  if (at.Expected != at.Actual) where += " (byte " + std::to_string(at.Expected) + " of the expected text)";
   if (TTranscript::ShownWhole(actual) && TTranscript::ShownWhole(expected))
     return ": it is " + TTranscript::Show(actual) + ", expected " + TTranscript::Show(expected) + "; " + where;
-  return ": " + where + ": it is " + TTranscript::ShowAround(actual, at.actual) + " (" + std::to_string(actual.size()) +
-         " bytes), expected " + TTranscript::ShowAround(expected, at.expected) + " (" + std::to_string(expected.size()) +
-         " bytes)";
+  return ": " + where + ": it is " + TTranscript::ShowAround(actual, at.Actual) + " (" + std::to_string(actual.size()) +
+         " bytes), expected " + TTranscript::ShowAround(expected, at.Expected) + " (" +
+         std::to_string(expected.size()) + " bytes)";
 }
 
 bool IsAbsolute(const std::wstring& path) {
@@ -51,59 +51,60 @@ unsigned long long FileSize(const std::wstring& path) {
 }
 }  // namespace
 
-ScriptExecutor::ScriptExecutor(const Publication& publication, const PublicationWindow& window, PluginSession& session,
-                               Variables& variables, TTranscript& transcript, std::wstring picturesFolder)
-    : publication_(publication),
-      window_(window),
-      session_(session),
-      variables_(variables),
-      transcript_(transcript),
-      picturesFolder_(std::move(picturesFolder)) {}
+TScriptExecutor::TScriptExecutor(const TPublication& publication, const TPublicationWindow& window,
+                                 TPluginSession& session, TVariables& variables, TTranscript& transcript,
+                                 std::wstring picturesFolder)
+    : FPublication(publication),
+      FWindow(window),
+      FSession(session),
+      FVariables(variables),
+      FTranscript(transcript),
+      FPicturesFolder(std::move(picturesFolder)) {}
 
-bool ScriptExecutor::Fail(const std::string& where, int line, const std::string& message, int exitCode) {
-  transcript_.Error(where + " " + std::to_string(line) + ": " + message);
-  if (!failed_) exitCode_ = exitCode;
-  failed_ = true;
+bool TScriptExecutor::Fail(const std::string& where, int line, const std::string& message, int exitCode) {
+  FTranscript.Error(where + " " + std::to_string(line) + ": " + message);
+  if (!FFailed) FExitCode = exitCode;
+  FFailed = true;
   return false;
 }
 
-bool ScriptExecutor::RunSteps(const std::vector<ScriptStep>& steps, const std::string& where) {
+bool TScriptExecutor::RunSteps(const std::vector<TScriptStep>& steps, const std::string& where) {
   for (const auto& step : steps) {
-    if (failed_) return false;
+    if (FFailed) return false;
     if (!RunStep(step, where)) return false;
   }
-  return !failed_;
+  return !FFailed;
 }
 
-bool ScriptExecutor::RunStep(const ScriptStep& step, const std::string& where) {
-  const std::string problem = CheckStep(step, session_.catalogue(), publication_);
-  if (!problem.empty()) return Fail(where, step.line, problem, kExitPublicationError);
-  ++linesRun_;
-  if (const BuiltinInfo* b = FindBuiltin(step.name)) return RunBuiltin(step, *b, where);
-  return RunAction(step, *session_.catalogue().Find(step.name), where);
+bool TScriptExecutor::RunStep(const TScriptStep& step, const std::string& where) {
+  const std::string problem = CheckStep(step, FSession.Catalogue(), FPublication);
+  if (!problem.empty()) return Fail(where, step.Line, problem, kExitPublicationError);
+  ++FLinesRun;
+  if (const TBuiltinInfo* b = FindBuiltin(step.Name)) return RunBuiltin(step, *b, where);
+  return RunAction(step, *FSession.Catalogue().Find(step.Name), where);
 }
 
-bool ScriptExecutor::RunAction(const ScriptStep& step, const ActionInfo& action, const std::string& where) {
+bool TScriptExecutor::RunAction(const TScriptStep& step, const TActionInfo& action, const std::string& where) {
   std::vector<std::string> values;
-  for (size_t i = 0; i < step.params.size(); ++i) {
-    const bool namesVariable = i < action.types.size() && action.types[i] == kVariableParameter;
-    values.push_back(namesVariable ? step.params[i] : Substitute(step.params[i], variables_));
-    if (i < action.types.size() && action.types[i] == kRectangleParameter &&
-        !FindRectangle(publication_, values.back()))
-      return Fail(where, step.line, "unknown Rectangle \"" + values.back() + "\"", kExitPublicationError);
+  for (size_t i = 0; i < step.Params.size(); ++i) {
+    const bool namesVariable = i < action.Types.size() && action.Types[i] == kVariableParameter;
+    values.push_back(namesVariable ? step.Params[i] : Substitute(step.Params[i], FVariables));
+    if (i < action.Types.size() && action.Types[i] == kRectangleParameter &&
+        !FindRectangle(FPublication, values.back()))
+      return Fail(where, step.Line, "unknown Rectangle \"" + values.back() + "\"", kExitPublicationError);
   }
   // The plug-in gets its parameters in the system's code page: show them as it got them.
   std::vector<std::string> received;
   for (const auto& v : values) received.push_back(Utf8FromAnsi(AnsiFromUtf8(v)));
-  transcript_.Line(where + " " + std::to_string(step.line) + ": " + ShowLine(action.name, received));
-  transcript_.Enter();
-  const int32_t result = session_.Exec(action.id, values);
-  transcript_.Line(std::string("-> ") + std::to_string(result) + (result == 1 ? "" : " (failed)"));
-  transcript_.Leave();
-  return !failed_;
+  FTranscript.Line(where + " " + std::to_string(step.Line) + ": " + ShowLine(action.Name, received));
+  FTranscript.Enter();
+  const int32_t result = FSession.Exec(action.Id, values);
+  FTranscript.Line(std::string("-> ") + std::to_string(result) + (result == 1 ? "" : " (failed)"));
+  FTranscript.Leave();
+  return !FFailed;
 }
 
-bool ScriptExecutor::Milliseconds(const std::string& text, const std::string& where, int line, unsigned long& ms) {
+bool TScriptExecutor::Milliseconds(const std::string& text, const std::string& where, int line, unsigned long& ms) {
   char* end = nullptr;
   ms = std::strtoul(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || text[0] == '-' || ms > 600000)
@@ -112,121 +113,121 @@ bool ScriptExecutor::Milliseconds(const std::string& text, const std::string& wh
   return true;
 }
 
-bool ScriptExecutor::RunBuiltin(const ScriptStep& step, const BuiltinInfo& builtin, const std::string& where) {
+bool TScriptExecutor::RunBuiltin(const TScriptStep& step, const TBuiltinInfo& builtin, const std::string& where) {
   std::vector<std::string> values;
-  for (size_t i = 0; i < step.params.size(); ++i)
-    values.push_back(i == 0 && !builtin.substituteFirst ? step.params[i] : Substitute(step.params[i], variables_));
-  const std::string head = where + " " + std::to_string(step.line) + ": ";
-  switch (builtin.kind) {
-    case Builtin::SetVar:
-      transcript_.Line(head + "SetVar " + values[0] + " = " + TTranscript::Show(values[1]));
-      variables_.Set(values[0], values[1]);
+  for (size_t i = 0; i < step.Params.size(); ++i)
+    values.push_back(i == 0 && !builtin.SubstituteFirst ? step.Params[i] : Substitute(step.Params[i], FVariables));
+  const std::string head = where + " " + std::to_string(step.Line) + ": ";
+  switch (builtin.Kind) {
+    case TBuiltin::SetVar:
+      FTranscript.Line(head + "SetVar " + values[0] + " = " + TTranscript::Show(values[1]));
+      FVariables.Set(values[0], values[1]);
       return true;
-    case Builtin::Delay: {
+    case TBuiltin::Delay: {
       unsigned long ms = 0;
-      if (!Milliseconds(values[0], where, step.line, ms)) return false;
-      transcript_.Line(head + "Delay " + values[0] + " ms");
-      transcript_.Enter();
-      hostsim::PumpMessagesUntil([this] { return failed_; }, ms);
-      transcript_.Leave();
-      return !failed_;
+      if (!Milliseconds(values[0], where, step.Line, ms)) return false;
+      FTranscript.Line(head + "Delay " + values[0] + " ms");
+      FTranscript.Enter();
+      hostsim::PumpMessagesUntil([this] { return FFailed; }, ms);
+      FTranscript.Leave();
+      return !FFailed;
     }
-    case Builtin::WaitFor: {
+    case TBuiltin::WaitFor: {
       unsigned long ms = 0;
-      if (!Milliseconds(values[1], where, step.line, ms)) return false;
-      transcript_.Line(head + "WaitFor " + values[0] + " (up to " + values[1] + " ms)");
-      transcript_.Enter();
+      if (!Milliseconds(values[1], where, step.Line, ms)) return false;
+      FTranscript.Line(head + "WaitFor " + values[0] + " (up to " + values[1] + " ms)");
+      FTranscript.Enter();
       const std::string name = values[0];
-      hostsim::PumpMessagesUntil([this, &name] { return failed_ || !variables_.Value(name).empty(); }, ms);
-      transcript_.Leave();
-      if (failed_) return false;
-      if (variables_.Value(name).empty())
-        return Fail(where, step.line, "WaitFor " + name + ": still empty after " + values[1] + " ms", kExitRunFailed);
+      hostsim::PumpMessagesUntil([this, &name] { return FFailed || !FVariables.Value(name).empty(); }, ms);
+      FTranscript.Leave();
+      if (FFailed) return false;
+      if (FVariables.Value(name).empty())
+        return Fail(where, step.Line, "WaitFor " + name + ": still empty after " + values[1] + " ms", kExitRunFailed);
       return true;
     }
-    case Builtin::Expect:
+    case TBuiltin::Expect:
       if (!MatchesExpected(values[0], values[1]))
-        return Fail(where, step.line, "Expect " + step.params[0] + " failed" + ExpectFailure(values[0], values[1]),
+        return Fail(where, step.Line, "Expect " + step.Params[0] + " failed" + ExpectFailure(values[0], values[1]),
                     kExitRunFailed);
-      ++expectationsHeld_;
-      transcript_.Line(head + "Expect " + step.params[0] + " = " + TTranscript::Show(values[1]) + ": holds");
+      ++FExpectationsHeld;
+      FTranscript.Line(head + "Expect " + step.Params[0] + " = " + TTranscript::Show(values[1]) + ": holds");
       return true;
-    case Builtin::Screenshot: {
-      if (!window_.Rectangle(values[0]))
-        return Fail(where, step.line, "unknown Rectangle \"" + values[0] + "\"", kExitPublicationError);
-      const ActionInfo* capture = session_.catalogue().Find(kScreenshotAction);
-      if (!capture || capture->types.size() != 3)
-        return Fail(where, step.line,
+    case TBuiltin::Screenshot: {
+      if (!FWindow.Rectangle(values[0]))
+        return Fail(where, step.Line, "unknown Rectangle \"" + values[0] + "\"", kExitPublicationError);
+      const TActionInfo* capture = FSession.Catalogue().Find(kScreenshotAction);
+      if (!capture || capture->Types.size() != 3)
+        return Fail(where, step.Line,
                     std::string("Screenshot of \"") + values[0] + "\": the plug-in has no " + kScreenshotAction,
                     kExitRunFailed);
       std::wstring file = WideFromUtf8(values[1]);
-      if (!IsAbsolute(file)) file = picturesFolder_ + file;
+      if (!IsAbsolute(file)) file = FPicturesFolder + file;
       MakeFolders(file);
-      transcript_.Line(head + "Screenshot \"" + values[0] + "\" \"" + Utf8FromWide(file) + "\"");
-      transcript_.Enter();
-      variables_.Set(kScreenshotVariable, std::string());
-      const int32_t accepted = session_.Exec(capture->id, {values[0], Utf8FromWide(file), kScreenshotVariable});
+      FTranscript.Line(head + "Screenshot \"" + values[0] + "\" \"" + Utf8FromWide(file) + "\"");
+      FTranscript.Enter();
+      FVariables.Set(kScreenshotVariable, std::string());
+      const int32_t accepted = FSession.Exec(capture->Id, {values[0], Utf8FromWide(file), kScreenshotVariable});
       if (accepted == 1)
-        hostsim::PumpMessagesUntil([this] { return failed_ || !variables_.Value(kScreenshotVariable).empty(); },
+        hostsim::PumpMessagesUntil([this] { return FFailed || !FVariables.Value(kScreenshotVariable).empty(); },
                                    kScreenshotWaitMs);
-      transcript_.Leave();
-      if (failed_) return false;
-      const std::string outcome = variables_.Value(kScreenshotVariable);
+      FTranscript.Leave();
+      if (FFailed) return false;
+      const std::string outcome = FVariables.Value(kScreenshotVariable);
       if (outcome != "True")
-        return Fail(where, step.line,
+        return Fail(where, step.Line,
                     "Screenshot of \"" + values[0] + "\": " +
                         (outcome.empty() ? "no picture after " + std::to_string(kScreenshotWaitMs) + " ms" : outcome),
                     kExitRunFailed);
-      transcript_.Line(head + "Screenshot of \"" + values[0] + "\" written to " + Utf8FromWide(file) + " (" +
+      FTranscript.Line(head + "Screenshot of \"" + values[0] + "\" written to " + Utf8FromWide(file) + " (" +
                        std::to_string(FileSize(file)) + " bytes)");
       return true;
     }
-    case Builtin::GoSub: {
-      const auto it = publication_.scripts.find(UpperAscii(values[0]));
-      if (it == publication_.scripts.end())
-        return Fail(where, step.line, "GoSub to a label the publication does not have: :" + values[0],
+    case TBuiltin::GoSub: {
+      const auto it = FPublication.Scripts.find(UpperAscii(values[0]));
+      if (it == FPublication.Scripts.end())
+        return Fail(where, step.Line, "GoSub to a label the publication does not have: :" + values[0],
                     kExitPublicationError);
-      if (depth_ >= kMaxDepth)
-        return Fail(where, step.line, "scripts call each other more than " + std::to_string(kMaxDepth) + " deep",
+      if (FDepth >= kMaxDepth)
+        return Fail(where, step.Line, "scripts call each other more than " + std::to_string(kMaxDepth) + " deep",
                     kExitRunFailed);
-      transcript_.Line(head + "GoSub :" + values[0]);
-      transcript_.Enter();
-      ++depth_;
+      FTranscript.Line(head + "GoSub :" + values[0]);
+      FTranscript.Enter();
+      ++FDepth;
       const bool ok = RunSteps(it->second, "line");
-      --depth_;
-      transcript_.Leave();
+      --FDepth;
+      FTranscript.Leave();
       return ok;
     }
-    case Builtin::None: break;
+    case TBuiltin::None: break;
   }
   return true;
 }
 
-void ScriptExecutor::RunHandedScript(const std::string& script) {
-  if (failed_) {
-    transcript_.Line("the plug-in runs a script, skipped: the run has already failed");
+void TScriptExecutor::RunHandedScript(const std::string& script) {
+  if (FFailed) {
+    FTranscript.Line("the plug-in runs a script, skipped: the run has already failed");
     return;
   }
-  transcript_.Line("the plug-in runs a script: " + TTranscript::Show(script));
-  std::vector<ScriptStep> steps;
+  FTranscript.Line("the plug-in runs a script: " + TTranscript::Show(script));
+  std::vector<TScriptStep> steps;
   std::string error;
   if (!ParseScriptText(script, steps, error)) {
-    transcript_.Error("in the script the plug-in ran: " + error);
-    failed_ = true;
-    exitCode_ = kExitPublicationError;
+    FTranscript.Error("in the script the plug-in ran: " + error);
+    FFailed = true;
+    FExitCode = kExitPublicationError;
     return;
   }
-  if (depth_ >= kMaxDepth) {
-    transcript_.Error("scripts call each other more than " + std::to_string(kMaxDepth) + " deep");
-    failed_ = true;
-    exitCode_ = kExitRunFailed;
+  if (FDepth >= kMaxDepth) {
+    FTranscript.Error("scripts call each other more than " + std::to_string(kMaxDepth) + " deep");
+    FFailed = true;
+    FExitCode = kExitRunFailed;
     return;
   }
-  transcript_.Enter();
-  ++depth_;
+  FTranscript.Enter();
+  ++FDepth;
   RunSteps(steps, "script line");
-  --depth_;
-  transcript_.Leave();
+  --FDepth;
+  FTranscript.Leave();
 }
 
 }  // namespace runner

@@ -12,39 +12,39 @@
 
 namespace runner {
 
-class ScriptExecutor {
+class TScriptExecutor {
  public:
-  ScriptExecutor(const Publication& publication, const PublicationWindow& window, PluginSession& session,
-                 Variables& variables, TTranscript& transcript, std::wstring picturesFolder);
+  TScriptExecutor(const TPublication& publication, const TPublicationWindow& window, TPluginSession& session,
+                  TVariables& variables, TTranscript& transcript, std::wstring picturesFolder);
 
   // False when a line failed; the message is already in the transcript.
-  bool RunSteps(const std::vector<ScriptStep>& steps, const std::string& where);
+  bool RunSteps(const std::vector<TScriptStep>& steps, const std::string& where);
   // A script text from the plug-in's run-script callback.
   void RunHandedScript(const std::string& script);
 
-  bool failed() const { return failed_; }
-  int exitCode() const { return exitCode_; }
-  int linesRun() const { return linesRun_; }
-  int expectationsHeld() const { return expectationsHeld_; }
+  bool Failed() const { return FFailed; }
+  int ExitCode() const { return FExitCode; }
+  int LinesRun() const { return FLinesRun; }
+  int ExpectationsHeld() const { return FExpectationsHeld; }
 
  private:
-  bool RunStep(const ScriptStep& step, const std::string& where);
-  bool RunAction(const ScriptStep& step, const ActionInfo& action, const std::string& where);
-  bool RunBuiltin(const ScriptStep& step, const BuiltinInfo& builtin, const std::string& where);
+  bool RunStep(const TScriptStep& step, const std::string& where);
+  bool RunAction(const TScriptStep& step, const TActionInfo& action, const std::string& where);
+  bool RunBuiltin(const TScriptStep& step, const TBuiltinInfo& builtin, const std::string& where);
   bool Fail(const std::string& where, int line, const std::string& message, int exitCode);
   bool Milliseconds(const std::string& text, const std::string& where, int line, unsigned long& ms);
 
-  const Publication& publication_;
-  const PublicationWindow& window_;
-  PluginSession& session_;
-  Variables& variables_;
-  TTranscript& transcript_;
-  std::wstring picturesFolder_;
-  bool failed_ = false;
-  int exitCode_ = 0;
-  int depth_ = 0;
-  int linesRun_ = 0;
-  int expectationsHeld_ = 0;
+  const TPublication& FPublication;
+  const TPublicationWindow& FWindow;
+  TPluginSession& FSession;
+  TVariables& FVariables;
+  TTranscript& FTranscript;
+  std::wstring FPicturesFolder;
+  bool FFailed = false;
+  int FExitCode = 0;
+  int FDepth = 0;
+  int FLinesRun = 0;
+  int FExpectationsHeld = 0;
 };
 
 }  // namespace runner

@@ -8,16 +8,16 @@
 
 namespace runner {
 
-enum class LineKind { Blank, Comment, Label, Action, Error };
+enum class TLineKind { Blank, Comment, Label, Action, Error };
 
-struct ParsedLine {
-  LineKind kind = LineKind::Blank;
-  std::string name;                 // action name, or label name
-  std::vector<std::string> params;  // parameter texts, quotes removed, not yet substituted
-  std::string error;                // for LineKind::Error
+struct TParsedLine {
+  TLineKind Kind = TLineKind::Blank;
+  std::string Name;                 // action name, or label name
+  std::vector<std::string> Params;  // parameter texts, quotes removed, not yet substituted
+  std::string Error;                // for LineKind::Error
 };
 
-ParsedLine ParseLine(const std::string& text);
+TParsedLine ParseLine(const std::string& text);
 
 // Renders an action line back as the host writes it (used in the transcript).
 std::string FormatLine(const std::string& name, const std::vector<std::string>& params);

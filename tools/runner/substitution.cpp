@@ -18,7 +18,7 @@ std::string AnsiCharacter(int code) {
 }
 }  // namespace
 
-std::string Substitute(const std::string& text, const Variables& variables) {
+std::string Substitute(const std::string& text, const TVariables& variables) {
   std::string out;
   size_t i = 0;
   while (i < text.size()) {

@@ -9,6 +9,6 @@
 
 namespace runner {
 
-std::string Substitute(const std::string& text, const Variables& variables);
+std::string Substitute(const std::string& text, const TVariables& variables);
 
 }  // namespace runner

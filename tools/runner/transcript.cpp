@@ -22,7 +22,7 @@ void Write(const std::string& text) {
 }
 }  // namespace
 
-void TTranscript::Line(const std::string& text) { Write(std::string(static_cast<size_t>(depth_) * 2, ' ') + text); }
+void TTranscript::Line(const std::string& text) { Write(std::string(static_cast<size_t>(FDepth) * 2, ' ') + text); }
 
 void TTranscript::Error(const std::string& text) { Write("error: " + text); }
 

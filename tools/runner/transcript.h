@@ -8,8 +8,8 @@ class TTranscript {
  public:
   void Line(const std::string& text);   // at the current depth
   void Error(const std::string& text);  // "error: ..." at the left margin, also on stderr-less hosts
-  void Enter() { ++depth_; }
-  void Leave() { --depth_; }
+  void Enter() { ++FDepth; }
+  void Leave() { --FDepth; }
   // A value as it is shown: in double quotes, line breaks as \n, long texts shortened.
   static std::string Show(const std::string& value);
   // True when Show gives the whole value.
@@ -19,7 +19,7 @@ class TTranscript {
   static std::string ShowAround(const std::string& value, size_t offset);
 
  private:
-  int depth_ = 0;
+  int FDepth = 0;
 };
 
 }  // namespace runner

@@ -16,11 +16,11 @@ std::string VariableKey(const std::string& name) {
   return key;
 }
 
-void Variables::Set(const std::string& name, const std::string& value) { values_[VariableKey(name)] = value; }
+void TVariables::Set(const std::string& name, const std::string& value) { FValues[VariableKey(name)] = value; }
 
-std::optional<std::string> Variables::Get(const std::string& name) const {
-  auto it = values_.find(VariableKey(name));
-  if (it == values_.end()) return std::nullopt;
+std::optional<std::string> TVariables::Get(const std::string& name) const {
+  auto it = FValues.find(VariableKey(name));
+  if (it == FValues.end()) return std::nullopt;
   return it->second;
 }
 

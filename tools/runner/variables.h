@@ -10,14 +10,14 @@ namespace runner {
 // "[Answer]", "answer" and " [ANSWER] " all give the key "ANSWER".
 std::string VariableKey(const std::string& name);
 
-class Variables {
+class TVariables {
  public:
   void Set(const std::string& name, const std::string& value);
   std::optional<std::string> Get(const std::string& name) const;
   std::string Value(const std::string& name) const { return Get(name).value_or(std::string()); }
 
  private:
-  std::map<std::string, std::string> values_;
+  std::map<std::string, std::string> FValues;
 };
 
 }  // namespace runner

@@ -13,36 +13,36 @@
 #include "com/output_control.h"
 #include "toolhost/test_env.h"
 
-struct EngineCall {
-  std::wstring name;
-  std::wstring args;
-  int32_t webview = 0;
+struct TEngineCall {
+  std::wstring Name;
+  std::wstring Args;
+  int32_t Webview = 0;
 };
 
-struct EngineOptions {
-  bool given = false;  // the last creation passed an options object
-  std::wstring browserFolder, userDataFolder, additionalArgs, language, targetVersion;
-  BOOL allowSso = FALSE;
+struct TEngineOptions {
+  bool Given = false;  // the last creation passed an options object
+  std::wstring BrowserFolder, UserDataFolder, AdditionalArgs, Language, TargetVersion;
+  BOOL AllowSso = FALSE;
 };
 
-class EngineClient {
+class TEngineClient {
  public:
   // Uses the WebView2Loader.dll already in the process if there is one (the instance the plug-in
   // talks to), otherwise loads the double from the engine folder.
-  EngineClient() {
-    if (!GetModuleHandleExW(0, L"WebView2Loader.dll", &module_)) module_ = LoadLibraryW(Path().c_str());
+  TEngineClient() {
+    if (!GetModuleHandleExW(0, L"WebView2Loader.dll", &FModule)) FModule = LoadLibraryW(Path().c_str());
   }
   // The copy of the double at `path` (the instance of that file the plug-in loads, if it did).
-  explicit EngineClient(const std::wstring& path) { module_ = LoadLibraryW(path.c_str()); }
+  explicit TEngineClient(const std::wstring& path) { FModule = LoadLibraryW(path.c_str()); }
   // The double stays loaded: it pins itself once it has posted anything.
-  ~EngineClient() {
-    if (module_) FreeLibrary(module_);
+  ~TEngineClient() {
+    if (FModule) FreeLibrary(FModule);
   }
-  EngineClient(const EngineClient&) = delete;
-  EngineClient& operator=(const EngineClient&) = delete;
+  TEngineClient(const TEngineClient&) = delete;
+  TEngineClient& operator=(const TEngineClient&) = delete;
 
-  bool ok() const { return module_ != nullptr; }
-  HMODULE module() const { return module_; }
+  bool Ok() const { return FModule != nullptr; }
+  HMODULE Module() const { return FModule; }
   std::wstring Path() const { return testhost::EngineDirectory() + L"WebView2Loader.dll"; }
 
   // --- settings -----------------------------------------------------------------------------
@@ -71,14 +71,14 @@ class EngineClient {
   int32_t PendingDeliveries() const { return Fn<decltype(&Engine_PendingDeliveries)>("Engine_PendingDeliveries")(); }
 
   // --- call records -------------------------------------------------------------------------
-  std::vector<EngineCall> Calls() const {
-    std::vector<EngineCall> out;
+  std::vector<TEngineCall> Calls() const {
+    std::vector<TEngineCall> out;
     const int32_t n = Fn<decltype(&Engine_CallCount)>("Engine_CallCount")();
     for (int32_t i = 0; i < n; ++i) {
-      EngineCall call;
-      call.name = Text(Fn<decltype(&Engine_CallName)>("Engine_CallName"), i);
-      call.args = Text(Fn<decltype(&Engine_CallArgs)>("Engine_CallArgs"), i);
-      call.webview = Fn<decltype(&Engine_CallWebView)>("Engine_CallWebView")(i);
+      TEngineCall call;
+      call.Name = Text(Fn<decltype(&Engine_CallName)>("Engine_CallName"), i);
+      call.Args = Text(Fn<decltype(&Engine_CallArgs)>("Engine_CallArgs"), i);
+      call.Webview = Fn<decltype(&Engine_CallWebView)>("Engine_CallWebView")(i);
       out.push_back(call);
     }
     return out;
@@ -86,32 +86,32 @@ class EngineClient {
   // Names of every call in order, optionally only those concerning one webview.
   std::vector<std::wstring> Names(int32_t webview = -1) const {
     std::vector<std::wstring> out;
-    for (const EngineCall& c : Calls())
-      if (webview < 0 || c.webview == webview) out.push_back(c.name);
+    for (const TEngineCall& c : Calls())
+      if (webview < 0 || c.Webview == webview) out.push_back(c.Name);
     return out;
   }
   // Arguments of every call of that name, in order.
   std::vector<std::wstring> ArgsOf(const std::wstring& name, int32_t webview = -1) const {
     std::vector<std::wstring> out;
-    for (const EngineCall& c : Calls())
-      if (c.name == name && (webview < 0 || c.webview == webview)) out.push_back(c.args);
+    for (const TEngineCall& c : Calls())
+      if (c.Name == name && (webview < 0 || c.Webview == webview)) out.push_back(c.Args);
     return out;
   }
   int CountOf(const std::wstring& name, int32_t webview = -1) const {
     return static_cast<int>(ArgsOf(name, webview).size());
   }
 
-  EngineOptions LastOptions() const {
+  TEngineOptions LastOptions() const {
     std::vector<wchar_t> b[5];
     for (auto& v : b) v.assign(4096, L'\0');
-    EngineOptions o;
-    o.given = Fn<decltype(&Engine_LastOptions)>("Engine_LastOptions")(b[0].data(), b[1].data(), b[2].data(),
-                                                                      b[3].data(), b[4].data(), &o.allowSso, 4096) != 0;
-    o.browserFolder = b[0].data();
-    o.userDataFolder = b[1].data();
-    o.additionalArgs = b[2].data();
-    o.language = b[3].data();
-    o.targetVersion = b[4].data();
+    TEngineOptions o;
+    o.Given = Fn<decltype(&Engine_LastOptions)>("Engine_LastOptions")(b[0].data(), b[1].data(), b[2].data(),
+                                                                      b[3].data(), b[4].data(), &o.AllowSso, 4096) != 0;
+    o.BrowserFolder = b[0].data();
+    o.UserDataFolder = b[1].data();
+    o.AdditionalArgs = b[2].data();
+    o.Language = b[3].data();
+    o.TargetVersion = b[4].data();
     return o;
   }
 
@@ -317,7 +317,7 @@ class EngineClient {
  private:
   template <typename F>
   F Fn(const char* name) const {
-    F f = module_ ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_, name))) : nullptr;
+    F f = FModule ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(FModule, name))) : nullptr;
     if (!f) {
       // A missing double or export is a broken test setup; fail loudly rather than crash later.
       std::string msg = std::string("engine double: missing ") + name + "\n";
@@ -337,5 +337,5 @@ class EngineClient {
     return s;
   }
 
-  HMODULE module_ = nullptr;
+  HMODULE FModule = nullptr;
 };

@@ -100,21 +100,21 @@ static std::string Narrow(const std::wstring& text, UINT cp) {
 std::string Utf8(const std::wstring& text) { return Narrow(text, CP_UTF8); }
 std::string Ansi(const std::wstring& text) { return Narrow(text, CP_ACP); }
 
-ScopedLocalAppData::ScopedLocalAppData() {
+TScopedLocalAppData::TScopedLocalAppData() {
   wchar_t buf[32768];
   const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", buf, 32768);
-  had_ = n > 0 && n < 32768;
-  if (had_) saved_.assign(buf, n);
-  dir_ = MakeTempDir(L"lad");
-  SetEnvironmentVariableW(L"LOCALAPPDATA", dir_.c_str());
+  FHad = n > 0 && n < 32768;
+  if (FHad) FSaved.assign(buf, n);
+  FDir = MakeTempDir(L"lad");
+  SetEnvironmentVariableW(L"LOCALAPPDATA", FDir.c_str());
 }
 
-ScopedLocalAppData::~ScopedLocalAppData() {
-  SetEnvironmentVariableW(L"LOCALAPPDATA", had_ ? saved_.c_str() : nullptr);
-  RemoveTree(dir_);
+TScopedLocalAppData::~TScopedLocalAppData() {
+  SetEnvironmentVariableW(L"LOCALAPPDATA", FHad ? FSaved.c_str() : nullptr);
+  RemoveTree(FDir);
 }
 
-std::vector<std::string> ScopedLocalAppData::LogLines() const {
+std::vector<std::string> TScopedLocalAppData::LogLines() const {
   std::vector<std::string> lines;
   const std::string all = Log();
   size_t start = 0;
@@ -124,7 +124,7 @@ std::vector<std::string> ScopedLocalAppData::LogLines() const {
   return lines;
 }
 
-std::vector<std::string> ScopedLocalAppData::LogTexts() const {
+std::vector<std::string> TScopedLocalAppData::LogTexts() const {
   std::vector<std::string> texts;
   for (const auto& line : LogLines()) {
     const size_t tid = line.find(" | TID=");
@@ -141,7 +141,7 @@ std::vector<std::string> ScopedLocalAppData::LogTexts() const {
 
 static LRESULT CALLBACK RectangleProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
-RectangleWindow::RectangleWindow(int width, int height) {
+TRectangleWindow::TRectangleWindow(int width, int height) {
   static bool registered = false;
   if (!registered) {
     WNDCLASSW wc = {};
@@ -154,43 +154,43 @@ RectangleWindow::RectangleWindow(int width, int height) {
   // A top-level window whose client area is exactly width x height.
   RECT r = {0, 0, width, height};
   AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-  hwnd_ = CreateWindowExW(0, L"TamrelTestRectangle", L"Rectangle", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+  FHwnd = CreateWindowExW(0, L"TamrelTestRectangle", L"Rectangle", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
                           r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-RectangleWindow::~RectangleWindow() {
-  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+TRectangleWindow::~TRectangleWindow() {
+  if (FHwnd && IsWindow(FHwnd)) DestroyWindow(FHwnd);
 }
 
-std::string RectangleWindow::HandleText() const {
-  return std::to_string(static_cast<long long>(reinterpret_cast<intptr_t>(hwnd_)));
+std::string TRectangleWindow::HandleText() const {
+  return std::to_string(static_cast<long long>(reinterpret_cast<intptr_t>(FHwnd)));
 }
 
-ScopedEnvironmentVariable::ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : name_(name) {
+TScopedEnvironmentVariable::TScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : FName(name) {
   const DWORD need = GetEnvironmentVariableW(name, nullptr, 0);
   if (need > 0) {
     std::wstring buffer(need, L'\0');
     const DWORD got = GetEnvironmentVariableW(name, &buffer[0], need);
     buffer.resize(got < need ? got : 0);
-    saved_ = buffer;
-    had_ = true;
+    FSaved = buffer;
+    FHad = true;
   }
   SetEnvironmentVariableW(name, value);
 }
 
-ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
-  SetEnvironmentVariableW(name_.c_str(), had_ ? saved_.c_str() : nullptr);
+TScopedEnvironmentVariable::~TScopedEnvironmentVariable() {
+  SetEnvironmentVariableW(FName.c_str(), FHad ? FSaved.c_str() : nullptr);
 }
 
-ScopedCurrentDirectory::ScopedCurrentDirectory(const std::wstring& folder) {
+TScopedCurrentDirectory::TScopedCurrentDirectory(const std::wstring& folder) {
   wchar_t buffer[32768];
   const DWORD length = GetCurrentDirectoryW(32768, buffer);
-  if (length > 0 && length < 32768) saved_.assign(buffer, length);
-  ok_ = SetCurrentDirectoryW(folder.c_str()) != FALSE;
+  if (length > 0 && length < 32768) FSaved.assign(buffer, length);
+  FOk = SetCurrentDirectoryW(folder.c_str()) != FALSE;
 }
 
-ScopedCurrentDirectory::~ScopedCurrentDirectory() {
-  if (!saved_.empty()) SetCurrentDirectoryW(saved_.c_str());
+TScopedCurrentDirectory::~TScopedCurrentDirectory() {
+  if (!FSaved.empty()) SetCurrentDirectoryW(FSaved.c_str());
 }
 
 }  // namespace testhost

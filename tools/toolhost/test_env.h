@@ -24,73 +24,73 @@ std::string Ansi(const std::wstring& text);  // CP_ACP
 
 // A fresh empty folder (path with trailing backslash), removed with everything in it when the
 // holder goes, also when a failed assertion ends the test early.
-class ScopedTempDir {
+class TScopedTempDir {
  public:
-  explicit ScopedTempDir(const std::wstring& hint = L"t") : path_(MakeTempDir(hint)) {}
-  ~ScopedTempDir() { RemoveTree(path_); }
-  ScopedTempDir(const ScopedTempDir&) = delete;
-  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
-  const std::wstring& path() const { return path_; }
+  explicit TScopedTempDir(const std::wstring& hint = L"t") : FPath(MakeTempDir(hint)) {}
+  ~TScopedTempDir() { RemoveTree(FPath); }
+  TScopedTempDir(const TScopedTempDir&) = delete;
+  TScopedTempDir& operator=(const TScopedTempDir&) = delete;
+  const std::wstring& Path() const { return FPath; }
 
  private:
-  std::wstring path_;
+  std::wstring FPath;
 };
 
 // Sets an environment variable (null removes it) and gives it back its earlier value, or
 // removes it again, when the holder goes.
-class ScopedEnvironmentVariable {
+class TScopedEnvironmentVariable {
  public:
-  ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value);
-  ~ScopedEnvironmentVariable();
-  ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
-  ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
-  void Set(const wchar_t* value) { SetEnvironmentVariableW(name_.c_str(), value); }
+  TScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value);
+  ~TScopedEnvironmentVariable();
+  TScopedEnvironmentVariable(const TScopedEnvironmentVariable&) = delete;
+  TScopedEnvironmentVariable& operator=(const TScopedEnvironmentVariable&) = delete;
+  void Set(const wchar_t* value) { SetEnvironmentVariableW(FName.c_str(), value); }
 
  private:
-  std::wstring name_, saved_;
-  bool had_ = false;
+  std::wstring FName, FSaved;
+  bool FHad = false;
 };
 
 // Makes a folder the current directory and goes back to the earlier one when the holder goes.
-class ScopedCurrentDirectory {
+class TScopedCurrentDirectory {
  public:
-  explicit ScopedCurrentDirectory(const std::wstring& folder);
-  ~ScopedCurrentDirectory();
-  ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
-  ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
-  bool ok() const { return ok_; }
+  explicit TScopedCurrentDirectory(const std::wstring& folder);
+  ~TScopedCurrentDirectory();
+  TScopedCurrentDirectory(const TScopedCurrentDirectory&) = delete;
+  TScopedCurrentDirectory& operator=(const TScopedCurrentDirectory&) = delete;
+  bool Ok() const { return FOk; }
 
  private:
-  std::wstring saved_;
-  bool ok_ = false;
+  std::wstring FSaved;
+  bool FOk = false;
 };
 
 // Points LOCALAPPDATA at a fresh folder for the lifetime of the object and restores it after.
-class ScopedLocalAppData {
+class TScopedLocalAppData {
  public:
-  ScopedLocalAppData();
-  ~ScopedLocalAppData();
-  const std::wstring& dir() const { return dir_; }  // with trailing backslash
-  std::wstring LogPath() const { return dir_ + L"tamrelDesk\\tamrelDesk.log"; }
+  TScopedLocalAppData();
+  ~TScopedLocalAppData();
+  const std::wstring& Dir() const { return FDir; }  // with trailing backslash
+  std::wstring LogPath() const { return FDir + L"tamrelDesk\\tamrelDesk.log"; }
   std::string Log() const { return ReadFileBytes(LogPath()); }
   std::vector<std::string> LogLines() const;  // split at CR LF, without the ends
   // The text after the fixed fields ("... | PID=n | TID=n | ").
   std::vector<std::string> LogTexts() const;
 
  private:
-  std::wstring dir_, saved_;
-  bool had_ = false;
+  std::wstring FDir, FSaved;
+  bool FHad = false;
 };
 
 // A top-level window standing in for a Rectangle object of the publication.
-class RectangleWindow {
+class TRectangleWindow {
  public:
-  RectangleWindow(int width = 400, int height = 300);
-  ~RectangleWindow();
-  HWND hwnd() const { return hwnd_; }
+  TRectangleWindow(int width = 400, int height = 300);
+  ~TRectangleWindow();
+  HWND Hwnd() const { return FHwnd; }
   std::string HandleText() const;  // decimal, as the host answers code 7
  private:
-  HWND hwnd_ = nullptr;
+  HWND FHwnd = nullptr;
 };
 
 }  // namespace testhost

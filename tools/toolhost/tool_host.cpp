@@ -4,19 +4,19 @@
 
 namespace toolhost {
 
-TToolHost::TToolHost(const std::wstring& pluginPath) : plugin_(pluginPath, *this) {}
+TToolHost::TToolHost(const std::wstring& pluginPath) : FPlugin(pluginPath, *this) {}
 
 void TToolHost::Start() {
-  plugin_.Register();
-  plugin_.RegisterScriptProcessor();
-  plugin_.RegisterInterfaceAccess();
+  FPlugin.Register();
+  FPlugin.RegisterScriptProcessor();
+  FPlugin.RegisterInterfaceAccess();
 }
 
 int32_t TToolHost::Exec(int32_t id, const std::vector<std::string>& params) {
   std::vector<const char*> pointers;
   for (const auto& p : params) pointers.push_back(p.c_str());
   pointers.push_back(nullptr);
-  return plugin_.Exec(id, pointers.data());
+  return FPlugin.Exec(id, pointers.data());
 }
 
 int32_t TToolHost::ExecW(int32_t id, const std::vector<std::wstring>& params) {
@@ -31,17 +31,17 @@ int32_t TToolHost::ExecW(int32_t id, const std::vector<std::wstring>& params) {
 }
 
 void TToolHost::SetVariable(const char* name, const char* value) {
-  std::string& kept = variables[name ? name : ""];
+  std::string& kept = Variables[name ? name : ""];
   kept.assign(value ? value : "");  // one copy into the variable's own memory
-  if (onSet) onSet(name ? name : "", kept);
+  if (OnSet) OnSet(name ? name : "", kept);
 }
 
 // The host writes the handle as decimal text into the buffer it was given when it fits, else
 // puts a buffer of its own in its place.
 bool TToolHost::InterfaceAccess(int32_t code, char** buffer) {
   if (code != 7 || !buffer) return false;
-  const auto it = rectangles.find(*buffer ? *buffer : "");
-  if (it == rectangles.end()) return false;
+  const auto it = Rectangles.find(*buffer ? *buffer : "");
+  if (it == Rectangles.end()) return false;
   const std::string handle = std::to_string(static_cast<long long>(reinterpret_cast<intptr_t>(it->second)));
   if (*buffer && GlobalSize(*buffer) > handle.size()) {
     std::memcpy(*buffer, handle.c_str(), handle.size() + 1);

@@ -21,32 +21,32 @@ class TToolHost : private hostsim::THostCallbacks {
   TToolHost(const TToolHost&) = delete;
   TToolHost& operator=(const TToolHost&) = delete;
 
-  HMODULE module() const { return plugin_.Module(); }
+  HMODULE Module() const { return FPlugin.Module(); }
   void Start();  // the callbacks, the script processor and the interface access
-  void Register() { plugin_.Register(); }
-  void Message(int32_t code) { plugin_.Message(code); }
+  void Register() { FPlugin.Register(); }
+  void Message(int32_t code) { FPlugin.Message(code); }
   int32_t Exec(int32_t id, const std::vector<std::string>& params);    // ANSI texts
   int32_t ExecW(int32_t id, const std::vector<std::wstring>& params);  // converted to CP_ACP
-  bool Edit(int32_t id, char** params, int32_t highIndex) { return plugin_.Edit(id, params, highIndex); }
-  int unbalancedCalls() const { return plugin_.UnbalancedCalls(); }
+  bool Edit(int32_t id, char** params, int32_t highIndex) { return FPlugin.Edit(id, params, highIndex); }
+  int UnbalancedCalls() const { return FPlugin.UnbalancedCalls(); }
 
-  std::map<std::string, std::string> variables;  // last value per variable name
-  bool HasVar(const std::string& name) const { return variables.count(name) != 0; }
+  std::map<std::string, std::string> Variables;  // last value per variable name
+  bool HasVar(const std::string& name) const { return Variables.count(name) != 0; }
   // Interface code 7: Rectangle name (exact) to window handle.
-  std::map<std::string, HWND> rectangles;
+  std::map<std::string, HWND> Rectangles;
   // Sees each value the plug-in sets, after it is kept (null: nothing more is done).
-  std::function<void(const std::string& name, const std::string& value)> onSet;
+  std::function<void(const std::string& name, const std::string& value)> OnSet;
   // Runs each action script the plug-in hands back (null: nothing is run).
-  std::function<void(const std::string& script)> onRunScript;
+  std::function<void(const std::string& script)> OnRunScript;
 
  private:
   void SetVariable(const char* name, const char* value) override;
   void RunScript(const char* script) override {
-    if (onRunScript) onRunScript(script ? script : "");
+    if (OnRunScript) OnRunScript(script ? script : "");
   }
   bool InterfaceAccess(int32_t code, char** buffer) override;
 
-  hostsim::TPluginHost plugin_;
+  hostsim::TPluginHost FPlugin;
 };
 
 }  // namespace toolhost

@@ -6,31 +6,31 @@ namespace browsertest {
 
 namespace engine {
 namespace {
-std::unique_ptr<EngineClient>& CopyClient() {
-  static std::unique_ptr<EngineClient> copy;
+std::unique_ptr<TEngineClient>& CopyClient() {
+  static std::unique_ptr<TEngineClient> copy;
   return copy;
 }
 }  // namespace
 
-EngineClient& Client() {
-  static EngineClient standard;
+TEngineClient& Client() {
+  static TEngineClient standard;
   return CopyClient() ? *CopyClient() : standard;
 }
-void UseEngineCopy(const std::wstring& path) { CopyClient().reset(path.empty() ? nullptr : new EngineClient(path)); }
-bool Available() { return Client().ok(); }
+void UseEngineCopy(const std::wstring& path) { CopyClient().reset(path.empty() ? nullptr : new TEngineClient(path)); }
+bool Available() { return Client().Ok(); }
 void Reset() { Client().Reset(); }
 void FailStep(EngineStep step, HRESULT hr) { Client().FailStep(step, hr); }
 int LiveObjects() { return Client().LiveObjects(); }
 int WebViewCount() { return Client().WebViewCount(); }
-std::vector<EngineCall> Calls() { return Client().Calls(); }
+std::vector<TEngineCall> Calls() { return Client().Calls(); }
 int CallCount() {
   auto fn = reinterpret_cast<decltype(&::Engine_CallCount)>(
-      reinterpret_cast<void*>(GetProcAddress(Client().module(), "Engine_CallCount")));
+      reinterpret_cast<void*>(GetProcAddress(Client().Module(), "Engine_CallCount")));
   return fn ? fn() : 0;
 }
 int FindCallFrom(const std::wstring& wanted, int from) {
   static auto name = reinterpret_cast<decltype(&::Engine_CallName)>(
-      reinterpret_cast<void*>(GetProcAddress(Client().module(), "Engine_CallName")));
+      reinterpret_cast<void*>(GetProcAddress(Client().Module(), "Engine_CallName")));
   if (!name) return -1;
   wchar_t buf[128];
   for (int i = from, n = CallCount(); i < n; ++i) {
@@ -40,13 +40,13 @@ int FindCallFrom(const std::wstring& wanted, int from) {
   }
   return -1;
 }
-std::vector<EngineCall> CallsOf(int view) {
-  std::vector<EngineCall> calls;
+std::vector<TEngineCall> CallsOf(int view) {
+  std::vector<TEngineCall> calls;
   for (auto& c : Calls())
-    if (c.webview == view) calls.push_back(c);
+    if (c.Webview == view) calls.push_back(c);
   return calls;
 }
-EngineOptions LastOptions() { return Client().LastOptions(); }
+TEngineOptions LastOptions() { return Client().LastOptions(); }
 HWND ParentWindow(int view) { return Client().ParentWindow(view); }
 std::wstring Bounds(int view) {
   const RECT r = Client().Bounds(view);
@@ -66,15 +66,15 @@ std::wstring DocumentScript(int view, int index) {
 void SetHistory(int view, bool canGoBack, bool canGoForward) { Client().SetHistory(view, canGoBack, canGoForward); }
 }  // namespace engine
 
-int FindCall(const std::vector<EngineCall>& calls, const std::wstring& name, size_t from) {
+int FindCall(const std::vector<TEngineCall>& calls, const std::wstring& name, size_t from) {
   for (size_t i = from; i < calls.size(); ++i)
-    if (calls[i].name == name) return static_cast<int>(i);
+    if (calls[i].Name == name) return static_cast<int>(i);
   return -1;
 }
 
-int CountCalls(const std::vector<EngineCall>& calls, const std::wstring& name) {
+int CountCalls(const std::vector<TEngineCall>& calls, const std::wstring& name) {
   int n = 0;
-  for (const auto& c : calls) n += c.name == name;
+  for (const auto& c : calls) n += c.Name == name;
   return n;
 }
 
@@ -94,7 +94,7 @@ void BrowserTest::SetUp() {
   GetCurrentDirectoryW(MAX_PATH, current);
   savedDirectory = current;
   engine::Reset();
-  appData.reset(new testhost::ScopedLocalAppData());
+  appData.reset(new testhost::TScopedLocalAppData());
   host.reset(new testhost::TTestHost(testhost::EnginePluginPath()));
   host->Start();
 }
@@ -114,14 +114,14 @@ void BrowserTest::UsePlugin(const std::wstring& path) {
   host.reset();
   host.reset(new testhost::TTestHost(path));
   host->Start();
-  for (const auto& rectangle : rectangles) host->rectangles[rectangle.first] = rectangle.second->hwnd();
+  for (const auto& rectangle : rectangles) host->rectangles[rectangle.first] = rectangle.second->Hwnd();
 }
 
 HWND BrowserTest::AddRectangle(const std::string& name, int width, int height) {
   auto& window = rectangles[name];
-  window.reset(new testhost::RectangleWindow(width, height));
-  host->rectangles[name] = window->hwnd();
-  return window->hwnd();
+  window.reset(new testhost::TRectangleWindow(width, height));
+  host->rectangles[name] = window->Hwnd();
+  return window->Hwnd();
 }
 
 bool BrowserTest::WaitReady(int webview) {

@@ -17,7 +17,7 @@ namespace browsertest {
 
 // The double's controls, through one EngineClient for the whole test program.
 namespace engine {
-EngineClient& Client();
+TEngineClient& Client();
 bool Available();
 // Talks to the copy of the double at path from now on (empty: the double of the engine folder
 // again): the instance a plug-in copy beside it loads, since a module is one per file.
@@ -26,12 +26,12 @@ void Reset();
 void FailStep(EngineStep step, HRESULT hr);
 int LiveObjects();
 int WebViewCount();
-std::vector<EngineCall> Calls();
+std::vector<TEngineCall> Calls();
 int CallCount();
 // Index of the first call named `name` at or after `from`, -1 when none (names only: cheap).
 int FindCallFrom(const std::wstring& name, int from);
-std::vector<EngineCall> CallsOf(int webview);
-EngineOptions LastOptions();
+std::vector<TEngineCall> CallsOf(int webview);
+TEngineOptions LastOptions();
 HWND ParentWindow(int webview);
 std::wstring Bounds(int webview);  // "l,t,r,b"
 bool IsVisible(int webview);
@@ -44,8 +44,8 @@ void SetHistory(int webview, bool canGoBack, bool canGoForward);
 }  // namespace engine
 
 // Index of the first call named `name` (from `from` on), -1 when none.
-int FindCall(const std::vector<EngineCall>& calls, const std::wstring& name, size_t from = 0);
-int CountCalls(const std::vector<EngineCall>& calls, const std::wstring& name);
+int FindCall(const std::vector<TEngineCall>& calls, const std::wstring& name, size_t from = 0);
+int CountCalls(const std::vector<TEngineCall>& calls, const std::wstring& name);
 
 // Pumps until nothing the double posted is still on its way and no posted message waits (the
 // browser hosts hand page messages, events and results on through messages to themselves).
@@ -101,9 +101,9 @@ class BrowserTest : public ::testing::Test {
   bool LogHas(const std::string& text) const;
   std::string LastError() const { return host->Var("[LastError]"); }
 
-  std::unique_ptr<testhost::ScopedLocalAppData> appData;
+  std::unique_ptr<testhost::TScopedLocalAppData> appData;
   std::unique_ptr<testhost::TTestHost> host;
-  std::map<std::string, std::unique_ptr<testhost::RectangleWindow>> rectangles;
+  std::map<std::string, std::unique_ptr<testhost::TRectangleWindow>> rectangles;
   std::wstring savedDirectory;
 };
 

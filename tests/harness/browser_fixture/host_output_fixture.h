@@ -48,7 +48,7 @@ class HostOutputTest : public BrowserTest {
                              : std::vector<std::string>();
   }
 
-  EngineClient& Engine() { return engine::Client(); }
+  TEngineClient& Engine() { return engine::Client(); }
 };
 
 }  // namespace browsertest

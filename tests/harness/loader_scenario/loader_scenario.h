@@ -40,7 +40,7 @@ class LoaderScenario {
   std::vector<std::string> DependencyLines() const;
 
  private:
-  testhost::ScopedLocalAppData appData_;
+  testhost::TScopedLocalAppData appData_;
 };
 
 std::string Narrow(const std::wstring& path);  // UTF-8, as log and results carry it

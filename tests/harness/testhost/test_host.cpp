@@ -148,7 +148,7 @@ void TTestHost::Seen(const HostCall& call) {
 }
 
 void TTestHost::AddAction(int32_t id, const char* name, const char* hint, const uint8_t* types, int32_t high,
-                         int32_t count) {
+                          int32_t count) {
   HostCall c;
   c.kind = CallKind::AddAction;
   c.id = id;
