@@ -12,12 +12,7 @@
 #include <unknwn.h>
 #include <cstdint>
 
-#define TAMREL_WV2_IID(d1, d2, d3, b0, b1, b2, b3, b4, b5, b6, b7)         \
-  static const IID& Iid() {                                                \
-    static const IID iid = {d1, d2, d3, {b0, b1, b2, b3, b4, b5, b6, b7}}; \
-    return iid;                                                            \
-  }
-#define TAMREL_WV2_METHOD(name, ...) virtual HRESULT STDMETHODCALLTYPE name(__VA_ARGS__) = 0
+#include "webview2/webview2_declare.h"
 
 typedef int32_t COREWEBVIEW2_WEB_ERROR_STATUS;
 typedef int32_t COREWEBVIEW2_PROCESS_FAILED_KIND;
@@ -461,6 +456,3 @@ struct ICoreWebView2NewWindowRequestedEventArgs : public IUnknown {
   TAMREL_WV2_METHOD(GetDeferral, IUnknown** deferral);            // 9
   TAMREL_WV2_METHOD(get_WindowFeatures, IUnknown** value);        // 10
 };
-
-#undef TAMREL_WV2_METHOD
-#undef TAMREL_WV2_IID

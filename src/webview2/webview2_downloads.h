@@ -7,12 +7,7 @@
 #include <cstdint>
 #include "webview2/webview2.h"
 
-#define TAMREL_WV2_IID(d1, d2, d3, b0, b1, b2, b3, b4, b5, b6, b7)         \
-  static const IID& Iid() {                                                \
-    static const IID iid = {d1, d2, d3, {b0, b1, b2, b3, b4, b5, b6, b7}}; \
-    return iid;                                                            \
-  }
-#define TAMREL_WV2_METHOD(name, ...) virtual HRESULT STDMETHODCALLTYPE name(__VA_ARGS__) = 0
+#include "webview2/webview2_declare.h"
 
 typedef int32_t COREWEBVIEW2_DOWNLOAD_STATE;
 constexpr COREWEBVIEW2_DOWNLOAD_STATE COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS = 0;
@@ -62,6 +57,3 @@ struct ICoreWebView2DownloadStartingEventHandler : public IUnknown {
   TAMREL_WV2_IID(0xefedc989, 0xc396, 0x41ca, 0x83, 0xf7, 0x07, 0xf8, 0x45, 0xa5, 0x57, 0x24)
   TAMREL_WV2_METHOD(Invoke, ICoreWebView2* sender, ICoreWebView2DownloadStartingEventArgs* args);  // 3
 };
-
-#undef TAMREL_WV2_METHOD
-#undef TAMREL_WV2_IID

@@ -7,12 +7,7 @@
 // QueryInterface; a runtime without it answers E_NOINTERFACE.
 #include "webview2/webview2.h"
 
-#define TAMREL_WV2_IID(d1, d2, d3, b0, b1, b2, b3, b4, b5, b6, b7)         \
-  static const IID& Iid() {                                                \
-    static const IID iid = {d1, d2, d3, {b0, b1, b2, b3, b4, b5, b6, b7}}; \
-    return iid;                                                            \
-  }
-#define TAMREL_WV2_METHOD(name, ...) virtual HRESULT STDMETHODCALLTYPE name(__VA_ARGS__) = 0
+#include "webview2/webview2_declare.h"
 
 typedef int32_t COREWEBVIEW2_PRINT_ORIENTATION;
 constexpr COREWEBVIEW2_PRINT_ORIENTATION COREWEBVIEW2_PRINT_ORIENTATION_PORTRAIT = 0;
@@ -202,6 +197,3 @@ struct ICoreWebView2_16 : public ICoreWebView2_15 {
   TAMREL_WV2_METHOD(ShowPrintUI, COREWEBVIEW2_PRINT_DIALOG_KIND printDialogKind);                     // 114
   TAMREL_WV2_METHOD(PrintToPdfStream, ICoreWebView2PrintSettings* printSettings, IUnknown* handler);  // 115
 };
-
-#undef TAMREL_WV2_METHOD
-#undef TAMREL_WV2_IID

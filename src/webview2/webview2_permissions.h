@@ -7,12 +7,7 @@
 #include <cstdint>
 #include "webview2/webview2.h"
 
-#define TAMREL_WV2_IID(d1, d2, d3, b0, b1, b2, b3, b4, b5, b6, b7)         \
-  static const IID& Iid() {                                                \
-    static const IID iid = {d1, d2, d3, {b0, b1, b2, b3, b4, b5, b6, b7}}; \
-    return iid;                                                            \
-  }
-#define TAMREL_WV2_METHOD(name, ...) virtual HRESULT STDMETHODCALLTYPE name(__VA_ARGS__) = 0
+#include "webview2/webview2_declare.h"
 
 typedef int32_t COREWEBVIEW2_PERMISSION_KIND;
 constexpr COREWEBVIEW2_PERMISSION_KIND COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION = 0;
@@ -41,6 +36,3 @@ struct ICoreWebView2PermissionRequestedEventHandler : public IUnknown {
   TAMREL_WV2_IID(0x15e1c6a3, 0xc72a, 0x4df3, 0x91, 0xd7, 0xd0, 0x97, 0xfb, 0xec, 0x6b, 0xfd)
   TAMREL_WV2_METHOD(Invoke, ICoreWebView2* sender, ICoreWebView2PermissionRequestedEventArgs* args);  // 3
 };
-
-#undef TAMREL_WV2_METHOD
-#undef TAMREL_WV2_IID

@@ -6,12 +6,7 @@
 // settings, and a runtime without it answers E_NOINTERFACE.
 #include "webview2/webview2.h"
 
-#define TAMREL_WV2_IID(d1, d2, d3, b0, b1, b2, b3, b4, b5, b6, b7)         \
-  static const IID& Iid() {                                                \
-    static const IID iid = {d1, d2, d3, {b0, b1, b2, b3, b4, b5, b6, b7}}; \
-    return iid;                                                            \
-  }
-#define TAMREL_WV2_METHOD(name, ...) virtual HRESULT STDMETHODCALLTYPE name(__VA_ARGS__) = 0
+#include "webview2/webview2_declare.h"
 
 struct ICoreWebView2Settings2 : public ICoreWebView2Settings {
   TAMREL_WV2_IID(0xee9a0f68, 0xf46c, 0x4e32, 0xac, 0x23, 0xef, 0x8c, 0xac, 0x22, 0x4d, 0x2a)
@@ -32,6 +27,3 @@ struct ICoreWebView2Settings4 : public ICoreWebView2Settings3 {
   TAMREL_WV2_METHOD(get_IsGeneralAutofillEnabled, BOOL* value);   // 27
   TAMREL_WV2_METHOD(put_IsGeneralAutofillEnabled, BOOL value);    // 28
 };
-
-#undef TAMREL_WV2_METHOD
-#undef TAMREL_WV2_IID
