@@ -113,7 +113,7 @@ group_tests() {
   for f in "$@"; do
     pch=$(grep -F -B1 "\"file\": \"$f\"" "$work/compile_commands.json" | head -n 1 |
       grep -o -- '-include [^ "]*/pch/[0-9]*\.hxx' || true)
-    if [[ $f != "$top"/tests/* ]] || [ -z "$pch" ] || grep -qE '^(int|auto) (w|wW)?main\(' "$f"; then
+    if [[ $f != "$top"/tests/* ]] || [ -z "$pch" ] || grep -E '^(int|auto) (w|wW)?main\(' "$f" >/dev/null; then
       echo "$f"
     else
       key=${pch##*/}
