@@ -4,7 +4,7 @@
 namespace conformance {
 namespace {
 
-using FilePages = ClientTest;
+class FilePages : public ClientTest {};
 
 // file:///C:/dir/name.html for C:\dir\name.html (blanks as %20), as WebView2 writes a file URL.
 std::wstring FileUrlOf(const std::wstring& windowsPath) {

@@ -5,7 +5,7 @@
 namespace conformance {
 namespace {
 
-using Interfaces = ClientTest;
+class Interfaces : public ClientTest {};
 
 TEST_F(Interfaces, GetEnvironmentGivesTheEnvironmentThatCreatedTheWebview) {
   CONFORMANCE_SOURCE(

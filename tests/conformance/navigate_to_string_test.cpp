@@ -4,7 +4,7 @@
 namespace conformance {
 namespace {
 
-using NavigateToString = ClientTest;
+class NavigateToString : public ClientTest {};
 
 constexpr wchar_t kDocument[] =
     L"<title>from a string</title><p id=p>text</p>"

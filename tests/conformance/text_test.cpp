@@ -13,7 +13,7 @@ constexpr wchar_t kListener[] =
     L"<title>texts</title><script>window.got = [];"
     L"chrome.webview.addEventListener('message', function (e) { got.push(e.data); });</script>";
 
-using Texts = ClientTest;
+class Texts : public ClientTest {};
 
 // ExecuteScript with its completion's HRESULT.
 struct ScriptOutcome {

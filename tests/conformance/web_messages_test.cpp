@@ -11,7 +11,7 @@ constexpr wchar_t kTryPost[] =
     L"(function () { try { chrome.webview.postMessage('hello'); return 'posted'; }"
     L" catch (e) { return e instanceof Error ? 'Error' : 'other'; } })()";
 
-using WebMessages = ClientTest;
+class WebMessages : public ClientTest {};
 
 TEST_F(WebMessages, IsWebMessageEnabledIsTrueByDefault) {
   CONFORMANCE_SOURCE("ICoreWebView2Settings::get_IsWebMessageEnabled: 'The default value is true.'");

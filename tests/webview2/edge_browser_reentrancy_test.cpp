@@ -140,7 +140,7 @@ struct TEventCase {
 };
 }  // namespace
 
-using TEdgeBrowserState = EdgeBrowserReentrancy;
+class TEdgeBrowserState : public EdgeBrowserReentrancy {};
 
 // Created: the WebView is there, but a navigation must wait for the document script's answer,
 // a refusal included. A creation that stops short never becomes created.
