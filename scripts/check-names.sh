@@ -5,7 +5,6 @@
 # compiles (compile_commands.json of $BUILD_DIR, default build/) and over the headers they include
 # from those folders, parsing them as the 32-bit MinGW target the build compiles for.
 #   check-names.sh                    check the project's folders in the style (after a configure)
-#   check-names.sh --all              check the folders still to be brought into it as well
 #   check-names.sh --expect FILE...   check the given files (outside the build) alone; succeed only
 #                                     when the check fails on them and names exactly the identifiers
 #                                     their "// misnamed: NAME" comments list: the check's own test
@@ -13,20 +12,14 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD_DIR:-$top/build}" 2>/dev/null && pwd) || build=${BUILD_DIR:-$top/build}
 
-# The folders whose code follows the style: the one list to extend. The tests and the engines
-# join it once their names are brought into the style; `check-names.sh --all` checks them
-# already.
-checked_folders=(src hostsim tools)
-if [ "${1:-}" = "--all" ]; then
-  checked_folders=(src hostsim tests tools engines)
-  shift
-fi
+# The folders of the project's own code: the one list to extend with a new one.
+checked_folders=(src hostsim tests tools engines)
 
 mode=check
 case "${1:-}" in
   --expect) mode=expect; shift; [ $# -gt 0 ] || { echo "check-names: --expect needs files" >&2; exit 2; } ;;
   "") ;;
-  *) echo "usage: check-names.sh [--all | --expect FILE...]" >&2; exit 2 ;;
+  *) echo "usage: check-names.sh [--expect FILE...]" >&2; exit 2 ;;
 esac
 
 if ! command -v clang-tidy >/dev/null 2>&1; then

@@ -17,12 +17,12 @@ constexpr DWORD kStartTimeoutMs = 30000;
 constexpr DWORD kEndTimeoutMs = 15000;
 constexpr DWORD kJoinTimeoutMs = 5000;
 
-std::map<std::string, std::weak_ptr<BrowserProcess>>& Browsers() {
-  static std::map<std::string, std::weak_ptr<BrowserProcess>> browsers;
+std::map<std::string, std::weak_ptr<TBrowserProcess>>& Browsers() {
+  static std::map<std::string, std::weak_ptr<TBrowserProcess>> browsers;
   return browsers;
 }
 
-int g_running = 0;
+int GRunning = 0;
 
 // One argument of a command line as CreateProcess splits it: in double quotes when it holds a
 // blank or a quote, a quote inside written \", backslashes before a quote doubled.
@@ -73,18 +73,18 @@ void NoteClient(const std::string& userDataDir, bool fresh) {
   CreateDirectoryW(folder.c_str(), nullptr);
   if (fresh) {
     WIN32_FIND_DATAW entry;
-    ScopedFind find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
-    if (find.valid()) {
+    TScopedFind find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
+    if (find.Valid()) {
       do {
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
           DeleteFileW((folder + L"\\" + entry.cFileName).c_str());
-      } while (FindNextFileW(find.get(), &entry));
+      } while (FindNextFileW(find.Get(), &entry));
     }
   }
   for (int pid : UnixProcessIds()) {
-    const ScopedHandle file(CreateFileW((folder + L"\\" + std::to_wstring(pid)).c_str(), GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    const TScopedHandle file(CreateFileW((folder + L"\\" + std::to_wstring(pid)).c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
   }
 }
 
@@ -124,16 +124,16 @@ std::vector<std::wstring> SplitArguments(const std::wstring& text) {
 
 }  // namespace
 
-std::string BrowserProcess::BinaryPath() {
+std::string TBrowserProcess::BinaryPath() {
   char buf[4096];
   const DWORD n = GetEnvironmentVariableA("TAMREL_CHROMIUM", buf, sizeof buf);
   return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string(kDefaultBinary);
 }
 
-int BrowserProcess::Running() { return g_running; }
+int TBrowserProcess::Running() { return GRunning; }
 
-std::shared_ptr<BrowserProcess> BrowserProcess::ForFolder(const std::wstring& userDataFolder,
-                                                          const std::wstring& extraArguments, HRESULT* error) {
+std::shared_ptr<TBrowserProcess> TBrowserProcess::ForFolder(const std::wstring& userDataFolder,
+                                                            const std::wstring& extraArguments, HRESULT* error) {
   *error = S_OK;
   std::string unixFolder = UnixPath(userDataFolder);
   if (unixFolder.empty()) {
@@ -143,9 +143,9 @@ std::shared_ptr<BrowserProcess> BrowserProcess::ForFolder(const std::wstring& us
   while (unixFolder.size() > 1 && unixFolder.back() == '/') unixFolder.pop_back();
   // A browser that died (its connection closed) is still held by the webviews it took along
   // until their hosts let go; a new one starts in the same folder meanwhile.
-  if (auto running = Browsers()[unixFolder].lock(); running && !running->connection_->Closed()) return running;
-  std::shared_ptr<BrowserProcess> browser(new BrowserProcess());
-  browser->userDataDir_ = unixFolder;
+  if (auto running = Browsers()[unixFolder].lock(); running && !running->FConnection->Closed()) return running;
+  std::shared_ptr<TBrowserProcess> browser(new TBrowserProcess());
+  browser->FUserDataDir = unixFolder;
   // Another process's browser of this folder is shared, as WebView2 shares one browser process
   // between the processes of one user-data folder.
   if (!browser->Join(userDataFolder)) {
@@ -163,22 +163,22 @@ std::wstring PortFileOf(std::wstring folder) {
 }
 }  // namespace
 
-bool BrowserProcess::Join(const std::wstring& userDataFolder) {
+bool TBrowserProcess::Join(const std::wstring& userDataFolder) {
   int port = 0;
   std::string path;
   if (!ParseActivePort(ReadWholeFile(PortFileOf(userDataFolder)), &port, &path)) return false;
   StartWinsock();
-  auto connection = CdpConnection::Open(port, path, userDataDir_);
+  auto connection = TCdpConnection::Open(port, path, FUserDataDir);
   if (!connection) return false;  // a file left by a browser that is gone
-  const Json version = connection->Call("Browser.getVersion", Json::object(), std::string(), kJoinTimeoutMs);
+  const TJson version = connection->Call("Browser.getVersion", TJson::object(), std::string(), kJoinTimeoutMs);
   if (!Has(version, "result")) return false;
-  connection_ = connection;
-  version_ = VersionIn(Text(Member(version, "result"), "product"));  // "HeadlessChrome/1.2.3.4"
-  NoteClient(userDataDir_, false);
+  FConnection = connection;
+  FVersion = VersionIn(Text(Member(version, "result"), "product"));  // "HeadlessChrome/1.2.3.4"
+  NoteClient(FUserDataDir, false);
   return true;
 }
 
-HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wstring& extraArguments) {
+HRESULT TBrowserProcess::Start(const std::wstring& userDataFolder, const std::wstring& extraArguments) {
   const std::string binary = BinaryPath();
   const std::wstring binaryWindows = WindowsPath(binary);
   if (binaryWindows.empty() || GetFileAttributesW(binaryWindows.c_str()) == INVALID_FILE_ATTRIBUTES)
@@ -192,7 +192,7 @@ HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wst
 
   std::vector<std::wstring> arguments = {L"--headless=new",
                                          L"--remote-debugging-port=0",
-                                         L"--user-data-dir=" + FromUtf8(userDataDir_),
+                                         L"--user-data-dir=" + FromUtf8(FUserDataDir),
                                          L"--no-first-run",
                                          L"--no-default-browser-check",
                                          L"--no-sandbox",
@@ -214,10 +214,10 @@ HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wst
   const std::wstring shell = WindowsPath(kShell);
   if (shell.empty() || GetFileAttributesW(shell.c_str()) == INVALID_FILE_ATTRIBUTES)
     return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-  NoteClient(userDataDir_, true);
+  NoteClient(FUserDataDir, true);
   std::wstring commandLine = Quoted(shell) + L" -c " + Quoted(kBrowserScript) + L" sh " +
-                             Quoted(FromUtf8(userDataDir_ + "/browser-output.log")) + L" " +
-                             Quoted(FromUtf8(userDataDir_ + kClientsFolder)) + L" " + Quoted(FromUtf8(binary));
+                             Quoted(FromUtf8(FUserDataDir + "/browser-output.log")) + L" " +
+                             Quoted(FromUtf8(FUserDataDir + kClientsFolder)) + L" " + Quoted(FromUtf8(binary));
   for (const std::wstring& argument : arguments) commandLine += L" " + Quoted(argument);
 
   STARTUPINFOW startup{};
@@ -227,9 +227,9 @@ HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wst
   // the protocol's Browser.close ends the browser.
   if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
     return HRESULT_FROM_WIN32(GetLastError());
-  const ScopedHandle thread(info.hThread), process(info.hProcess);
-  ++g_running;
-  started_ = true;
+  const TScopedHandle thread(info.hThread), process(info.hProcess);
+  ++GRunning;
+  FStarted = true;
 
   StartWinsock();  // while the browser starts
   int port = 0;
@@ -239,51 +239,51 @@ HRESULT BrowserProcess::Start(const std::wstring& userDataFolder, const std::wst
     if (GetTickCount() - start > kStartTimeoutMs) return E_FAIL;  // the destructor ends what started
     Sleep(10);
   }
-  connection_ = CdpConnection::Open(port, path, userDataDir_);
-  if (!connection_) return E_FAIL;
-  const Json version = connection_->Call("Browser.getVersion", Json::object());
-  version_ = VersionIn(Text(Member(version, "result"), "product"));  // "HeadlessChrome/1.2.3.4"
+  FConnection = TCdpConnection::Open(port, path, FUserDataDir);
+  if (!FConnection) return E_FAIL;
+  const TJson version = FConnection->Call("Browser.getVersion", TJson::object());
+  FVersion = VersionIn(Text(Member(version, "result"), "product"));  // "HeadlessChrome/1.2.3.4"
   return S_OK;
 }
 
-void BrowserProcess::AddOwnTarget(const std::string& targetId) { ownTargets_.insert(targetId); }
+void TBrowserProcess::AddOwnTarget(const std::string& targetId) { FOwnTargets.insert(targetId); }
 
-bool BrowserProcess::OthersUseIt() {
+bool TBrowserProcess::OthersUseIt() {
   // Pages that a connection holds and that are not this process's: another process's webviews.
-  const Json targets = connection_->Call("Target.getTargets", Json::object(), std::string(), kEndTimeoutMs);
-  const Json& infos = Member(Member(targets, "result"), "targetInfos");
+  const TJson targets = FConnection->Call("Target.getTargets", TJson::object(), std::string(), kEndTimeoutMs);
+  const TJson& infos = Member(Member(targets, "result"), "targetInfos");
   if (!infos.is_array()) return false;
-  for (const Json& info : infos) {
-    if (Text(info, "type") != "page" || ownTargets_.count(Text(info, "targetId"))) continue;
+  for (const TJson& info : infos) {
+    if (Text(info, "type") != "page" || FOwnTargets.count(Text(info, "targetId"))) continue;
     if (Has(info, "attached") && Member(info, "attached").is_boolean() && Member(info, "attached").get<bool>())
       return true;
   }
   return false;
 }
 
-BrowserProcess::~BrowserProcess() {
+TBrowserProcess::~TBrowserProcess() {
   auto& browsers = Browsers();
-  auto it = browsers.find(userDataDir_);
+  auto it = browsers.find(FUserDataDir);
   if (it != browsers.end() && it->second.expired()) browsers.erase(it);
-  if (started_) --g_running;
+  if (FStarted) --GRunning;
   // At process exit the reader thread is gone and no answer can arrive: the watchdog ends the
   // browser once this process is gone, unless another client process still uses it.
-  if (ProcessEnding() || !connection_) return;
-  ForgetClient(userDataDir_);
+  if (ProcessEnding() || !FConnection) return;
+  ForgetClient(FUserDataDir);
   // A browser that died on its own: a later one may run in the same folder now, and its
   // processes are not this one's to wait for. Another process's webviews keep a shared browser;
   // the last user ends it.
-  if (connection_->Closed() || OthersUseIt()) {
-    connection_.reset();
+  if (FConnection->Closed() || OthersUseIt()) {
+    FConnection.reset();
     return;
   }
-  connection_->Call("Browser.close", Json::object(), std::string(), kEndTimeoutMs);
-  connection_->WaitClosed(kEndTimeoutMs);
+  FConnection->Call("Browser.close", TJson::object(), std::string(), kEndTimeoutMs);
+  FConnection->WaitClosed(kEndTimeoutMs);
   // The browser's helpers leave shortly after it; nothing of this folder may outlive it.
-  const std::string argument = "--user-data-dir=" + userDataDir_;
+  const std::string argument = "--user-data-dir=" + FUserDataDir;
   const DWORD start = GetTickCount();
   while (CountProcessesWithArgument(argument) > 0 && GetTickCount() - start < kEndTimeoutMs) Sleep(10);
-  connection_.reset();
+  FConnection.reset();
 }
 
 }  // namespace chromium

@@ -14,39 +14,39 @@
 
 namespace chromium {
 
-class BrowserProcess {
+class TBrowserProcess {
  public:
   // The browser of this folder, started when none runs; null on failure (*error says why).
-  static std::shared_ptr<BrowserProcess> ForFolder(const std::wstring& userDataFolder,
-                                                   const std::wstring& extraArguments, HRESULT* error);
+  static std::shared_ptr<TBrowserProcess> ForFolder(const std::wstring& userDataFolder,
+                                                    const std::wstring& extraArguments, HRESULT* error);
   // The Unix path of the browser binary: TAMREL_CHROMIUM or /usr/lib/chromium/chromium.
   static std::string BinaryPath();
   // Running browser processes of this DLL.
   static int Running();
 
-  ~BrowserProcess();
-  BrowserProcess(const BrowserProcess&) = delete;
-  BrowserProcess& operator=(const BrowserProcess&) = delete;
+  ~TBrowserProcess();
+  TBrowserProcess(const TBrowserProcess&) = delete;
+  TBrowserProcess& operator=(const TBrowserProcess&) = delete;
 
-  CdpConnection& Cdp() { return *connection_; }
-  const std::shared_ptr<CdpConnection>& Connection() const { return connection_; }
-  const std::wstring& Version() const { return version_; }
-  const std::string& UserDataDir() const { return userDataDir_; }
+  TCdpConnection& Cdp() { return *FConnection; }
+  const std::shared_ptr<TCdpConnection>& Connection() const { return FConnection; }
+  const std::wstring& Version() const { return FVersion; }
+  const std::string& UserDataDir() const { return FUserDataDir; }
   // A page target this process created (the others' pages keep a shared browser alive).
   void AddOwnTarget(const std::string& targetId);
 
  private:
-  BrowserProcess() = default;
+  TBrowserProcess() = default;
   HRESULT Start(const std::wstring& userDataFolder, const std::wstring& extraArguments);
   // Connects to the browser another process runs on this folder; false when none answers.
   bool Join(const std::wstring& userDataFolder);
   bool OthersUseIt();
 
-  std::set<std::string> ownTargets_;
-  std::string userDataDir_;  // Unix path
-  std::shared_ptr<CdpConnection> connection_;
-  std::wstring version_;
-  bool started_ = false;
+  std::set<std::string> FOwnTargets;
+  std::string FUserDataDir;  // Unix path
+  std::shared_ptr<TCdpConnection> FConnection;
+  std::wstring FVersion;
+  bool FStarted = false;
 };
 
 }  // namespace chromium

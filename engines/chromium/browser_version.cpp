@@ -47,7 +47,7 @@ std::wstring VersionIn(const std::string& text) {
 }
 
 std::wstring InstalledBrowserVersion() {
-  static const std::wstring version = [] {
+  static const std::wstring kVersion = [] {
     // Wine gives no handle to wait for a Unix program: the shell renames its answer into place.
     wchar_t temp[MAX_PATH] = {};
     if (!GetTempPathW(MAX_PATH, temp)) return std::wstring();
@@ -60,13 +60,13 @@ std::wstring InstalledBrowserVersion() {
     std::wstring commandLine =
         L"\"" + shell +
         L"\" -c \"\\\"$1\\\" --version >\\\"$2.part\\\" 2>/dev/null; mv \\\"$2.part\\\" \\\"$2\\\"\" sh \"" +
-        FromUtf8(BrowserProcess::BinaryPath()) + L"\" \"" + FromUtf8(unixAnswer) + L"\"";
+        FromUtf8(TBrowserProcess::BinaryPath()) + L"\" \"" + FromUtf8(unixAnswer) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
       return std::wstring();
-    const ScopedHandle thread(info.hThread), process(info.hProcess);
+    const TScopedHandle thread(info.hThread), process(info.hProcess);
     const DWORD start = GetTickCount();
     while (GetFileAttributesW(answer.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount() - start < kAskTimeoutMs)
       Sleep(10);
@@ -74,7 +74,7 @@ std::wstring InstalledBrowserVersion() {
     DeleteFileW(answer.c_str());
     return found;
   }();
-  return version;
+  return kVersion;
 }
 
 }  // namespace chromium

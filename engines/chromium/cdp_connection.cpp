@@ -19,8 +19,8 @@ HMODULE ThisModule() {
   return module;
 }
 
-Json ErrorAnswer(int64_t id, const char* text) {
-  return Json{{"id", id}, {"error", {{"code", -1}, {"message", text}}}};
+TJson ErrorAnswer(int64_t id, const char* text) {
+  return TJson{{"id", id}, {"error", {{"code", -1}, {"message", text}}}};
 }
 
 // The most one protocol message may take here: a page message, a script result or a picture of
@@ -50,55 +50,55 @@ std::string MethodIn(const std::string& head) {
 
 }  // namespace
 
-std::shared_ptr<CdpConnection> CdpConnection::Open(int port, const std::string& path,
-                                                   const std::string& unixUserDataDir) {
+std::shared_ptr<TCdpConnection> TCdpConnection::Open(int port, const std::string& path,
+                                                     const std::string& unixUserDataDir) {
   static ATOM atom = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &CdpConnection::WindowProc;
+    wc.lpfnWndProc = &TCdpConnection::WindowProc;
     wc.hInstance = ThisModule();
     wc.lpszClassName = kClassName;
     return RegisterClassExW(&wc);
   }();
   if (!atom) return nullptr;
-  std::shared_ptr<CdpConnection> connection(new CdpConnection());
+  std::shared_ptr<TCdpConnection> connection(new TCdpConnection());
   connection->FLogFolder = unixUserDataDir;
-  if (!connection->socket_.Connect(port, path)) return nullptr;
-  connection->window_ =
+  if (!connection->FSocket.Connect(port, path)) return nullptr;
+  connection->FWindow =
       CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ThisModule(), nullptr);
-  if (!connection->window_) return nullptr;
-  connection->windowLink_ = new std::weak_ptr<CdpConnection>(connection);
-  SetWindowLongPtrW(connection->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(connection->windowLink_));
-  CdpConnection* raw = connection.get();
-  connection->reader_ = std::thread([raw] { raw->ReadLoop(); });
+  if (!connection->FWindow) return nullptr;
+  connection->FWindowLink = new std::weak_ptr<TCdpConnection>(connection);
+  SetWindowLongPtrW(connection->FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(connection->FWindowLink));
+  TCdpConnection* raw = connection.get();
+  connection->FReader = std::thread([raw] { raw->ReadLoop(); });
   return connection;
 }
 
-CdpConnection::~CdpConnection() {
-  socket_.Shutdown();
-  if (reader_.joinable()) reader_.join();
-  if (window_) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+TCdpConnection::~TCdpConnection() {
+  FSocket.Shutdown();
+  if (FReader.joinable()) FReader.join();
+  if (FWindow) {
+    SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
     DropPostedMessages();
-    DestroyWindow(window_);
+    DestroyWindow(FWindow);
   }
-  delete windowLink_;
+  delete FWindowLink;
 }
 
-void CdpConnection::DropPostedMessages() {
+void TCdpConnection::DropPostedMessages() {
   MSG msg;
-  while (PeekMessageW(&msg, window_, kMessageArrived, kConnectionClosed, PM_REMOVE)) {
-    if (msg.message == kMessageArrived) delete reinterpret_cast<Json*>(msg.lParam);
+  while (PeekMessageW(&msg, FWindow, kMessageArrived, kConnectionClosed, PM_REMOVE)) {
+    if (msg.message == kMessageArrived) delete reinterpret_cast<TJson*>(msg.lParam);
   }
 }
 
-LRESULT CALLBACK CdpConnection::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TCdpConnection::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != kMessageArrived && message != kConnectionClosed)
     return DefWindowProcW(window, message, wParam, lParam);
-  std::unique_ptr<Json> arrived(message == kMessageArrived ? reinterpret_cast<Json*>(lParam) : nullptr);
-  auto* link = reinterpret_cast<std::weak_ptr<CdpConnection>*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  std::unique_ptr<TJson> arrived(message == kMessageArrived ? reinterpret_cast<TJson*>(lParam) : nullptr);
+  auto* link = reinterpret_cast<std::weak_ptr<TCdpConnection>*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   // Held for the whole delivery: a handler may release the last other reference.
-  std::shared_ptr<CdpConnection> self = link ? link->lock() : nullptr;
+  std::shared_ptr<TCdpConnection> self = link ? link->lock() : nullptr;
   if (!self) return 0;
   try {
     if (arrived) {
@@ -112,20 +112,20 @@ LRESULT CALLBACK CdpConnection::WindowProc(HWND window, UINT message, WPARAM wPa
   return 0;
 }
 
-void CdpConnection::Route(Json message) {
+void TCdpConnection::Route(TJson message) {
   if (Member(message, "id").is_number_integer()) {
     const int64_t id = Integer(message, "id");
-    std::lock_guard<std::mutex> guard(lock_);
-    if (waiting_.count(id)) {
-      syncAnswers_[id] = std::move(message);
-      changed_.notify_all();
+    std::lock_guard<std::mutex> guard(FLock);
+    if (FWaiting.count(id)) {
+      FSyncAnswers[id] = std::move(message);
+      FChanged.notify_all();
       return;
     }
   }
-  PostMessageW(window_, kMessageArrived, 0, reinterpret_cast<LPARAM>(new Json(std::move(message))));
+  PostMessageW(FWindow, kMessageArrived, 0, reinterpret_cast<LPARAM>(new TJson(std::move(message))));
 }
 
-void CdpConnection::Refuse(const std::string& head, uint64_t length, const std::string& why) {
+void TCdpConnection::Refuse(const std::string& head, uint64_t length, const std::string& why) {
   const int64_t id = AnswerIdIn(head);
   const std::string what =
       id >= 0 ? "the answer to command " + std::to_string(id) : "the event '" + MethodIn(head) + "'";
@@ -134,20 +134,20 @@ void CdpConnection::Refuse(const std::string& head, uint64_t length, const std::
   if (id >= 0) Route(ErrorAnswer(id, why.c_str()));
 }
 
-void CdpConnection::ReadLoop() {
+void TCdpConnection::ReadLoop() {
   std::string text;
   uint64_t length = 0;
   for (;;) {
     bool received = false;
     // Nothing may leave this thread as an exception; memory may run out on a long message.
     try {
-      if (!socket_.Receive(text, kMostMessageBytes, length)) break;
+      if (!FSocket.Receive(text, kMostMessageBytes, length)) break;
       received = true;
       if (length > text.size()) {
         Refuse(text, length, "larger than the engine's limit of " + std::to_string(kMostMessageBytes) + " bytes");
         continue;
       }
-      Json message = ParseProtocolJson(text);
+      TJson message = ParseProtocolJson(text);
       if (message.is_discarded()) {
         Refuse(text.substr(0, kKeptOfOversized), length, "not JSON the engine can read");
       } else {
@@ -169,80 +169,81 @@ void CdpConnection::ReadLoop() {
     }
   }
   {
-    std::lock_guard<std::mutex> guard(lock_);
-    closed_ = true;
-    changed_.notify_all();
+    std::lock_guard<std::mutex> guard(FLock);
+    FClosed = true;
+    FChanged.notify_all();
   }
-  PostMessageW(window_, kConnectionClosed, 0, 0);
+  PostMessageW(FWindow, kConnectionClosed, 0, 0);
 }
 
-void CdpConnection::Dispatch(const Json& message) {
+void TCdpConnection::Dispatch(const TJson& message) {
   if (Has(message, "id")) {
     if (!Member(message, "id").is_number_integer()) return;
     const int64_t id = Integer(message, "id");
-    auto it = replies_.find(id);
-    if (it == replies_.end()) return;
-    Reply reply = std::move(it->second);
-    replies_.erase(it);
+    auto it = FReplies.find(id);
+    if (it == FReplies.end()) return;
+    TReply reply = std::move(it->second);
+    FReplies.erase(it);
     if (reply) reply(message);
     return;
   }
   const std::string method = Text(message, "method");
-  if (!onEvent_ || method.empty()) return;
-  onEvent_(Text(message, "sessionId"), method, Member(message, "params"));
+  if (!FOnEvent || method.empty()) return;
+  FOnEvent(Text(message, "sessionId"), method, Member(message, "params"));
 }
 
-void CdpConnection::OnClosed() {
-  if (closedDelivered_) return;
-  closedDelivered_ = true;
+void TCdpConnection::OnClosed() {
+  if (FClosedDelivered) return;
+  FClosedDelivered = true;
   // Unanswered commands get an answer, so that whoever waits on them lets go of its handler.
-  std::map<int64_t, Reply> unanswered;
-  unanswered.swap(replies_);
+  std::map<int64_t, TReply> unanswered;
+  unanswered.swap(FReplies);
   auto self = shared_from_this();
   for (auto& entry : unanswered)
     if (entry.second) entry.second(ErrorAnswer(entry.first, "connection closed"));
-  if (onClosed_) onClosed_();
+  if (FOnClosed) FOnClosed();
 }
 
-void CdpConnection::Send(const std::string& method, const Json& params, const std::string& sessionId, Reply reply) {
-  const int64_t id = nextId_++;
-  Json message{{"id", id}, {"method", method}, {"params", params}};
+void TCdpConnection::Send(const std::string& method, const TJson& params, const std::string& sessionId, TReply reply) {
+  const int64_t id = FNextId++;
+  TJson message{{"id", id}, {"method", method}, {"params", params}};
   if (!sessionId.empty()) message["sessionId"] = sessionId;
-  if (reply) replies_[id] = std::move(reply);
-  if (!socket_.SendText(ProtocolJsonText(message))) {
+  if (reply) FReplies[id] = std::move(reply);
+  if (!FSocket.SendText(ProtocolJsonText(message))) {
     // The closed notice answers it; nothing is called inside Send.
     return;
   }
 }
 
-Json CdpConnection::Call(const std::string& method, const Json& params, const std::string& sessionId, DWORD timeoutMs) {
-  const int64_t id = nextId_++;
-  Json message{{"id", id}, {"method", method}, {"params", params}};
+TJson TCdpConnection::Call(const std::string& method, const TJson& params, const std::string& sessionId,
+                           DWORD timeoutMs) {
+  const int64_t id = FNextId++;
+  TJson message{{"id", id}, {"method", method}, {"params", params}};
   if (!sessionId.empty()) message["sessionId"] = sessionId;
-  std::unique_lock<std::mutex> guard(lock_);
-  if (closed_) return ErrorAnswer(id, "connection closed");
-  waiting_.insert(id);
+  std::unique_lock<std::mutex> guard(FLock);
+  if (FClosed) return ErrorAnswer(id, "connection closed");
+  FWaiting.insert(id);
   guard.unlock();
-  const bool sent = socket_.SendText(ProtocolJsonText(message));
+  const bool sent = FSocket.SendText(ProtocolJsonText(message));
   guard.lock();
-  const bool answered = sent && changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs),
-                                                  [&] { return syncAnswers_.count(id) || closed_; });
-  waiting_.erase(id);
-  auto it = syncAnswers_.find(id);
-  if (it == syncAnswers_.end()) return ErrorAnswer(id, answered ? "connection closed" : "no answer in time");
-  Json answer = std::move(it->second);
-  syncAnswers_.erase(it);
+  const bool answered = sent && FChanged.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                                                  [&] { return FSyncAnswers.count(id) || FClosed; });
+  FWaiting.erase(id);
+  auto it = FSyncAnswers.find(id);
+  if (it == FSyncAnswers.end()) return ErrorAnswer(id, answered ? "connection closed" : "no answer in time");
+  TJson answer = std::move(it->second);
+  FSyncAnswers.erase(it);
   return answer;
 }
 
-bool CdpConnection::WaitClosed(DWORD timeoutMs) {
-  std::unique_lock<std::mutex> guard(lock_);
-  return changed_.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return closed_; });
+bool TCdpConnection::WaitClosed(DWORD timeoutMs) {
+  std::unique_lock<std::mutex> guard(FLock);
+  return FChanged.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return FClosed; });
 }
 
-bool CdpConnection::Closed() const {
-  std::lock_guard<std::mutex> guard(lock_);
-  return closed_;
+bool TCdpConnection::Closed() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FClosed;
 }
 
 }  // namespace chromium

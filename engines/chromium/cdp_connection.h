@@ -21,65 +21,66 @@
 
 namespace chromium {
 
-class CdpConnection : public std::enable_shared_from_this<CdpConnection> {
+class TCdpConnection : public std::enable_shared_from_this<TCdpConnection> {
  public:
   // A whole answer: {"id":..,"result":{..}} or {"id":..,"error":{..}}.
-  using Reply = std::function<void(const Json& answer)>;
-  using EventHandler = std::function<void(const std::string& sessionId, const std::string& method, const Json& params)>;
-  using ClosedHandler = std::function<void()>;
+  using TReply = std::function<void(const TJson& answer)>;
+  using TEventHandler =
+      std::function<void(const std::string& sessionId, const std::string& method, const TJson& params)>;
+  using TClosedHandler = std::function<void()>;
 
   // Connects on the calling thread, which must pump messages; null on failure. What the
   // connection cannot take is told in the engine's log of `unixUserDataDir` (engine_log.h).
-  static std::shared_ptr<CdpConnection> Open(int port, const std::string& path, const std::string& unixUserDataDir);
-  ~CdpConnection();
-  CdpConnection(const CdpConnection&) = delete;
-  CdpConnection& operator=(const CdpConnection&) = delete;
+  static std::shared_ptr<TCdpConnection> Open(int port, const std::string& path, const std::string& unixUserDataDir);
+  ~TCdpConnection();
+  TCdpConnection(const TCdpConnection&) = delete;
+  TCdpConnection& operator=(const TCdpConnection&) = delete;
 
-  void SetEventHandler(EventHandler handler) { onEvent_ = std::move(handler); }
-  void SetClosedHandler(ClosedHandler handler) { onClosed_ = std::move(handler); }
+  void SetEventHandler(TEventHandler handler) { FOnEvent = std::move(handler); }
+  void SetClosedHandler(TClosedHandler handler) { FOnClosed = std::move(handler); }
 
   // Sends a command; the reply (if wanted) arrives later through the message loop. A command
   // still unanswered when the connection closes is answered with an error.
-  void Send(const std::string& method, const Json& params, const std::string& sessionId = std::string(),
-            Reply reply = nullptr);
+  void Send(const std::string& method, const TJson& params, const std::string& sessionId = std::string(),
+            TReply reply = nullptr);
   // Sends a command and waits for its answer without dispatching anything else. On timeout
   // or a closed connection the answer is {"error":{"message":...}}.
-  Json Call(const std::string& method, const Json& params, const std::string& sessionId = std::string(),
-            DWORD timeoutMs = 15000);
+  TJson Call(const std::string& method, const TJson& params, const std::string& sessionId = std::string(),
+             DWORD timeoutMs = 15000);
   // Waits until the browser ended the connection.
   bool WaitClosed(DWORD timeoutMs);
   bool Closed() const;
 
  private:
-  CdpConnection() = default;
+  TCdpConnection() = default;
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void ReadLoop();
   // A received message that is not taken whole (too long, or no JSON): logged, and when it is
   // an answer, its command answered with an error.
   void Refuse(const std::string& head, uint64_t length, const std::string& why);
   // Hands a received message to its synchronous caller or to the creating thread.
-  void Route(Json message);
-  void Dispatch(const Json& message);
+  void Route(TJson message);
+  void Dispatch(const TJson& message);
   void OnClosed();
   void DropPostedMessages();
 
-  WebSocket socket_;
+  TWebSocket FSocket;
   std::string FLogFolder;  // Unix path of the user-data folder
-  HWND window_ = nullptr;
-  std::weak_ptr<CdpConnection>* windowLink_ = nullptr;
-  std::thread reader_;
-  int64_t nextId_ = 1;
-  std::map<int64_t, Reply> replies_;
+  HWND FWindow = nullptr;
+  std::weak_ptr<TCdpConnection>* FWindowLink = nullptr;
+  std::thread FReader;
+  int64_t FNextId = 1;
+  std::map<int64_t, TReply> FReplies;
 
-  mutable std::mutex lock_;
-  std::condition_variable changed_;
-  std::set<int64_t> waiting_;            // ids of synchronous calls in progress
-  std::map<int64_t, Json> syncAnswers_;  // their answers
-  bool closed_ = false;
-  bool closedDelivered_ = false;
+  mutable std::mutex FLock;
+  std::condition_variable FChanged;
+  std::set<int64_t> FWaiting;             // ids of synchronous calls in progress
+  std::map<int64_t, TJson> FSyncAnswers;  // their answers
+  bool FClosed = false;
+  bool FClosedDelivered = false;
 
-  EventHandler onEvent_;
-  ClosedHandler onClosed_;
+  TEventHandler FOnEvent;
+  TClosedHandler FOnClosed;
 };
 
 }  // namespace chromium

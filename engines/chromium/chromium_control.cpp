@@ -8,14 +8,14 @@ extern "C" {
 
 int32_t __cdecl ChromiumEngine_LiveObjects(void) { return engine::LiveObjectCount(); }
 
-int32_t __cdecl ChromiumEngine_PageCount(void) { return chromium::ChromiumCore::Instance().PageCount(); }
+int32_t __cdecl ChromiumEngine_PageCount(void) { return chromium::TChromiumCore::Instance().PageCount(); }
 
-int32_t __cdecl ChromiumEngine_BrowserCount(void) { return chromium::BrowserProcess::Running(); }
+int32_t __cdecl ChromiumEngine_BrowserCount(void) { return chromium::TBrowserProcess::Running(); }
 
 HRESULT __cdecl ChromiumEngine_CapturePng(HWND window, const wchar_t* path) {
   if (!path) return E_POINTER;
   try {
-    return chromium::ChromiumCore::Instance().CapturePng(window, path);
+    return chromium::TChromiumCore::Instance().CapturePng(window, path);
   } catch (...) {
     return E_FAIL;
   }
@@ -24,7 +24,7 @@ HRESULT __cdecl ChromiumEngine_CapturePng(HWND window, const wchar_t* path) {
 HRESULT __cdecl ChromiumEngine_PrintPdf(HWND window, const wchar_t* path) {
   if (!path) return E_POINTER;
   try {
-    return chromium::ChromiumCore::Instance().PrintPdfNow(window, path);
+    return chromium::TChromiumCore::Instance().PrintPdfNow(window, path);
   } catch (...) {
     return E_FAIL;
   }
@@ -33,7 +33,7 @@ HRESULT __cdecl ChromiumEngine_PrintPdf(HWND window, const wchar_t* path) {
 int32_t __cdecl ChromiumEngine_PrintDialogRequests(HWND window, int32_t* kinds, int32_t cap) {
   try {
     std::vector<int32_t> made;
-    if (!chromium::ChromiumCore::Instance().PrintDialogRequests(window, made)) return -1;
+    if (!chromium::TChromiumCore::Instance().PrintDialogRequests(window, made)) return -1;
     for (int32_t i = 0; kinds && i < cap && i < static_cast<int32_t>(made.size()); ++i) kinds[i] = made[i];
     return static_cast<int32_t>(made.size());
   } catch (...) {

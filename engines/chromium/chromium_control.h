@@ -29,7 +29,7 @@ HRESULT __cdecl ChromiumEngine_PrintPdf(HWND window, const wchar_t* path);
 int32_t __cdecl ChromiumEngine_Popups(HWND window, wchar_t* urls, int32_t cap);
 
 // Modifiers held with a key of ChromiumEngine_PressKey.
-enum { CHROMIUM_KEY_CTRL = 1, CHROMIUM_KEY_ALT = 2, CHROMIUM_KEY_SHIFT = 4 };
+enum { chromiumKeyCtrl = 1, chromiumKeyAlt = 2, chromiumKeyShift = 4 };
 // Presses and releases a key in the page whose controller's parent is `window` or lies inside
 // it, as WebView2 hands keys on (key_input.cpp): S_OK when the page got it, S_FALSE when the
 // controller's AcceleratorKeyPressed handled it, HRESULT_FROM_WIN32(ERROR_NOT_FOUND) for no page.

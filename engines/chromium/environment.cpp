@@ -9,11 +9,11 @@ namespace chromium {
 
 using engine_abi::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler;
 
-HRESULT Environment::CreateCoreWebView2Controller(HWND parentWindow,
-                                                  ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+HRESULT TEnvironment::CreateCoreWebView2Controller(HWND parentWindow,
+                                                   ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
   if (!handler) return E_POINTER;
-  auto done = engine::Ref<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::Share(handler);
-  auto self = engine::Ref<Environment>::Share(this);
+  auto done = engine::TRef<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::Share(handler);
+  auto self = engine::TRef<TEnvironment>::Share(this);
   engine::Post([done, self, parentWindow] {
     // A parent destroyed before creation finished aborts it (HWND_MESSAGE is a valid parent).
     if (parentWindow != HWND_MESSAGE && !IsWindow(parentWindow)) {
@@ -23,7 +23,7 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parentWindow,
     HRESULT hr = E_FAIL;
     std::shared_ptr<engine::Page> page;
     try {
-      page = ChromiumCore::Instance().OpenPage(self->browser_, parentWindow, &hr);
+      page = TChromiumCore::Instance().OpenPage(self->FBrowser, parentWindow, &hr);
     } catch (...) {
       hr = E_FAIL;  // nothing unwinds into the message loop
     }
@@ -31,23 +31,23 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parentWindow,
       done->Invoke(FAILED(hr) ? hr : E_FAIL, nullptr);
       return;
     }
-    auto controller = engine::Ref<engine::Controller>::Adopt(new engine::Controller(page, self.get()));
-    done->Invoke(S_OK, controller.get());
+    auto controller = engine::TRef<engine::TController>::Adopt(new engine::TController(page, self.Get()));
+    done->Invoke(S_OK, controller.Get());
   });
   return S_OK;
 }
 
-HRESULT Environment::CreateWebResourceResponse(IStream*, int, LPCWSTR, LPCWSTR, IUnknown** response) {
+HRESULT TEnvironment::CreateWebResourceResponse(IStream*, int, LPCWSTR, LPCWSTR, IUnknown** response) {
   if (response) *response = nullptr;
   return E_NOTIMPL;
 }
 
-HRESULT Environment::get_BrowserVersionString(LPWSTR* versionInfo) {
-  return engine::CopyOutString(browser_->Version(), versionInfo);
+HRESULT TEnvironment::get_BrowserVersionString(LPWSTR* versionInfo) {
+  return engine::CopyOutString(FBrowser->Version(), versionInfo);
 }
 
-HRESULT Environment::add_NewBrowserVersionAvailable(IUnknown*, EventRegistrationToken*) { return E_NOTIMPL; }
+HRESULT TEnvironment::add_NewBrowserVersionAvailable(IUnknown*, EventRegistrationToken*) { return E_NOTIMPL; }
 
-HRESULT Environment::remove_NewBrowserVersionAvailable(EventRegistrationToken) { return E_NOTIMPL; }
+HRESULT TEnvironment::remove_NewBrowserVersionAvailable(EventRegistrationToken) { return E_NOTIMPL; }
 
 }  // namespace chromium

@@ -10,9 +10,9 @@
 
 namespace chromium {
 
-class Environment final : public engine::LaterEnvironment {
+class TEnvironment final : public engine::LaterEnvironment {
  public:
-  explicit Environment(std::shared_ptr<BrowserProcess> browser) : browser_(std::move(browser)) {}
+  explicit TEnvironment(std::shared_ptr<TBrowserProcess> browser) : FBrowser(std::move(browser)) {}
 
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parentWindow, engine_abi::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
@@ -24,7 +24,7 @@ class Environment final : public engine::LaterEnvironment {
   HRESULT STDMETHODCALLTYPE remove_NewBrowserVersionAvailable(EventRegistrationToken token) override;
 
  private:
-  std::shared_ptr<BrowserProcess> browser_;  // ends when the last environment and page let go
+  std::shared_ptr<TBrowserProcess> FBrowser;  // ends when the last environment and page let go
 };
 
 }  // namespace chromium

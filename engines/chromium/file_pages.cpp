@@ -8,18 +8,18 @@
 
 namespace chromium {
 
-void ChromiumCore::NavigateToFile(const State& s, const std::string& windowsUrl) {
+void TChromiumCore::NavigateToFile(const TState& s, const std::string& windowsUrl) {
   if (!s->FilesIntercepted) {
     s->FilesIntercepted = true;
     UpdateFetchPatterns(s);  // sent before the navigation, on the same session
   }
-  SendNavigation(s, "Page.navigate", Json{{"url", windowsUrl}});
+  SendNavigation(s, "Page.navigate", TJson{{"url", windowsUrl}});
 }
 
-bool ChromiumCore::ContinueFileRequest(const State& s, const std::string& requestId, const std::string& url) {
+bool TChromiumCore::ContinueFileRequest(const TState& s, const std::string& requestId, const std::string& url) {
   if (url.compare(0, 5, "file:") != 0) return false;
   const std::string unixUrl = ToBrowserUrl(url);
-  Json params{{"requestId", requestId}};
+  TJson params{{"requestId", requestId}};
   if (unixUrl != url) params["url"] = unixUrl;
   s->Send("Fetch.continueRequest", params);
   return true;

@@ -41,21 +41,20 @@ void KeyNames(UINT virtualKey, bool shift, std::string& key, std::string& code) 
 
 }  // namespace
 
-HRESULT ChromiumCore::PressKey(HWND window, UINT virtualKey, UINT modifiers) {
-  State found;
-  for (const auto& entry : pages_) {
-    const HWND parent = entry.second->page->parent;
+HRESULT TChromiumCore::PressKey(HWND window, UINT virtualKey, UINT modifiers) {
+  TState found;
+  for (const auto& entry : FPages) {
+    const HWND parent = entry.second->Page->Parent;
     if (parent == window || IsChild(window, parent)) {
       found = entry.second;
       break;
     }
   }
-  if (!found || found->page->closed) return HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
-  const bool ctrl = modifiers & CHROMIUM_KEY_CTRL, alt = modifiers & CHROMIUM_KEY_ALT,
-             shift = modifiers & CHROMIUM_KEY_SHIFT;
-  const State hold = found;  // the handler may destroy the browser host and its page
+  if (!found || found->Page->Closed) return HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+  const bool ctrl = modifiers & chromiumKeyCtrl, alt = modifiers & chromiumKeyAlt, shift = modifiers & chromiumKeyShift;
+  const TState hold = found;  // the handler may destroy the browser host and its page
   bool handled = false;
-  if ((ctrl || alt || !TypesCharacter(virtualKey)) && found->page->controllerSink) {
+  if ((ctrl || alt || !TypesCharacter(virtualKey)) && found->Page->ControllerSink) {
     BYTE saved[256] = {};
     GetKeyboardState(saved);
     BYTE held[256] = {};
@@ -64,22 +63,22 @@ HRESULT ChromiumCore::PressKey(HWND window, UINT virtualKey, UINT modifiers) {
     if (shift) held[VK_SHIFT] = 0x80;
     held[virtualKey & 0xFF] = 0x80;
     SetKeyboardState(held);
-    engine::ControllerEventData data;
-    data.keyEventKind = alt || virtualKey == VK_F10 ? 2 : 0;  // SYSTEM_KEY_DOWN : KEY_DOWN
-    data.virtualKey = virtualKey;
-    data.isMenuKeyDown = alt ? TRUE : FALSE;
-    handled = found->page->controllerSink->DeliverControllerEvent(ENGINE_CONTROLLER_ACCELERATOR_KEY_PRESSED, data);
+    engine::TControllerEventData data;
+    data.KeyEventKind = alt || virtualKey == VK_F10 ? 2 : 0;  // SYSTEM_KEY_DOWN : KEY_DOWN
+    data.VirtualKey = virtualKey;
+    data.IsMenuKeyDown = alt ? TRUE : FALSE;
+    handled = found->Page->ControllerSink->DeliverControllerEvent(engineControllerAcceleratorKeyPressed, data);
     SetKeyboardState(saved);
   }
-  if (handled || hold->page->closed) return S_FALSE;
+  if (handled || hold->Page->Closed) return S_FALSE;
   std::string key, code;
   KeyNames(virtualKey, shift, key, code);
   const int mask = (alt ? 1 : 0) | (ctrl ? 2 : 0) | (shift ? 8 : 0);
-  Json down{
+  TJson down{
       {"type", "rawKeyDown"}, {"modifiers", mask}, {"windowsVirtualKeyCode", virtualKey}, {"key", key}, {"code", code}};
   hold->Send("Input.dispatchKeyEvent", down);
   if (!ctrl && !alt && key.size() == 1)
-    hold->Send("Input.dispatchKeyEvent", Json{{"type", "char"}, {"modifiers", mask}, {"text", key}, {"key", key}});
+    hold->Send("Input.dispatchKeyEvent", TJson{{"type", "char"}, {"modifiers", mask}, {"text", key}, {"key", key}});
   down["type"] = "keyUp";
   hold->Send("Input.dispatchKeyEvent", down);
   return S_OK;
@@ -89,7 +88,7 @@ HRESULT ChromiumCore::PressKey(HWND window, UINT virtualKey, UINT modifiers) {
 
 extern "C" HRESULT __cdecl ChromiumEngine_PressKey(HWND window, UINT virtualKey, UINT modifiers) {
   try {
-    return chromium::ChromiumCore::Instance().PressKey(window, virtualKey, modifiers);
+    return chromium::TChromiumCore::Instance().PressKey(window, virtualKey, modifiers);
   } catch (...) {
     return E_FAIL;
   }

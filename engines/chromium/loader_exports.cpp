@@ -44,14 +44,15 @@ extern "C" HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
   if (!environmentCreatedHandler) return E_POINTER;
   const std::wstring folder = UserDataFolderOr(userDataFolder);
   const std::wstring arguments = AdditionalArguments(environmentOptions);
-  auto done = engine::Ref<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::Share(environmentCreatedHandler);
-  auto keptOptions = engine::Ref<ICoreWebView2EnvironmentOptions>::Share(environmentOptions);
+  auto done =
+      engine::TRef<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::Share(environmentCreatedHandler);
+  auto keptOptions = engine::TRef<ICoreWebView2EnvironmentOptions>::Share(environmentOptions);
   // The browser starts in the message loop, never inside this call.
   engine::Post([done, keptOptions, folder, arguments] {
     HRESULT hr = S_OK;
-    std::shared_ptr<chromium::BrowserProcess> browser;
+    std::shared_ptr<chromium::TBrowserProcess> browser;
     try {
-      browser = chromium::BrowserProcess::ForFolder(folder, arguments, &hr);
+      browser = chromium::TBrowserProcess::ForFolder(folder, arguments, &hr);
     } catch (...) {
       hr = E_FAIL;  // nothing unwinds into the message loop
     }
@@ -59,9 +60,9 @@ extern "C" HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
       done->Invoke(FAILED(hr) ? hr : E_FAIL, nullptr);
       return;
     }
-    chromium::ChromiumCore::Instance().Listen(browser);
-    auto environment = engine::Ref<chromium::Environment>::Adopt(new chromium::Environment(browser));
-    done->Invoke(S_OK, environment.get());
+    chromium::TChromiumCore::Instance().Listen(browser);
+    auto environment = engine::TRef<chromium::TEnvironment>::Adopt(new chromium::TEnvironment(browser));
+    done->Invoke(S_OK, environment.Get());
   });
   return S_OK;
 }
@@ -75,7 +76,7 @@ CreateCoreWebView2Environment(ICoreWebView2CreateCoreWebView2EnvironmentComplete
 extern "C" HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(PCWSTR, LPWSTR* versionInfo) {
   if (!versionInfo) return E_POINTER;
   *versionInfo = nullptr;
-  const std::wstring binary = chromium::WindowsPath(chromium::BrowserProcess::BinaryPath());
+  const std::wstring binary = chromium::WindowsPath(chromium::TBrowserProcess::BinaryPath());
   if (binary.empty() || GetFileAttributesW(binary.c_str()) == INVALID_FILE_ATTRIBUTES)
     return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   const std::wstring version = chromium::InstalledBrowserVersion();

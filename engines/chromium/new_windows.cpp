@@ -18,40 +18,40 @@ namespace {
 constexpr int32_t kOperationCanceled = 14;  // COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED
 }  // namespace
 
-bool ChromiumCore::DeliverStarting(const State& s, const engine::EventData& data) {
-  if (!Deliver(s, ENGINE_EVENT_NAVIGATION_STARTING, data)) return false;
-  if (!s->page->navigationCancelled) return true;
-  s->page->navigationCancelled = false;
-  s->cancelledLoader = s->nav.loaderId;
-  s->Send("Page.stopLoading", Json::object());
-  s->awaitingCommit = false;
+bool TChromiumCore::DeliverStarting(const TState& s, const engine::TEventData& data) {
+  if (!Deliver(s, engineEventNavigationStarting, data)) return false;
+  if (!s->Page->NavigationCancelled) return true;
+  s->Page->NavigationCancelled = false;
+  s->CancelledLoader = s->Nav.LoaderId;
+  s->Send("Page.stopLoading", TJson::object());
+  s->AwaitingCommit = false;
   FlushDeferredScripts(s);
   Complete(s, false, kOperationCanceled);
   return false;
 }
 
-bool ChromiumCore::FailCancelledDocument(const State& s, const Json& params) {
-  if (s->cancelledLoader.empty() || Text(params, "resourceType") != "Document" ||
-      Text(params, "frameId") != s->targetId || Text(params, "networkId") != s->cancelledLoader)
+bool TChromiumCore::FailCancelledDocument(const TState& s, const TJson& params) {
+  if (s->CancelledLoader.empty() || Text(params, "resourceType") != "Document" ||
+      Text(params, "frameId") != s->TargetId || Text(params, "networkId") != s->CancelledLoader)
     return false;
-  s->Send("Fetch.failRequest", Json{{"requestId", Text(params, "requestId")}, {"errorReason", "Aborted"}});
+  s->Send("Fetch.failRequest", TJson{{"requestId", Text(params, "requestId")}, {"errorReason", "Aborted"}});
   return true;
 }
 
-void ChromiumCore::OnNewWindow(const State& s, const std::string& payload) {
-  const Json request = Json::parse(payload, nullptr, false);
+void TChromiumCore::OnNewWindow(const TState& s, const std::string& payload) {
+  const TJson request = TJson::parse(payload, nullptr, false);
   if (!request.is_object()) return;
   const std::wstring uri = FromUtf8(Text(request, "u"));
   const BOOL user = Has(request, "g") && Member(request, "g").is_boolean() && Member(request, "g").get<bool>();
-  std::weak_ptr<PageState> weak = s;
+  std::weak_ptr<TPageState> weak = s;
   auto decided = [this, weak, uri](const engine::TNewWindowOutcome& outcome) {
-    State state = weak.lock();
-    if (!state || state->page->closed) return;
+    TState state = weak.lock();
+    if (!state || state->Page->Closed) return;
     if (outcome.NewWindow) {
       // The WebView the handler gave shows the content.
-      for (const auto& entry : pages_)
-        if (engine::WebView::Serves(entry.second->page->sink, outcome.NewWindow.get())) {
-          Navigate(*entry.second->page, uri);
+      for (const auto& entry : FPages)
+        if (engine::TWebView::Serves(entry.second->Page->Sink, outcome.NewWindow.Get())) {
+          Navigate(*entry.second->Page, uri);
           return;
         }
       return;
@@ -59,36 +59,36 @@ void ChromiumCore::OnNewWindow(const State& s, const std::string& payload) {
     if (outcome.Handled) return;
     // Nobody handled it: the runtime's own popup, here a page target of the same browser.
     const std::string url = ToUtf8(uri);
-    state->Send("Target.createTarget", Json{{"url", url}, {"newWindow", true}}, [weak, uri](const Json& answer) {
-      State held = weak.lock();
+    state->Send("Target.createTarget", TJson{{"url", url}, {"newWindow", true}}, [weak, uri](const TJson& answer) {
+      TState held = weak.lock();
       if (!held || !Has(answer, "result")) return;
       const std::string target = Text(Member(answer, "result"), "targetId");
-      held->browser->AddOwnTarget(target);
-      if (held->page->closed) {
-        held->browser->Cdp().Send("Target.closeTarget", Json{{"targetId", target}});
+      held->Browser->AddOwnTarget(target);
+      if (held->Page->Closed) {
+        held->Browser->Cdp().Send("Target.closeTarget", TJson{{"targetId", target}});
         return;
       }
-      held->popupTargets.push_back(target);
-      held->popupUrls.push_back(uri);
+      held->PopupTargets.push_back(target);
+      held->PopupUrls.push_back(uri);
     });
   };
-  const std::shared_ptr<engine::Page> page = s->page;
-  if (page->sink && !page->closed)
-    page->sink->DeliverNewWindow(uri, user, decided);
+  const std::shared_ptr<engine::Page> page = s->Page;
+  if (page->Sink && !page->Closed)
+    page->Sink->DeliverNewWindow(uri, user, decided);
   else
     decided(engine::TNewWindowOutcome());
 }
 
-void ChromiumCore::ClosePopups(const State& s) {
-  for (const std::string& target : s->popupTargets)
-    s->browser->Cdp().Send("Target.closeTarget", Json{{"targetId", target}});
-  s->popupTargets.clear();
+void TChromiumCore::ClosePopups(const TState& s) {
+  for (const std::string& target : s->PopupTargets)
+    s->Browser->Cdp().Send("Target.closeTarget", TJson{{"targetId", target}});
+  s->PopupTargets.clear();
 }
 
-bool ChromiumCore::PopupUrls(HWND window, std::vector<std::wstring>& urls) const {
-  const State s = ByWindow(window);
+bool TChromiumCore::PopupUrls(HWND window, std::vector<std::wstring>& urls) const {
+  const TState s = ByWindow(window);
   if (!s) return false;
-  urls = s->popupUrls;
+  urls = s->PopupUrls;
   return true;
 }
 
@@ -97,7 +97,7 @@ bool ChromiumCore::PopupUrls(HWND window, std::vector<std::wstring>& urls) const
 extern "C" int32_t __cdecl ChromiumEngine_Popups(HWND window, wchar_t* urls, int32_t cap) {
   try {
     std::vector<std::wstring> made;
-    if (!chromium::ChromiumCore::Instance().PopupUrls(window, made)) return -1;
+    if (!chromium::TChromiumCore::Instance().PopupUrls(window, made)) return -1;
     std::wstring joined;
     for (const std::wstring& url : made) joined += url + L"\n";
     if (urls && cap > 0) {

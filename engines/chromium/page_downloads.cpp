@@ -21,107 +21,108 @@ constexpr int32_t kNetworkFailed = 12;  // ..._NETWORK_FAILED
 
 }  // namespace
 
-std::string ChromiumCore::DownloadFolder(const State& s) const {
-  return s->browser->UserDataDir() + "/tamrel-downloads";
+std::string TChromiumCore::DownloadFolder(const TState& s) const {
+  return s->Browser->UserDataDir() + "/tamrel-downloads";
 }
 
-void ChromiumCore::SetUpDownloads(const State& s) {
+void TChromiumCore::SetUpDownloads(const TState& s) {
   const std::string folder = DownloadFolder(s);
   const std::wstring windowsFolder = WindowsPath(folder);
   if (!windowsFolder.empty()) CreateDirectoryW(windowsFolder.c_str(), nullptr);
-  s->browser->Cdp().Send("Browser.setDownloadBehavior",
-                         Json{{"behavior", "allowAndName"}, {"downloadPath", folder}, {"eventsEnabled", true}});
+  s->Browser->Cdp().Send("Browser.setDownloadBehavior",
+                         TJson{{"behavior", "allowAndName"}, {"downloadPath", folder}, {"eventsEnabled", true}});
 }
 
-void ChromiumCore::OnBrowserEvent(const BrowserProcess* browser, const std::string& method, const Json& params) {
+void TChromiumCore::OnBrowserEvent(const TBrowserProcess* browser, const std::string& method, const TJson& params) {
   if (method == "Browser.downloadWillBegin")
     OnDownloadWillBegin(browser, params);
   else if (method == "Browser.downloadProgress")
     OnDownloadProgress(params);
 }
 
-void ChromiumCore::OnDownloadWillBegin(const BrowserProcess* browser, const Json& params) {
+void TChromiumCore::OnDownloadWillBegin(const TBrowserProcess* browser, const TJson& params) {
   const std::string frameId = Text(params, "frameId");
   const std::string guid = Text(params, "guid");
-  State s;
-  for (const auto& entry : pages_) {
-    const State& candidate = entry.second;
-    if (candidate->browser.get() == browser &&
-        (candidate->targetId == frameId || candidate->frameParents.count(frameId) != 0)) {
+  TState s;
+  for (const auto& entry : FPages) {
+    const TState& candidate = entry.second;
+    if (candidate->Browser.get() == browser &&
+        (candidate->TargetId == frameId || candidate->FrameParents.count(frameId) != 0)) {
       s = candidate;
       break;
     }
   }
   // Another process's page, or one already gone: its owner decides.
-  if (!s || s->page->closed || guid.empty() || downloads_.count(guid)) return;
-  engine::DownloadInfo info;
-  info.uri = FromUtf8(Text(params, "url"));
-  info.suggestedPath = DefaultDownloadFolder() + FromUtf8(Text(params, "suggestedFilename"));
-  DownloadRun run;
-  run.page = s;
-  run.operation = engine::Ref<engine::DownloadOperation>::Adopt(new engine::DownloadOperation(s->page->number, info));
-  const State hold = s;
-  run.operation->onCancel = [this, guid, hold] {
-    auto it = downloads_.find(guid);
-    if (it == downloads_.end() || it->second.cancelled) return;
-    it->second.cancelled = true;
-    hold->browser->Cdp().Send("Browser.cancelDownload", Json{{"guid", guid}});
+  if (!s || s->Page->Closed || guid.empty() || FDownloads.count(guid)) return;
+  engine::TDownloadInfo info;
+  info.Uri = FromUtf8(Text(params, "url"));
+  info.SuggestedPath = DefaultDownloadFolder() + FromUtf8(Text(params, "suggestedFilename"));
+  TDownloadRun run;
+  run.Page = s;
+  run.Operation =
+      engine::TRef<engine::TDownloadOperation>::Adopt(new engine::TDownloadOperation(s->Page->Number, info));
+  const TState hold = s;
+  run.Operation->OnCancel = [this, guid, hold] {
+    auto it = FDownloads.find(guid);
+    if (it == FDownloads.end() || it->second.Cancelled) return;
+    it->second.Cancelled = true;
+    hold->Browser->Cdp().Send("Browser.cancelDownload", TJson{{"guid", guid}});
   };
-  engine::DownloadOperation* operation = run.operation.get();
-  downloads_[guid] = run;
-  auto decided = [this, guid](const engine::DownloadDecision& decision) {
-    auto it = downloads_.find(guid);
-    if (it == downloads_.end()) return;
-    it->second.decided = true;
-    it->second.operation->SetResultFilePath(decision.resultFilePath);
-    if (decision.cancel && !it->second.cancelled) {
-      it->second.cancelled = true;
-      it->second.page->browser->Cdp().Send("Browser.cancelDownload", Json{{"guid", guid}});
+  engine::TDownloadOperation* operation = run.Operation.Get();
+  FDownloads[guid] = run;
+  auto decided = [this, guid](const engine::TDownloadDecision& decision) {
+    auto it = FDownloads.find(guid);
+    if (it == FDownloads.end()) return;
+    it->second.Decided = true;
+    it->second.Operation->SetResultFilePath(decision.ResultFilePath);
+    if (decision.Cancel && !it->second.Cancelled) {
+      it->second.Cancelled = true;
+      it->second.Page->Browser->Cdp().Send("Browser.cancelDownload", TJson{{"guid", guid}});
     }
-    if (it->second.endState >= 0 || decision.cancel) FinishDownload(guid);
+    if (it->second.EndState >= 0 || decision.Cancel) FinishDownload(guid);
   };
-  if (s->page->sink)
-    s->page->sink->DeliverDownloadStarting(operation, decided);
+  if (s->Page->Sink)
+    s->Page->Sink->DeliverDownloadStarting(operation, decided);
   else
-    decided(engine::DownloadDecision{FALSE, FALSE, info.suggestedPath});
+    decided(engine::TDownloadDecision{FALSE, FALSE, info.SuggestedPath});
 }
 
-void ChromiumCore::OnDownloadProgress(const Json& params) {
+void TChromiumCore::OnDownloadProgress(const TJson& params) {
   const std::string guid = Text(params, "guid");
-  auto it = downloads_.find(guid);
-  if (it == downloads_.end()) return;
-  DownloadRun& run = it->second;
-  const Json received = Member(params, "receivedBytes");
-  if (received.is_number()) run.operation->SetBytesReceived(received.get<int64_t>());
+  auto it = FDownloads.find(guid);
+  if (it == FDownloads.end()) return;
+  TDownloadRun& run = it->second;
+  const TJson received = Member(params, "receivedBytes");
+  if (received.is_number()) run.Operation->SetBytesReceived(received.get<int64_t>());
   const std::string state = Text(params, "state");
   if (state == "inProgress") return;
-  run.endState = state == "completed" ? engine::kDownloadCompleted : engine::kDownloadInterrupted;
-  run.endBytes = received.is_number() ? received.get<int64_t>() : 0;
-  if (run.decided) FinishDownload(guid);
+  run.EndState = state == "completed" ? engine::kDownloadCompleted : engine::kDownloadInterrupted;
+  run.EndBytes = received.is_number() ? received.get<int64_t>() : 0;
+  if (run.Decided) FinishDownload(guid);
 }
 
-void ChromiumCore::FinishDownload(const std::string& guid) {
-  auto it = downloads_.find(guid);
-  if (it == downloads_.end()) return;
-  const DownloadRun run = it->second;
-  downloads_.erase(it);
-  const std::wstring saved = WindowsPath(DownloadFolder(run.page) + "/" + guid);
-  if (run.cancelled) {
+void TChromiumCore::FinishDownload(const std::string& guid) {
+  auto it = FDownloads.find(guid);
+  if (it == FDownloads.end()) return;
+  const TDownloadRun run = it->second;
+  FDownloads.erase(it);
+  const std::wstring saved = WindowsPath(DownloadFolder(run.Page) + "/" + guid);
+  if (run.Cancelled) {
     if (!saved.empty()) DeleteFileW(saved.c_str());
-    run.operation->End(engine::kDownloadInterrupted, engine::kDownloadUserCanceled, 0);
+    run.Operation->End(engine::kDownloadInterrupted, engine::kDownloadUserCanceled, 0);
     return;
   }
-  if (run.endState != engine::kDownloadCompleted) {
+  if (run.EndState != engine::kDownloadCompleted) {
     if (!saved.empty()) DeleteFileW(saved.c_str());
-    run.operation->End(engine::kDownloadInterrupted, kNetworkFailed, run.endBytes);
+    run.Operation->End(engine::kDownloadInterrupted, kNetworkFailed, run.EndBytes);
     return;
   }
-  const std::wstring target = run.operation->ResultFilePath();
+  const std::wstring target = run.Operation->ResultFilePath();
   const bool moved = !saved.empty() && !target.empty() &&
                      MoveFileExW(saved.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING);
   if (!moved && !saved.empty()) DeleteFileW(saved.c_str());
-  run.operation->End(moved ? engine::kDownloadCompleted : engine::kDownloadInterrupted, moved ? 0 : kFileFailed,
-                     run.endBytes);
+  run.Operation->End(moved ? engine::kDownloadCompleted : engine::kDownloadInterrupted, moved ? 0 : kFileFailed,
+                     run.EndBytes);
 }
 
 }  // namespace chromium

@@ -23,59 +23,59 @@ std::string WithoutFragment(const std::string& url) {
 
 }  // namespace
 
-bool ChromiumCore::Deliver(const State& s, int32_t event, const engine::EventData& data) {
-  const std::shared_ptr<engine::Page> page = s->page;
-  if (page->closed) return false;
-  if (page->sink) page->sink->DeliverEvent(event, data);
-  return !page->closed;
+bool TChromiumCore::Deliver(const TState& s, int32_t event, const engine::TEventData& data) {
+  const std::shared_ptr<engine::Page> page = s->Page;
+  if (page->Closed) return false;
+  if (page->Sink) page->Sink->DeliverEvent(event, data);
+  return !page->Closed;
 }
 
-bool ChromiumCore::Complete(const State& s, bool success, int32_t status) {
-  if (s->nav.completed) return !s->page->closed;
-  s->nav.completed = true;
-  engine::EventData data;
-  data.isSuccess = success ? TRUE : FALSE;
-  data.webErrorStatus = success ? 0 : status;
-  data.navigationId = s->nav.id;
-  return Deliver(s, ENGINE_EVENT_NAVIGATION_COMPLETED, data);
+bool TChromiumCore::Complete(const TState& s, bool success, int32_t status) {
+  if (s->Nav.Completed) return !s->Page->Closed;
+  s->Nav.Completed = true;
+  engine::TEventData data;
+  data.IsSuccess = success ? TRUE : FALSE;
+  data.WebErrorStatus = success ? 0 : status;
+  data.NavigationId = s->Nav.Id;
+  return Deliver(s, engineEventNavigationCompleted, data);
 }
 
-bool ChromiumCore::StartNavigation(const State& s, const std::string& loaderId, const std::string& url,
-                                   const std::string& type) {
+bool TChromiumCore::StartNavigation(const TState& s, const std::string& loaderId, const std::string& url,
+                                    const std::string& type) {
   // A navigation still on its way is superseded by the new one.
-  if (!s->nav.completed && !Complete(s, false, 14)) return false;
-  Navigation nav;
-  nav.id = s->nextNavigationId++;
-  nav.loaderId = loaderId;
-  nav.sameDocument = IsSameDocument(type);
-  nav.reload = type == "reload" || type == "reloadBypassingCache";
-  nav.completed = false;
-  s->nav = nav;
-  engine::EventData data;
-  data.uri = engine::NullableText{false, ShownUrl(url)};
-  data.navigationId = nav.id;
+  if (!s->Nav.Completed && !Complete(s, false, 14)) return false;
+  TNavigation nav;
+  nav.Id = s->NextNavigationId++;
+  nav.LoaderId = loaderId;
+  nav.SameDocument = IsSameDocument(type);
+  nav.Reload = type == "reload" || type == "reloadBypassingCache";
+  nav.Completed = false;
+  s->Nav = nav;
+  engine::TEventData data;
+  data.Uri = engine::TNullableText{false, ShownUrl(url)};
+  data.NavigationId = nav.Id;
   return DeliverStarting(s, data);
 }
 
-void ChromiumCore::OnEvent(const BrowserProcess* browser, const std::string& session, const std::string& method,
-                           const Json& params) {
+void TChromiumCore::OnEvent(const TBrowserProcess* browser, const std::string& session, const std::string& method,
+                            const TJson& params) {
   if (session.empty()) {
     OnBrowserEvent(browser, method, params);
     return;
   }
-  State s = BySession(browser, session);
-  if (!s || s->page->closed) return;
+  TState s = BySession(browser, session);
+  if (!s || s->Page->Closed) return;
   // The page state and its browser stay alive until this event is handled, whatever the
   // handlers do (a host script may destroy the very browser host).
-  const State hold = s;
+  const TState hold = s;
   if (method == "Page.frameStartedNavigating") {
-    if (Text(params, "frameId") != s->targetId) return;
+    if (Text(params, "frameId") != s->TargetId) return;
     const std::string loader = Text(params, "loaderId");
     // A redirect starts again with the same loader: same navigation id.
-    if (!s->nav.completed && !loader.empty() && loader == s->nav.loaderId) {
-      engine::EventData data;
-      data.uri = engine::NullableText{false, ShownUrl(Text(params, "url"))};
-      data.navigationId = s->nav.id;
+    if (!s->Nav.Completed && !loader.empty() && loader == s->Nav.LoaderId) {
+      engine::TEventData data;
+      data.Uri = engine::TNullableText{false, ShownUrl(Text(params, "url"))};
+      data.NavigationId = s->Nav.Id;
       DeliverStarting(s, data);
       return;
     }
@@ -84,16 +84,16 @@ void ChromiumCore::OnEvent(const BrowserProcess* browser, const std::string& ses
     NoteFrameOrigin(s, Member(params, "frame"));
     OnFrameNavigated(s, Member(params, "frame"));
   } else if (method == "Page.frameAttached") {
-    s->frameParents[Text(params, "frameId")] = Text(params, "parentFrameId");
+    s->FrameParents[Text(params, "frameId")] = Text(params, "parentFrameId");
   } else if (method == "Page.frameDetached") {
-    s->frameOrigins.erase(Text(params, "frameId"));
-    s->frameParents.erase(Text(params, "frameId"));
+    s->FrameOrigins.erase(Text(params, "frameId"));
+    s->FrameParents.erase(Text(params, "frameId"));
   } else if (method == "Page.navigatedWithinDocument") {
-    if (Text(params, "frameId") == s->targetId) OnNavigatedWithinDocument(s, params);
+    if (Text(params, "frameId") == s->TargetId) OnNavigatedWithinDocument(s, params);
   } else if (method == "Page.loadEventFired") {
     OnLoaded(s);
   } else if (method == "Page.frameStoppedLoading") {
-    if (Text(params, "frameId") == s->targetId) OnLoaded(s);
+    if (Text(params, "frameId") == s->TargetId) OnLoaded(s);
   } else if (method == "Runtime.bindingCalled") {
     OnBinding(s, params);
   } else if (method == "Page.javascriptDialogOpening") {
@@ -101,82 +101,82 @@ void ChromiumCore::OnEvent(const BrowserProcess* browser, const std::string& ses
   } else if (method == "Fetch.requestPaused") {
     OnRequestPaused(s, params);
   } else if (method == "Inspector.targetCrashed") {
-    engine::EventData data;
-    data.processFailedKind = 1;    // COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED
-    data.processFailedReason = 3;  // COREWEBVIEW2_PROCESS_FAILED_REASON_CRASHED; no exit code is told
-    Deliver(s, ENGINE_EVENT_PROCESS_FAILED, data);
+    engine::TEventData data;
+    data.ProcessFailedKind = 1;    // COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED
+    data.ProcessFailedReason = 3;  // COREWEBVIEW2_PROCESS_FAILED_REASON_CRASHED; no exit code is told
+    Deliver(s, engineEventProcessFailed, data);
   }
 }
 
-void ChromiumCore::OnFrameNavigated(const State& s, const Json& frame) {
-  if (!frame.is_object() || Has(frame, "parentId") || Text(frame, "id") != s->targetId) return;
+void TChromiumCore::OnFrameNavigated(const TState& s, const TJson& frame) {
+  if (!frame.is_object() || Has(frame, "parentId") || Text(frame, "id") != s->TargetId) return;
   const std::string loader = Text(frame, "loaderId");
   const bool errorPage = Has(frame, "unreachableUrl");
   const std::string url = errorPage ? Text(frame, "unreachableUrl") : Text(frame, "url");
-  if (s->nav.completed || s->nav.loaderId != loader) {
+  if (s->Nav.Completed || s->Nav.LoaderId != loader) {
     // A document that arrived without a start of its own still gets one.
     if (!StartNavigation(s, loader, url, "differentDocument")) return;
   }
-  s->nav.committed = true;
-  s->nav.errorPage = errorPage;
-  s->awaitingCommit = false;
+  s->Nav.Committed = true;
+  s->Nav.ErrorPage = errorPage;
+  s->AwaitingCommit = false;
   // The committed document exists already: scripts registered from now on start with the next.
   FlushDeferredScripts(s);
 
   const std::wstring shown = ShownUrl(url);
-  const bool changed = shown != s->page->source;
-  s->page->source = shown;
+  const bool changed = shown != s->Page->Source;
+  s->Page->Source = shown;
   RefreshHistory(s);
-  if (changed || !s->nav.reload) {
-    engine::EventData data;
-    data.isNewDocument = TRUE;
-    if (!Deliver(s, ENGINE_EVENT_SOURCE_CHANGED, data)) return;
+  if (changed || !s->Nav.Reload) {
+    engine::TEventData data;
+    data.IsNewDocument = TRUE;
+    if (!Deliver(s, engineEventSourceChanged, data)) return;
   }
-  engine::EventData loading;
-  loading.isErrorPage = errorPage ? TRUE : FALSE;
-  loading.navigationId = s->nav.id;
-  if (!Deliver(s, ENGINE_EVENT_CONTENT_LOADING, loading)) return;
+  engine::TEventData loading;
+  loading.IsErrorPage = errorPage ? TRUE : FALSE;
+  loading.NavigationId = s->Nav.Id;
+  if (!Deliver(s, engineEventContentLoading, loading)) return;
   // The joint session history changed (a reload keeps it): after SourceChanged and ContentLoading.
-  if (!s->nav.reload) Deliver(s, ENGINE_EVENT_HISTORY_CHANGED, engine::EventData{});
+  if (!s->Nav.Reload) Deliver(s, engineEventHistoryChanged, engine::TEventData{});
 }
 
-void ChromiumCore::OnNavigatedWithinDocument(const State& s, const Json& params) {
+void TChromiumCore::OnNavigatedWithinDocument(const TState& s, const TJson& params) {
   const std::wstring shown = ShownUrl(Text(params, "url"));
-  const bool changed = shown != s->page->source;
-  const bool ours = !s->nav.completed && s->nav.sameDocument;
-  s->page->source = shown;
+  const bool changed = shown != s->Page->Source;
+  const bool ours = !s->Nav.Completed && s->Nav.SameDocument;
+  s->Page->Source = shown;
   RefreshHistory(s);
   if (ours) {
-    s->nav.committed = true;
-    s->awaitingCommit = false;
+    s->Nav.Committed = true;
+    s->AwaitingCommit = false;
     FlushDeferredScripts(s);
   }
   if (changed) {
-    engine::EventData data;
-    data.isNewDocument = FALSE;
-    if (!Deliver(s, ENGINE_EVENT_SOURCE_CHANGED, data)) return;
+    engine::TEventData data;
+    data.IsNewDocument = FALSE;
+    if (!Deliver(s, engineEventSourceChanged, data)) return;
   }
-  if (!Deliver(s, ENGINE_EVENT_HISTORY_CHANGED, engine::EventData{})) return;
+  if (!Deliver(s, engineEventHistoryChanged, engine::TEventData{})) return;
   if (ours) Complete(s, true, 0);
 }
 
-void ChromiumCore::OnLoaded(const State& s) {
-  if (s->nav.completed || !s->nav.committed || s->nav.sameDocument) return;
+void TChromiumCore::OnLoaded(const TState& s) {
+  if (s->Nav.Completed || !s->Nav.Committed || s->Nav.SameDocument) return;
   RefreshHistory(s);
-  const bool failed = s->nav.errorPage || s->nav.errorStatus >= 0;
-  Complete(s, !failed, failed ? (s->nav.errorStatus >= 0 ? s->nav.errorStatus : 0) : 0);
+  const bool failed = s->Nav.ErrorPage || s->Nav.ErrorStatus >= 0;
+  Complete(s, !failed, failed ? (s->Nav.ErrorStatus >= 0 ? s->Nav.ErrorStatus : 0) : 0);
 }
 
-void ChromiumCore::OnBinding(const State& s, const Json& params) {
+void TChromiumCore::OnBinding(const TState& s, const TJson& params) {
   const std::string name = Text(params, "name");
-  const Json& payloadMember = Member(params, "payload");
+  const TJson& payloadMember = Member(params, "payload");
   if (!payloadMember.is_string()) return;
   const std::string& payload = payloadMember.get_ref<const std::string&>();
   if (name == kTitleBinding) {
     const std::wstring title = FromUtf8(payload);
-    if (title == s->page->title) return;
-    s->page->title = title;
-    Deliver(s, ENGINE_EVENT_DOCUMENT_TITLE_CHANGED, engine::EventData{});
+    if (title == s->Page->Title) return;
+    s->Page->Title = title;
+    Deliver(s, engineEventDocumentTitleChanged, engine::TEventData{});
     return;
   }
   if (name == kNewWindowBinding) {
@@ -187,55 +187,55 @@ void ChromiumCore::OnBinding(const State& s, const Json& params) {
     OnPermissionBinding(s, payload);
     return;
   }
-  if (name != kMessageBinding || !s->page->webMessageEnabled) return;
-  const Json message = ParseProtocolJson(payload);
+  if (name != kMessageBinding || !s->Page->WebMessageEnabled) return;
+  const TJson message = ParseProtocolJson(payload);
   if (!message.is_object()) return;
   // Only the top-level document's messages raise the webview's WebMessageReceived; a frame's
   // belong to that frame (ICoreWebView2Frame), which this engine does not offer.
   if (!Has(message, "t") || !Member(message, "t").is_boolean() || !Member(message, "t").get<bool>()) return;
   const std::string json = Has(message, "m") ? Text(message, "m") : std::string("null");
   // The page's JSON.stringify writes a lone surrogate as its escape: read it as JSON.parse does.
-  const Json value = ParseProtocolJson(json);
+  const TJson value = ParseProtocolJson(json);
   const bool isString = value.is_string();
   const std::wstring text = FromUtf8(isString ? value.get_ref<const std::string&>() : json);
   const std::wstring source = ShownUrl(Text(message, "u"));
-  const std::shared_ptr<engine::Page> page = s->page;
-  if (page->sink && !page->closed) page->sink->DeliverWebMessage(source, text, isString);
+  const std::shared_ptr<engine::Page> page = s->Page;
+  if (page->Sink && !page->Closed) page->Sink->DeliverWebMessage(source, text, isString);
 }
 
-void ChromiumCore::OnRequestPaused(const State& s, const Json& params) {
+void TChromiumCore::OnRequestPaused(const TState& s, const TJson& params) {
   const std::string requestId = Text(params, "requestId");
   const std::string url = Text(Member(params, "request"), "url");
   if (FailCancelledDocument(s, params)) return;
   if (ContinueFileRequest(s, requestId, url)) return;
   if (ServeVirtualHost(s, requestId, Member(params, "request"), Text(params, "resourceType"), Text(params, "frameId")))
     return;
-  auto it = s->stringDocuments.find(WithoutFragment(url));
-  if (it == s->stringDocuments.end()) {
-    s->Send("Fetch.continueRequest", Json{{"requestId", requestId}});
+  auto it = s->StringDocuments.find(WithoutFragment(url));
+  if (it == s->StringDocuments.end()) {
+    s->Send("Fetch.continueRequest", TJson{{"requestId", requestId}});
     return;
   }
   // The document's origin is opaque, as an about:blank page of NavigateToString has one: it has no host.
-  if (Text(params, "resourceType") == "Document") s->frameOrigins[Text(params, "frameId")] = std::string();
+  if (Text(params, "resourceType") == "Document") s->FrameOrigins[Text(params, "frameId")] = std::string();
   s->Send("Fetch.fulfillRequest",
-          Json{{"requestId", requestId},
-               {"responseCode", 200},
-               {"responseHeaders",
-                Json::array({Json{{"name", "Content-Type"}, {"value", "text/html; charset=utf-8"}},
-                             Json{{"name", "Content-Security-Policy"}, {"value", kStringDocumentSandbox}}})},
-               {"body", Base64Encode(it->second)}});
+          TJson{{"requestId", requestId},
+                {"responseCode", 200},
+                {"responseHeaders",
+                 TJson::array({TJson{{"name", "Content-Type"}, {"value", "text/html; charset=utf-8"}},
+                               TJson{{"name", "Content-Security-Policy"}, {"value", kStringDocumentSandbox}}})},
+                {"body", Base64Encode(it->second)}});
 }
 
-void ChromiumCore::OnBrowserClosed(const BrowserProcess* browser) {
-  std::vector<State> affected;
-  for (const auto& entry : pages_)
-    if (entry.second->browser.get() == browser) affected.push_back(entry.second);
-  for (const State& s : affected) {
-    engine::EventData data;
-    data.processFailedKind = 0;  // COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED
-    Deliver(s, ENGINE_EVENT_PROCESS_FAILED, data);
+void TChromiumCore::OnBrowserClosed(const TBrowserProcess* browser) {
+  std::vector<TState> affected;
+  for (const auto& entry : FPages)
+    if (entry.second->Browser.get() == browser) affected.push_back(entry.second);
+  for (const TState& s : affected) {
+    engine::TEventData data;
+    data.ProcessFailedKind = 0;  // COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED
+    Deliver(s, engineEventProcessFailed, data);
     // As WebView2 does, the webview is closed with its browser.
-    if (!s->page->closed) ClosePage(*s->page);
+    if (!s->Page->Closed) ClosePage(*s->Page);
   }
 }
 

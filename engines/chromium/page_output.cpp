@@ -24,32 +24,32 @@ std::string PrintLine(const std::wstring& text) {
   return "<div style=\"font-size:8px;width:100%;text-align:center\">" + escaped + "</div>";
 }
 
-Json PrintParameters(const engine::PrintSettingsData& settings) {
-  Json params{{"landscape", settings.orientation == 1},
-              {"printBackground", settings.backgrounds != FALSE},
-              {"scale", settings.scale},
-              {"paperWidth", settings.pageWidth},
-              {"paperHeight", settings.pageHeight},
-              {"marginTop", settings.marginTop},
-              {"marginBottom", settings.marginBottom},
-              {"marginLeft", settings.marginLeft},
-              {"marginRight", settings.marginRight},
-              {"displayHeaderFooter", settings.headerAndFooter != FALSE},
-              {"transferMode", "ReturnAsBase64"}};
+TJson PrintParameters(const engine::TPrintSettingsData& settings) {
+  TJson params{{"landscape", settings.Orientation == 1},
+               {"printBackground", settings.Backgrounds != FALSE},
+               {"scale", settings.Scale},
+               {"paperWidth", settings.PageWidth},
+               {"paperHeight", settings.PageHeight},
+               {"marginTop", settings.MarginTop},
+               {"marginBottom", settings.MarginBottom},
+               {"marginLeft", settings.MarginLeft},
+               {"marginRight", settings.MarginRight},
+               {"displayHeaderFooter", settings.HeaderAndFooter != FALSE},
+               {"transferMode", "ReturnAsBase64"}};
   // WebView2 prints the title in the header and the URI in the footer; the protocol's own
   // lines stand for them unless the settings name other texts.
-  if (settings.headerAndFooter && !settings.headerTitle.empty())
-    params["headerTemplate"] = PrintLine(settings.headerTitle);
-  if (settings.headerAndFooter && !settings.footerUri.empty()) params["footerTemplate"] = PrintLine(settings.footerUri);
+  if (settings.HeaderAndFooter && !settings.HeaderTitle.empty())
+    params["headerTemplate"] = PrintLine(settings.HeaderTitle);
+  if (settings.HeaderAndFooter && !settings.FooterUri.empty()) params["footerTemplate"] = PrintLine(settings.FooterUri);
   return params;
 }
 
 HRESULT WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-  const ScopedHandle file(
+  const TScopedHandle file(
       CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return HRESULT_FROM_WIN32(GetLastError());
+  if (!file.Valid()) return HRESULT_FROM_WIN32(GetLastError());
   DWORD written = 0;
-  const BOOL ok = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  const BOOL ok = WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   if (!ok) return HRESULT_FROM_WIN32(GetLastError());
   return written == bytes.size() ? S_OK : E_FAIL;
 }
@@ -59,14 +59,14 @@ constexpr HRESULT kPageGone = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
 
 }  // namespace
 
-HRESULT ChromiumCore::PrintToPdf(engine::Page& page, const std::wstring& path,
-                                 const engine::PrintSettingsData& settings, engine::PdfCompletion done) {
-  const State s = StateOf(page);
+HRESULT TChromiumCore::PrintToPdf(engine::Page& page, const std::wstring& path,
+                                  const engine::TPrintSettingsData& settings, engine::TPdfCompletion done) {
+  const TState s = StateOf(page);
   if (!s) return kPageGone;
-  std::weak_ptr<PageState> weak = s;
-  s->Send("Page.printToPDF", PrintParameters(settings), [weak, path, done](const Json& answer) {
-    const State state = weak.lock();
-    if (!state || state->page->closed) {
+  std::weak_ptr<TPageState> weak = s;
+  s->Send("Page.printToPDF", PrintParameters(settings), [weak, path, done](const TJson& answer) {
+    const TState state = weak.lock();
+    if (!state || state->Page->Closed) {
       done(kPageGone, FALSE);
       return;
     }
@@ -81,14 +81,14 @@ HRESULT ChromiumCore::PrintToPdf(engine::Page& page, const std::wstring& path,
   return S_OK;
 }
 
-HRESULT ChromiumCore::CapturePicture(engine::Page& page, int32_t format, engine::PictureCompletion done) {
-  const State s = StateOf(page);
+HRESULT TChromiumCore::CapturePicture(engine::Page& page, int32_t format, engine::TPictureCompletion done) {
+  const TState s = StateOf(page);
   if (!s) return kPageGone;
-  std::weak_ptr<PageState> weak = s;
-  const Json params = format == 1 ? Json{{"format", "jpeg"}, {"quality", 90}} : Json{{"format", "png"}};
-  s->Send("Page.captureScreenshot", params, [weak, done](const Json& answer) {
-    const State state = weak.lock();
-    if (!state || state->page->closed) {
+  std::weak_ptr<TPageState> weak = s;
+  const TJson params = format == 1 ? TJson{{"format", "jpeg"}, {"quality", 90}} : TJson{{"format", "png"}};
+  s->Send("Page.captureScreenshot", params, [weak, done](const TJson& answer) {
+    const TState state = weak.lock();
+    if (!state || state->Page->Closed) {
       done(kPageGone, std::string());
       return;
     }
@@ -98,25 +98,25 @@ HRESULT ChromiumCore::CapturePicture(engine::Page& page, int32_t format, engine:
   return S_OK;
 }
 
-HRESULT ChromiumCore::ShowPrintUI(engine::Page& page, int32_t kind) {
+HRESULT TChromiumCore::ShowPrintUI(engine::Page& page, int32_t kind) {
   // Headless: no dialog can open. The request is kept so that a test sees it was made.
-  page.printDialogs.push_back(kind);
+  page.PrintDialogs.push_back(kind);
   return S_OK;
 }
 
-HRESULT ChromiumCore::PrintPdfNow(HWND window, const std::wstring& path) {
-  const State s = ByWindow(window);
+HRESULT TChromiumCore::PrintPdfNow(HWND window, const std::wstring& path) {
+  const TState s = ByWindow(window);
   if (!s) return HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
-  const Json answer =
-      s->browser->Cdp().Call("Page.printToPDF", PrintParameters(engine::PrintSettingsData()), s->sessionId);
+  const TJson answer =
+      s->Browser->Cdp().Call("Page.printToPDF", PrintParameters(engine::TPrintSettingsData()), s->SessionId);
   const std::string pdf = Has(answer, "result") ? Base64Decode(Text(Member(answer, "result"), "data")) : "";
   return pdf.empty() ? E_FAIL : WriteWholeFile(path, pdf);
 }
 
-bool ChromiumCore::PrintDialogRequests(HWND window, std::vector<int32_t>& kinds) const {
-  const State s = ByWindow(window);
+bool TChromiumCore::PrintDialogRequests(HWND window, std::vector<int32_t>& kinds) const {
+  const TState s = ByWindow(window);
   if (!s) return false;
-  kinds = s->page->printDialogs;
+  kinds = s->Page->PrintDialogs;
   return true;
 }
 

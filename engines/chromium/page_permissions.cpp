@@ -30,84 +30,84 @@ std::string OriginOf(const std::string& url) {
 }
 
 // One report of the shim: its kinds wait for their decisions, then the call goes on.
-struct PermissionAsk {
-  int64_t number = 0;
-  std::string origin;
-  std::vector<std::pair<int32_t, int32_t>> decided;  // kind, state
-  size_t open = 0;                                   // decisions not yet made
+struct TPermissionAsk {
+  int64_t Number = 0;
+  std::string Origin;
+  std::vector<std::pair<int32_t, int32_t>> Decided;  // kind, state
+  size_t Open = 0;                                   // decisions not yet made
 };
 
 }  // namespace
 
-void ChromiumCore::SetUpPermissions(const State& s) {
-  s->Send("Runtime.addBinding", Json{{"name", kPermissionBinding}});
-  s->Send("Page.addScriptToEvaluateOnNewDocument", Json{{"source", kPermissionShim}, {"runImmediately", true}});
+void TChromiumCore::SetUpPermissions(const TState& s) {
+  s->Send("Runtime.addBinding", TJson{{"name", kPermissionBinding}});
+  s->Send("Page.addScriptToEvaluateOnNewDocument", TJson{{"source", kPermissionShim}, {"runImmediately", true}});
 }
 
-void ChromiumCore::OnPermissionBinding(const State& s, const std::string& payload) {
-  const Json report = Json::parse(payload, nullptr, false);
+void TChromiumCore::OnPermissionBinding(const TState& s, const std::string& payload) {
+  const TJson report = TJson::parse(payload, nullptr, false);
   if (!report.is_object() || !Has(report, "n") || !Member(report, "n").is_number_integer() || !Has(report, "k") ||
       !Member(report, "k").is_array())
     return;
-  auto ask = std::make_shared<PermissionAsk>();
-  ask->number = Member(report, "n").get<int64_t>();
+  auto ask = std::make_shared<TPermissionAsk>();
+  ask->Number = Member(report, "n").get<int64_t>();
   const std::string url = Text(report, "u");
-  ask->origin = OriginOf(url);
+  ask->Origin = OriginOf(url);
   std::vector<int32_t> kinds;
-  for (const Json& kind : Member(report, "k"))
+  for (const TJson& kind : Member(report, "k"))
     if (kind.is_number_integer()) kinds.push_back(kind.get<int32_t>());
-  ask->open = kinds.size();
+  ask->Open = kinds.size();
   const bool gesture = Has(report, "g") && Member(report, "g").is_boolean() && Member(report, "g").get<bool>();
   if (kinds.empty()) {
-    LetPermissionCallGoOn(s, ask->number);
+    LetPermissionCallGoOn(s, ask->Number);
     return;
   }
   for (int32_t kind : kinds) {
-    engine::PermissionRequest request;
-    request.uri = ShownUrl(url);
-    request.kind = kind;
-    request.isUserInitiated = gesture ? TRUE : FALSE;
+    engine::TPermissionRequest request;
+    request.Uri = ShownUrl(url);
+    request.Kind = kind;
+    request.IsUserInitiated = gesture ? TRUE : FALSE;
     auto decided = [this, s, ask, kind](int32_t state) {
-      ask->decided.emplace_back(kind, state);
-      if (--ask->open > 0) return;
+      ask->Decided.emplace_back(kind, state);
+      if (--ask->Open > 0) return;
       std::vector<std::pair<std::string, std::string>> settings;  // descriptor, setting
-      for (const auto& entry : ask->decided) {
+      for (const auto& entry : ask->Decided) {
         const char* name = DescriptorName(entry.first);
-        if (!name || ask->origin.empty() || entry.second == engine::kPermissionDefault) continue;
+        if (!name || ask->Origin.empty() || entry.second == engine::kPermissionDefault) continue;
         settings.emplace_back(name, entry.second == engine::kPermissionAllow ? "granted" : "denied");
       }
-      ApplyPermissionSettings(s, ask->origin, ask->number, settings);
+      ApplyPermissionSettings(s, ask->Origin, ask->Number, settings);
     };
-    const std::shared_ptr<engine::Page> page = s->page;
-    if (page->sink && !page->closed)
-      page->sink->DeliverPermissionRequested(request, decided);
+    const std::shared_ptr<engine::Page> page = s->Page;
+    if (page->Sink && !page->Closed)
+      page->Sink->DeliverPermissionRequested(request, decided);
     else
       decided(engine::kPermissionDefault);
   }
 }
 
-void ChromiumCore::ApplyPermissionSettings(const State& s, const std::string& origin, int64_t number,
-                                           const std::vector<std::pair<std::string, std::string>>& settings) {
-  if (settings.empty() || s->page->closed) {
+void TChromiumCore::ApplyPermissionSettings(const TState& s, const std::string& origin, int64_t number,
+                                            const std::vector<std::pair<std::string, std::string>>& settings) {
+  if (settings.empty() || s->Page->Closed) {
     LetPermissionCallGoOn(s, number);
     return;
   }
   // The call goes on once the browser has taken every setting.
   auto left = std::make_shared<size_t>(settings.size());
   for (const auto& setting : settings) {
-    s->browser->Cdp().Send(
+    s->Browser->Cdp().Send(
         "Browser.setPermission",
-        Json{{"permission", Json{{"name", setting.first}}}, {"setting", setting.second}, {"origin", origin}},
-        std::string(), [this, s, number, left](const Json&) {
+        TJson{{"permission", TJson{{"name", setting.first}}}, {"setting", setting.second}, {"origin", origin}},
+        std::string(), [this, s, number, left](const TJson&) {
           if (--*left == 0) LetPermissionCallGoOn(s, number);
         });
   }
 }
 
-void ChromiumCore::LetPermissionCallGoOn(const State& s, int64_t number) {
-  if (s->page->closed) return;
-  s->Send("Runtime.evaluate", Json{{"expression", std::string("window.") + kPermittedMember + " && window." +
-                                                      kPermittedMember + "(" + std::to_string(number) + ")"}});
+void TChromiumCore::LetPermissionCallGoOn(const TState& s, int64_t number) {
+  if (s->Page->Closed) return;
+  s->Send("Runtime.evaluate", TJson{{"expression", std::string("window.") + kPermittedMember + " && window." +
+                                                       kPermittedMember + "(" + std::to_string(number) + ")"}});
 }
 
 }  // namespace chromium

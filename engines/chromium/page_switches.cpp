@@ -8,11 +8,11 @@
 
 namespace chromium {
 
-HRESULT ChromiumCore::SwitchChanged(engine::Page&, int32_t) { return S_OK; }
+HRESULT TChromiumCore::SwitchChanged(engine::Page&, int32_t) { return S_OK; }
 
-void ChromiumCore::OnDialogOpening(const State& s) {
-  if (s->page->switches[engine::kDialogs]) return;
-  s->Send("Page.handleJavaScriptDialog", Json{{"accept", false}});
+void TChromiumCore::OnDialogOpening(const TState& s) {
+  if (s->Page->Switches[engine::kDialogs]) return;
+  s->Send("Page.handleJavaScriptDialog", TJson{{"accept", false}});
 }
 
 }  // namespace chromium

@@ -13,9 +13,9 @@
 
 namespace chromium {
 
-volatile LONG g_ending = 0;
+volatile LONG GEnding = 0;
 
-bool ProcessEnding() { return g_ending != 0; }
+bool ProcessEnding() { return GEnding != 0; }
 
 namespace {
 
@@ -76,20 +76,20 @@ std::vector<int> FindUnixProcessIds() {
   const std::wstring proc = WindowsPath("/proc");
   if (own.empty() || proc.empty()) return found;
   WIN32_FIND_DATAW entry;
-  ScopedFind find(FindFirstFileW((proc + L"\\*").c_str(), &entry));
-  if (!find.valid()) return found;
+  TScopedFind find(FindFirstFileW((proc + L"\\*").c_str(), &entry));
+  if (!find.Valid()) return found;
   do {
     if (!AllDigits(entry.cFileName)) continue;
     if (SameProcessArguments(own, SplitArguments(ReadWholeFile(proc + L"\\" + entry.cFileName + L"\\cmdline"))))
       found.push_back(_wtoi(entry.cFileName));
-  } while (FindNextFileW(find.get(), &entry));
+  } while (FindNextFileW(find.Get(), &entry));
   return found;
 }
 }  // namespace
 
 std::vector<int> UnixProcessIds() {
-  static const std::vector<int> ids = FindUnixProcessIds();  // a process keeps its id
-  return ids;
+  static const std::vector<int> kIds = FindUnixProcessIds();  // a process keeps its id
+  return kIds;
 }
 
 }  // namespace chromium
@@ -97,6 +97,6 @@ std::vector<int> UnixProcessIds() {
 // Runs before the DLL's static objects are destroyed (the C runtime calls it first on detach).
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
   // A non-null `reserved` on detach: the process is exiting, not unloading the DLL.
-  if (reason == DLL_PROCESS_DETACH && reserved) InterlockedExchange(&chromium::g_ending, 1);
+  if (reason == DLL_PROCESS_DETACH && reserved) InterlockedExchange(&chromium::GEnding, 1);
   return TRUE;
 }

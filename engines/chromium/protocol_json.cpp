@@ -62,7 +62,7 @@ class TLenientReader {
  public:
   explicit TLenientReader(const std::string& text) : FText(text) {}
 
-  bool ReadDocument(Json& out) {
+  bool ReadDocument(TJson& out) {
     if (!ReadValue(out, 0)) return false;
     SkipBlanks();
     return FAt == FText.size();
@@ -73,7 +73,7 @@ class TLenientReader {
     while (FAt < FText.size() && (FText[FAt] == ' ' || FText[FAt] == '\t' || FText[FAt] == '\n' || FText[FAt] == '\r'))
       ++FAt;
   }
-  bool Literal(const char* word, Json value, Json& out) {
+  bool Literal(const char* word, TJson value, TJson& out) {
     const std::string expected(word);
     if (FText.compare(FAt, expected.size(), expected) != 0) return false;
     FAt += expected.size();
@@ -81,7 +81,7 @@ class TLenientReader {
     return true;
   }
 
-  bool ReadValue(Json& out, int depth) {
+  bool ReadValue(TJson& out, int depth) {
     if (depth > kMostDepth) return false;
     SkipBlanks();
     if (FAt >= FText.size()) return false;
@@ -101,9 +101,9 @@ class TLenientReader {
     }
   }
 
-  bool ReadObject(Json& out, int depth) {
+  bool ReadObject(TJson& out, int depth) {
     ++FAt;
-    out = Json::object();
+    out = TJson::object();
     SkipBlanks();
     if (FAt < FText.size() && FText[FAt] == '}') return ++FAt, true;
     for (;;) {
@@ -112,7 +112,7 @@ class TLenientReader {
       if (FAt >= FText.size() || FText[FAt] != '"' || !ReadString(key)) return false;
       SkipBlanks();
       if (FAt >= FText.size() || FText[FAt++] != ':') return false;
-      Json value;
+      TJson value;
       if (!ReadValue(value, depth + 1)) return false;
       out[key] = std::move(value);
       SkipBlanks();
@@ -123,13 +123,13 @@ class TLenientReader {
     }
   }
 
-  bool ReadArray(Json& out, int depth) {
+  bool ReadArray(TJson& out, int depth) {
     ++FAt;
-    out = Json::array();
+    out = TJson::array();
     SkipBlanks();
     if (FAt < FText.size() && FText[FAt] == ']') return ++FAt, true;
     for (;;) {
-      Json value;
+      TJson value;
       if (!ReadValue(value, depth + 1)) return false;
       out.push_back(std::move(value));
       SkipBlanks();
@@ -140,11 +140,11 @@ class TLenientReader {
     }
   }
 
-  bool ReadNumber(Json& out) {
+  bool ReadNumber(TJson& out) {
     const size_t start = FAt;
     while (FAt < FText.size() && (std::string("+-.eE0123456789").find(FText[FAt]) != std::string::npos)) ++FAt;
     if (FAt == start) return false;
-    out = Json::parse(FText.substr(start, FAt - start), nullptr, false);
+    out = TJson::parse(FText.substr(start, FAt - start), nullptr, false);
     return !out.is_discarded() && out.is_number();
   }
 
@@ -274,7 +274,7 @@ void WriteString(std::string& out, const std::string& text) {
   out += '"';
 }
 
-void WriteValue(std::string& out, const Json& value) {
+void WriteValue(std::string& out, const TJson& value) {
   if (value.is_string()) {
     WriteString(out, value.get_ref<const std::string&>());
   } else if (value.is_object()) {
@@ -291,7 +291,7 @@ void WriteValue(std::string& out, const Json& value) {
   } else if (value.is_array()) {
     out += '[';
     bool first = true;
-    for (const Json& item : value) {
+    for (const TJson& item : value) {
       if (!first) out += ',';
       first = false;
       WriteValue(out, item);
@@ -304,15 +304,15 @@ void WriteValue(std::string& out, const Json& value) {
 
 }  // namespace
 
-Json ParseProtocolJson(const std::string& text) {
-  Json strict = Json::parse(text, nullptr, false);
+TJson ParseProtocolJson(const std::string& text) {
+  TJson strict = TJson::parse(text, nullptr, false);
   if (!strict.is_discarded()) return strict;
-  Json lenient;
+  TJson lenient;
   if (TLenientReader(text).ReadDocument(lenient)) return lenient;
-  return Json(Json::value_t::discarded);
+  return TJson(TJson::value_t::discarded);
 }
 
-std::string ProtocolJsonText(const Json& value) {
+std::string ProtocolJsonText(const TJson& value) {
   std::string out;
   WriteValue(out, value);
   return out;

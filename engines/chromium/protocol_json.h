@@ -12,9 +12,9 @@ namespace chromium {
 
 // Parses protocol JSON: strictly first, then accepting lone surrogates (escaped or raw). A
 // discarded value when the text is not JSON even so.
-Json ParseProtocolJson(const std::string& text);
+TJson ParseProtocolJson(const std::string& text);
 // Compact JSON text; a lone surrogate is written as its \udXXX escape, bytes that are no
 // UTF-8 as U+FFFD.
-std::string ProtocolJsonText(const Json& value);
+std::string ProtocolJsonText(const TJson& value);
 
 }  // namespace chromium

@@ -7,33 +7,33 @@
 namespace chromium {
 
 template <BOOL(WINAPI* Close)(HANDLE)>
-class Scoped {
+class TScoped {
  public:
-  explicit Scoped(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-  ~Scoped() {
-    if (valid()) Close(handle_);
+  explicit TScoped(HANDLE handle = INVALID_HANDLE_VALUE) : FHandle(handle) {}
+  ~TScoped() {
+    if (Valid()) Close(FHandle);
   }
-  Scoped(const Scoped&) = delete;
-  Scoped& operator=(const Scoped&) = delete;
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  TScoped(const TScoped&) = delete;
+  TScoped& operator=(const TScoped&) = delete;
+  HANDLE Get() const { return FHandle; }
+  bool Valid() const { return FHandle != INVALID_HANDLE_VALUE && FHandle != nullptr; }
 
  private:
-  HANDLE handle_;
+  HANDLE FHandle;
 };
 
-using ScopedHandle = Scoped<CloseHandle>;
-using ScopedFind = Scoped<FindClose>;
+using TScopedHandle = TScoped<CloseHandle>;
+using TScopedFind = TScoped<FindClose>;
 
 // Reads a whole file (a /proc entry, a small state file); empty when it cannot be read.
 inline std::string ReadWholeFile(const std::wstring& path) {
-  ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, 0, nullptr));
+  TScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr));
   std::string out;
-  if (!file.valid()) return out;
+  if (!file.Valid()) return out;
   char buf[4096];
   DWORD got = 0;
-  while (ReadFile(file.get(), buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
+  while (ReadFile(file.Get(), buf, sizeof buf, &got, nullptr) && got) out.append(buf, got);
   return out;
 }
 

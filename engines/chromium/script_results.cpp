@@ -6,12 +6,12 @@
 namespace chromium {
 
 int32_t WebErrorStatusOf(const std::string& errorText) {
-  struct Entry {
-    const char* error;
-    int32_t status;
+  struct TEntry {
+    const char* Error;
+    int32_t Status;
   };
   // COREWEBVIEW2_WEB_ERROR_STATUS values.
-  static const Entry kTable[] = {
+  static const TEntry kTable[] = {
       {"net::ERR_CERT_COMMON_NAME_INVALID", 1}, {"net::ERR_CERT_DATE_INVALID", 2},
       {"net::ERR_BAD_SSL_CLIENT_AUTH_CERT", 3}, {"net::ERR_CERT_REVOKED", 4},
       {"net::ERR_ADDRESS_UNREACHABLE", 6},      {"net::ERR_TIMED_OUT", 7},
@@ -24,13 +24,13 @@ int32_t WebErrorStatusOf(const std::string& errorText) {
       {"net::ERR_NAME_RESOLUTION_FAILED", 13},  {"net::ERR_ABORTED", 14},
       {"net::ERR_TOO_MANY_REDIRECTS", 15},      {"net::ERR_UNSAFE_REDIRECT", 15},
   };
-  for (const Entry& e : kTable)
-    if (errorText == e.error) return e.status;
+  for (const TEntry& e : kTable)
+    if (errorText == e.Error) return e.Status;
   if (errorText.compare(0, 13, "net::ERR_CERT") == 0) return 5;  // CERTIFICATE_IS_INVALID
   return 0;                                                      // UNKNOWN
 }
 
-std::string ScriptResultJson(const Json& remote) {
+std::string ScriptResultJson(const TJson& remote) {
   const std::string type = Text(remote, "type");
   if (type == "undefined" || type == "symbol" || type == "bigint") return "null";
   if (type == "string") return JsonText(Text(remote, "value"));

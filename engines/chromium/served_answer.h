@@ -11,14 +11,14 @@
 
 namespace chromium {
 
-struct ServedAnswer {
-  int status = 200;
-  std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Type and the access headers
-  std::string contentType;
-  std::string body;
+struct TServedAnswer {
+  int Status = 200;
+  std::vector<std::pair<std::string, std::string>> Headers;  // besides Content-Type and the access headers
+  std::string ContentType;
+  std::string Body;
 };
 
 // `file` is what the folder holds for the request's path (or a refusal).
-ServedAnswer AnswerRequest(const std::string& method, const std::string& rangeHeader, ServedFile file);
+TServedAnswer AnswerRequest(const std::string& method, const std::string& rangeHeader, TServedFile file);
 
 }  // namespace chromium

@@ -69,12 +69,12 @@ bool SafeSegments(const std::string& decoded, std::vector<std::wstring>& segment
 
 // The final path of a file or folder with every link resolved; empty when it cannot be opened.
 std::wstring FinalPath(const std::wstring& path) {
-  ScopedHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!handle.valid()) return std::wstring();
+  TScopedHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.Valid()) return std::wstring();
   std::wstring out(1024, L'\0');
-  const DWORD n = GetFinalPathNameByHandleW(handle.get(), &out[0], static_cast<DWORD>(out.size()), 0);
+  const DWORD n = GetFinalPathNameByHandleW(handle.Get(), &out[0], static_cast<DWORD>(out.size()), 0);
   if (n == 0 || n >= out.size()) return std::wstring();
   out.resize(n);
   return out;
@@ -93,20 +93,20 @@ bool IsLink(DWORD attributes) {
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string& body) {
-  ScopedHandle handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!handle.valid()) return false;
+  TScopedHandle handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.Valid()) return false;
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(handle.get(), &size) || size.QuadPart > 256 * 1024 * 1024) return false;
+  if (!GetFileSizeEx(handle.Get(), &size) || size.QuadPart > 256 * 1024 * 1024) return false;
   body.assign(static_cast<size_t>(size.QuadPart), '\0');
   DWORD read = 0;
   return body.empty() ||
-         (ReadFile(handle.get(), &body[0], static_cast<DWORD>(body.size()), &read, nullptr) && read == body.size());
+         (ReadFile(handle.Get(), &body[0], static_cast<DWORD>(body.size()), &read, nullptr) && read == body.size());
 }
 
-ServedFile Refused() {
-  ServedFile file;
-  file.status = 403;
+TServedFile Refused() {
+  TServedFile file;
+  file.Status = 403;
   return file;
 }
 
@@ -117,8 +117,8 @@ std::string MimeTypeOf(const std::wstring& fileName) {
   std::wstring ext = dot == std::wstring::npos ? std::wstring() : fileName.substr(dot + 1);
   for (wchar_t& c : ext) c = static_cast<wchar_t>(towlower(c));
   static const struct {
-    const wchar_t* ext;
-    const char* type;
+    const wchar_t* Ext;
+    const char* Type;
   } kTypes[] = {
       {L"html", "text/html; charset=utf-8"},
       {L"htm", "text/html; charset=utf-8"},
@@ -148,40 +148,40 @@ std::string MimeTypeOf(const std::wstring& fileName) {
       {L"pdf", "application/pdf"},
   };
   for (const auto& entry : kTypes)
-    if (ext == entry.ext) return entry.type;
+    if (ext == entry.Ext) return entry.Type;
   return "application/octet-stream";
 }
 
-ServedFile ServeFromFolder(const std::wstring& folder, const std::string& urlPath) {
+TServedFile ServeFromFolder(const std::wstring& folder, const std::string& urlPath) {
   const std::string path = urlPath.substr(0, urlPath.find_first_of("?#"));
   std::vector<std::wstring> segments;
   if (!SafeSegments(PercentDecoded(path), segments)) return Refused();
 
   const std::wstring root = FinalPath(folder);
-  if (root.empty()) return ServedFile();
+  if (root.empty()) return TServedFile();
   // Each step is checked where it lies: a link anywhere on the way may not lead outside.
   std::wstring current = folder;
   while (!current.empty() && current.back() == L'\\') current.pop_back();
   for (const std::wstring& segment : segments) {
     current += L'\\' + segment;
     const DWORD attributes = GetFileAttributesW(current.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return ServedFile();
+    if (attributes == INVALID_FILE_ATTRIBUTES) return TServedFile();
     if (IsLink(attributes) && !StartsWithFolder(FinalPath(current), root)) return Refused();
   }
   DWORD attributes = GetFileAttributesW(current.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     current += L"\\index.html";
     attributes = GetFileAttributesW(current.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return ServedFile();
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return TServedFile();
   }
-  if (attributes == INVALID_FILE_ATTRIBUTES) return ServedFile();
+  if (attributes == INVALID_FILE_ATTRIBUTES) return TServedFile();
   // Whatever the way there, the file itself must end up inside the folder.
   if (!StartsWithFolder(FinalPath(current), root)) return Refused();
 
-  ServedFile file;
-  if (!ReadWholeFile(current, file.body)) return ServedFile();
-  file.status = 200;
-  file.mimeType = MimeTypeOf(current);
+  TServedFile file;
+  if (!ReadWholeFile(current, file.Body)) return TServedFile();
+  file.Status = 200;
+  file.MimeType = MimeTypeOf(current);
   return file;
 }
 

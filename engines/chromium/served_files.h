@@ -5,10 +5,10 @@
 
 namespace chromium {
 
-struct ServedFile {
-  int status = 404;  // 200, 403 (a path that would leave the folder) or 404
-  std::string mimeType;
-  std::string body;
+struct TServedFile {
+  int Status = 404;  // 200, 403 (a path that would leave the folder) or 404
+  std::string MimeType;
+  std::string Body;
 };
 
 // The file a URL path ("/dir/page.html", query and fragment allowed) names below folder (a
@@ -16,7 +16,7 @@ struct ServedFile {
 // backslash, a colon (a drive or stream) or a control character, a device name, and a file or
 // folder that is a link whose target lies outside the folder. 404 when there is no such file;
 // a folder serves its index.html.
-ServedFile ServeFromFolder(const std::wstring& folder, const std::string& urlPath);
+TServedFile ServeFromFolder(const std::wstring& folder, const std::string& urlPath);
 
 // The Content-Type for a file name, by its extension ("application/octet-stream" when unknown).
 std::string MimeTypeOf(const std::wstring& fileName);

@@ -9,8 +9,8 @@
 namespace chromium {
 namespace {
 
-using UnixNameProc = char*(__cdecl*)(const wchar_t*);
-using DosNameProc = wchar_t*(__cdecl*)(const char*);
+using TUnixNameProc = char*(__cdecl*)(const wchar_t*);
+using TDosNameProc = wchar_t*(__cdecl*)(const char*);
 
 template <typename Proc>
 Proc Kernel32Export(const char* name) {
@@ -18,10 +18,10 @@ Proc Kernel32Export(const char* name) {
 }
 
 // Wine's functions return HeapAlloc'ed strings of the process heap.
-struct HeapText {
-  void* p;
-  ~HeapText() {
-    if (p) HeapFree(GetProcessHeap(), 0, p);
+struct THeapText {
+  void* P;
+  ~THeapText() {
+    if (P) HeapFree(GetProcessHeap(), 0, P);
   }
 };
 
@@ -35,17 +35,17 @@ bool AllDigits(const wchar_t* name) {
 }  // namespace
 
 std::string UnixPath(const std::wstring& windowsPath) {
-  static const auto proc = Kernel32Export<UnixNameProc>("wine_get_unix_file_name");
-  if (!proc) return std::string();
-  HeapText text{proc(windowsPath.c_str())};
-  return text.p ? std::string(static_cast<const char*>(text.p)) : std::string();
+  static const auto kProc = Kernel32Export<TUnixNameProc>("wine_get_unix_file_name");
+  if (!kProc) return std::string();
+  THeapText text{kProc(windowsPath.c_str())};
+  return text.P ? std::string(static_cast<const char*>(text.P)) : std::string();
 }
 
 std::wstring WindowsPath(const std::string& unixPath) {
-  static const auto proc = Kernel32Export<DosNameProc>("wine_get_dos_file_name");
-  if (!proc) return std::wstring();
-  HeapText text{proc(unixPath.c_str())};
-  return text.p ? std::wstring(static_cast<const wchar_t*>(text.p)) : std::wstring();
+  static const auto kProc = Kernel32Export<TDosNameProc>("wine_get_dos_file_name");
+  if (!kProc) return std::wstring();
+  THeapText text{kProc(unixPath.c_str())};
+  return text.P ? std::wstring(static_cast<const wchar_t*>(text.P)) : std::wstring();
 }
 
 int CountProcessesWithArgument(const std::string& argument) {
@@ -53,8 +53,8 @@ int CountProcessesWithArgument(const std::string& argument) {
   if (proc.empty()) return 0;
   int count = 0;
   WIN32_FIND_DATAW entry;
-  ScopedFind find(FindFirstFileW((proc + L"\\*").c_str(), &entry));
-  if (!find.valid()) return 0;
+  TScopedFind find(FindFirstFileW((proc + L"\\*").c_str(), &entry));
+  if (!find.Valid()) return 0;
   do {
     if (!AllDigits(entry.cFileName)) continue;
     const std::string cmdline = ReadWholeFile(proc + L"\\" + entry.cFileName + L"\\cmdline");
@@ -69,7 +69,7 @@ int CountProcessesWithArgument(const std::string& argument) {
       }
       start = end + 1;
     }
-  } while (FindNextFileW(find.get(), &entry));
+  } while (FindNextFileW(find.Get(), &entry));
   return count;
 }
 

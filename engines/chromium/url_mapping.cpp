@@ -12,9 +12,9 @@
 namespace chromium {
 namespace {
 
-struct DriveRoot {
-  std::string windows;  // "file:///C:/"
-  std::string unix;     // "file:///.../drive_c/"
+struct TDriveRoot {
+  std::string Windows;  // "file:///C:/"
+  std::string Unix;     // "file:///.../drive_c/"
 };
 
 std::string Escaped(const std::string& path) {
@@ -34,9 +34,9 @@ std::string Escaped(const std::string& path) {
 }
 
 // Longest Unix root first, so that C: (inside the prefix) wins over Z: (the Unix root).
-const std::vector<DriveRoot>& Roots() {
-  static const std::vector<DriveRoot> roots = [] {
-    std::vector<DriveRoot> list;
+const std::vector<TDriveRoot>& Roots() {
+  static const std::vector<TDriveRoot> kRoots = [] {
+    std::vector<TDriveRoot> list;
     const DWORD drives = GetLogicalDrives();
     for (int i = 0; i < 26; ++i) {
       if (!(drives & (1u << i))) continue;
@@ -44,13 +44,14 @@ const std::vector<DriveRoot>& Roots() {
       std::string unix = UnixPath(root);
       if (unix.empty()) continue;
       if (unix.back() != '/') unix += '/';
-      list.push_back(DriveRoot{std::string("file:///") + static_cast<char>('A' + i) + ":/", "file://" + Escaped(unix)});
+      list.push_back(
+          TDriveRoot{std::string("file:///") + static_cast<char>('A' + i) + ":/", "file://" + Escaped(unix)});
     }
     std::sort(list.begin(), list.end(),
-              [](const DriveRoot& a, const DriveRoot& b) { return a.unix.size() > b.unix.size(); });
+              [](const TDriveRoot& a, const TDriveRoot& b) { return a.Unix.size() > b.Unix.size(); });
     return list;
   }();
-  return roots;
+  return kRoots;
 }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -73,8 +74,8 @@ bool IsWindowsFileUrl(const std::string& url) {
 }  // namespace
 
 std::string ToBrowserUrl(const std::string& url) {
-  for (const DriveRoot& root : Roots())
-    if (StartsWithNoCase(url, root.windows)) return root.unix + url.substr(root.windows.size());
+  for (const TDriveRoot& root : Roots())
+    if (StartsWithNoCase(url, root.Windows)) return root.Unix + url.substr(root.Windows.size());
   return url;
 }
 
@@ -82,8 +83,8 @@ std::string FromBrowserUrl(const std::string& url) {
   // A file page already under its Windows URL (file_pages.cpp) stays as it is; "file:///" is
   // also the Unix root that Z: stands for.
   if (IsWindowsFileUrl(url)) return url;
-  for (const DriveRoot& root : Roots())
-    if (url.compare(0, root.unix.size(), root.unix) == 0) return root.windows + url.substr(root.unix.size());
+  for (const TDriveRoot& root : Roots())
+    if (url.compare(0, root.Unix.size(), root.Unix) == 0) return root.Windows + url.substr(root.Unix.size());
   return url;
 }
 

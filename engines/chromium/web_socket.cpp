@@ -10,50 +10,50 @@
 namespace chromium {
 
 bool StartWinsock() {
-  static const bool started = [] {
+  static const bool kStarted = [] {
     WSADATA data;
     return WSAStartup(MAKEWORD(2, 2), &data) == 0;
   }();
-  return started;
+  return kStarted;
 }
 
-WebSocket::~WebSocket() {
+TWebSocket::~TWebSocket() {
   Shutdown();
-  if (socket_ != INVALID_SOCKET) closesocket(socket_);
+  if (FSocket != INVALID_SOCKET) closesocket(FSocket);
 }
 
-bool WebSocket::Connect(int port, const std::string& path) {
+bool TWebSocket::Connect(int port, const std::string& path) {
   if (!StartWinsock()) return false;
-  socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (socket_ == INVALID_SOCKET) return false;
+  FSocket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (FSocket == INVALID_SOCKET) return false;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<u_short>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+  if (::connect(FSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
   BOOL noDelay = TRUE;
-  setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
+  setsockopt(FSocket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
 
   // DevTools refuses a handshake that carries an Origin header, so none is sent.
   const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
                               "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
-  if (::send(socket_, request.data(), static_cast<int>(request.size()), 0) != static_cast<int>(request.size()))
+  if (::send(FSocket, request.data(), static_cast<int>(request.size()), 0) != static_cast<int>(request.size()))
     return false;
   std::string response;
   char buf[4096];
   size_t end;
   while ((end = response.find("\r\n\r\n")) == std::string::npos) {
-    const int got = ::recv(socket_, buf, sizeof buf, 0);
+    const int got = ::recv(FSocket, buf, sizeof buf, 0);
     if (got <= 0) return false;
     response.append(buf, static_cast<size_t>(got));
     if (response.size() > 65536) return false;
   }
-  pending_ = response.substr(end + 4);
+  FPending = response.substr(end + 4);
   return response.compare(0, 12, "HTTP/1.1 101") == 0;
 }
 
-bool WebSocket::SendFrame(unsigned char opcode, const std::string& payload) {
+bool TWebSocket::SendFrame(unsigned char opcode, const std::string& payload) {
   std::string frame;
   frame.push_back(static_cast<char>(0x80 | opcode));
   const uint64_t n = payload.size();
@@ -77,35 +77,35 @@ bool WebSocket::SendFrame(unsigned char opcode, const std::string& payload) {
   frame += payload;
   for (size_t i = 0; i < payload.size(); ++i) frame[start + i] = static_cast<char>(frame[start + i] ^ mask[i % 4]);
 
-  std::lock_guard<std::mutex> lock(sendLock_);
-  if (socket_ == INVALID_SOCKET) return false;
+  std::lock_guard<std::mutex> lock(FSendLock);
+  if (FSocket == INVALID_SOCKET) return false;
   size_t sent = 0;
   while (sent < frame.size()) {
-    const int n2 = ::send(socket_, frame.data() + sent, static_cast<int>(frame.size() - sent), 0);
+    const int n2 = ::send(FSocket, frame.data() + sent, static_cast<int>(frame.size() - sent), 0);
     if (n2 <= 0) return false;
     sent += static_cast<size_t>(n2);
   }
   return true;
 }
 
-bool WebSocket::SendText(const std::string& text) { return SendFrame(0x1, text); }
+bool TWebSocket::SendText(const std::string& text) { return SendFrame(0x1, text); }
 
-bool WebSocket::ReadExact(char* out, size_t n) {
+bool TWebSocket::ReadExact(char* out, size_t n) {
   size_t have = 0;
-  if (!pending_.empty()) {
-    have = pending_.size() < n ? pending_.size() : n;
-    memcpy(out, pending_.data(), have);
-    pending_.erase(0, have);
+  if (!FPending.empty()) {
+    have = FPending.size() < n ? FPending.size() : n;
+    memcpy(out, FPending.data(), have);
+    FPending.erase(0, have);
   }
   while (have < n) {
-    const int got = ::recv(socket_, out + have, static_cast<int>(n - have), 0);
+    const int got = ::recv(FSocket, out + have, static_cast<int>(n - have), 0);
     if (got <= 0) return false;
     have += static_cast<size_t>(got);
   }
   return true;
 }
 
-bool WebSocket::Receive(std::string& message, size_t limit, uint64_t& fullLength) {
+bool TWebSocket::Receive(std::string& message, size_t limit, uint64_t& fullLength) {
   message.clear();
   fullLength = 0;
   for (;;) {
@@ -169,9 +169,9 @@ bool WebSocket::Receive(std::string& message, size_t limit, uint64_t& fullLength
   }
 }
 
-void WebSocket::Shutdown() {
-  std::lock_guard<std::mutex> lock(sendLock_);
-  if (socket_ != INVALID_SOCKET) ::shutdown(socket_, SD_BOTH);
+void TWebSocket::Shutdown() {
+  std::lock_guard<std::mutex> lock(FSendLock);
+  if (FSocket != INVALID_SOCKET) ::shutdown(FSocket, SD_BOTH);
 }
 
 }  // namespace chromium

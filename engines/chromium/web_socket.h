@@ -13,12 +13,12 @@ namespace chromium {
 // What Receive keeps of a message beyond its limit: enough to tell an answer's id.
 constexpr size_t kKeptOfOversized = 256;
 
-class WebSocket {
+class TWebSocket {
  public:
-  WebSocket() = default;
-  ~WebSocket();
-  WebSocket(const WebSocket&) = delete;
-  WebSocket& operator=(const WebSocket&) = delete;
+  TWebSocket() = default;
+  ~TWebSocket();
+  TWebSocket(const TWebSocket&) = delete;
+  TWebSocket& operator=(const TWebSocket&) = delete;
 
   // Connects to 127.0.0.1:port and upgrades the connection on `path`. False on any failure.
   bool Connect(int port, const std::string& path);
@@ -35,9 +35,9 @@ class WebSocket {
   bool SendFrame(unsigned char opcode, const std::string& payload);
   bool ReadExact(char* out, size_t n);
 
-  SOCKET socket_ = INVALID_SOCKET;
-  std::mutex sendLock_;
-  std::string pending_;  // bytes received after the handshake's end
+  SOCKET FSocket = INVALID_SOCKET;
+  std::mutex FSendLock;
+  std::string FPending;  // bytes received after the handshake's end
 };
 
 // Winsock started once for the process.

@@ -9,15 +9,15 @@
 namespace engine {
 
 template <typename Interface, const GUID& Iid>
-class ComObject : public Interface {
+class TComObject : public Interface {
  public:
-  ComObject() { ObjectCreated(); }
-  ComObject(const ComObject&) = delete;
-  ComObject& operator=(const ComObject&) = delete;
+  TComObject() { ObjectCreated(); }
+  TComObject(const TComObject&) = delete;
+  TComObject& operator=(const TComObject&) = delete;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
     if (!object) return E_POINTER;
-    if (IsEqualGUID(riid, engine_abi::IID_Unknown) || IsEqualGUID(riid, Iid)) {
+    if (IsEqualGUID(riid, engine_abi::kIidUnknown) || IsEqualGUID(riid, Iid)) {
       *object = static_cast<Interface*>(this);
       AddRef();
       return S_OK;
@@ -25,62 +25,62 @@ class ComObject : public Interface {
     *object = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&FRefs)); }
   ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&refs_);
+    const LONG left = InterlockedDecrement(&FRefs);
     if (left == 0) delete this;
     return static_cast<ULONG>(left);
   }
 
  protected:
   // Objects start with one reference, owned by whoever created them.
-  virtual ~ComObject() { ObjectDestroyed(); }
+  virtual ~TComObject() { ObjectDestroyed(); }
 
  private:
-  LONG refs_ = 1;
+  LONG FRefs = 1;
 };
 
 // Owning pointer to a COM interface (the double does not depend on WRL).
 template <typename T>
-class Ref {
+class TRef {
  public:
-  Ref() = default;
-  Ref(T* p, bool addRef) : p_(p) {
-    if (p_ && addRef) p_->AddRef();
+  TRef() = default;
+  TRef(T* p, bool addRef) : FP(p) {
+    if (FP && addRef) FP->AddRef();
   }
-  static Ref Adopt(T* p) { return Ref(p, false); }
-  static Ref Share(T* p) { return Ref(p, true); }
-  Ref(const Ref& o) : p_(o.p_) {
-    if (p_) p_->AddRef();
+  static TRef Adopt(T* p) { return TRef(p, false); }
+  static TRef Share(T* p) { return TRef(p, true); }
+  TRef(const TRef& o) : FP(o.FP) {
+    if (FP) FP->AddRef();
   }
-  Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-  Ref& operator=(Ref o) noexcept {
-    T* t = p_;
-    p_ = o.p_;
-    o.p_ = t;
+  TRef(TRef&& o) noexcept : FP(o.FP) { o.FP = nullptr; }
+  TRef& operator=(TRef o) noexcept {
+    T* t = FP;
+    FP = o.FP;
+    o.FP = t;
     return *this;
   }
-  ~Ref() {
-    if (p_) p_->Release();
+  ~TRef() {
+    if (FP) FP->Release();
   }
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
+  T* Get() const { return FP; }
+  T* operator->() const { return FP; }
+  explicit operator bool() const { return FP != nullptr; }
   // Hands one reference out through an [out] pointer.
   T* Detach() {
-    T* t = p_;
-    p_ = nullptr;
+    T* t = FP;
+    FP = nullptr;
     return t;
   }
-  void Reset() { Ref().Swap(*this); }
-  void Swap(Ref& o) noexcept {
-    T* t = p_;
-    p_ = o.p_;
-    o.p_ = t;
+  void Reset() { TRef().Swap(*this); }
+  void Swap(TRef& o) noexcept {
+    T* t = FP;
+    FP = o.FP;
+    o.FP = t;
   }
 
  private:
-  T* p_ = nullptr;
+  T* FP = nullptr;
 };
 
 }  // namespace engine

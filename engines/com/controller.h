@@ -11,13 +11,14 @@
 
 namespace engine {
 
-class WebView;
+class TWebView;
 
-class Controller final : public ComObject<engine_abi::ICoreWebView2Controller, engine_abi::IID_ICoreWebView2Controller>,
-                         public ControllerSink {
+class TController final
+    : public TComObject<engine_abi::ICoreWebView2Controller, engine_abi::IID_ICoreWebView2Controller>,
+      public ControllerSink {
  public:
   // `environment`: the environment that creates it, which its webview reports (get_Environment).
-  Controller(std::shared_ptr<Page> page, engine_abi::ICoreWebView2Environment* environment);
+  TController(std::shared_ptr<Page> page, engine_abi::ICoreWebView2Environment* environment);
 
   HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* isVisible) override;
   HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL isVisible) override;
@@ -43,20 +44,20 @@ class Controller final : public ComObject<engine_abi::ICoreWebView2Controller, e
   HRESULT STDMETHODCALLTYPE Close() override;
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(engine_abi::ICoreWebView2** coreWebView2) override;
   // ControllerSink: MoveFocusRequested, GotFocus, LostFocus, AcceleratorKeyPressed.
-  BOOL DeliverControllerEvent(int32_t event, const ControllerEventData& data) override;
+  BOOL DeliverControllerEvent(int32_t event, const TControllerEventData& data) override;
   void DropControllerHandlers() override;
 
  private:
-  ~Controller() override;
+  ~TController() override;
   HRESULT AddHandler(int32_t kind, const wchar_t* name, IUnknown* handler, EventRegistrationToken* token);
   HRESULT RemoveHandler(int32_t kind, const wchar_t* name, EventRegistrationToken token);
   // Records the call; kClosedError once the webview is closed, S_OK otherwise.
   HRESULT Enter(const wchar_t* name, const std::wstring& args = std::wstring());
   HRESULT Unsupported(const wchar_t* name, const std::wstring& args = std::wstring());
 
-  std::shared_ptr<Page> page_;
-  Ref<WebView> webview_;
-  HandlerList handlers_;
+  std::shared_ptr<Page> FPage;
+  TRef<TWebView> FWebview;
+  THandlerList FHandlers;
 };
 
 }  // namespace engine

@@ -4,26 +4,26 @@
 #include <functional>
 
 #include "com_object.h"
-#include "engine_abi_permissions.h"
+#include "engine_abi_deferral.h"
 #include "engine_core.h"
 
 namespace engine {
 
-class Deferral final : public ComObject<engine_abi::ICoreWebView2Deferral, engine_abi::IID_ICoreWebView2Deferral> {
+class TDeferral final : public TComObject<engine_abi::ICoreWebView2Deferral, engine_abi::IID_ICoreWebView2Deferral> {
  public:
-  Deferral(int32_t webview, std::function<void()> complete) : webview_(webview), complete_(std::move(complete)) {}
+  TDeferral(int32_t webview, std::function<void()> complete) : FWebview(webview), FComplete(std::move(complete)) {}
   HRESULT STDMETHODCALLTYPE Complete() override {
-    Behaviour().Record(L"Complete", L"", webview_);
-    if (!complete_) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-    std::function<void()> complete = std::move(complete_);
-    complete_ = nullptr;
+    Behaviour().Record(L"Complete", L"", FWebview);
+    if (!FComplete) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    std::function<void()> complete = std::move(FComplete);
+    FComplete = nullptr;
     complete();
     return S_OK;
   }
 
  private:
-  int32_t webview_;
-  std::function<void()> complete_;
+  int32_t FWebview;
+  std::function<void()> FComplete;
 };
 
 }  // namespace engine

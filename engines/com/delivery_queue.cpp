@@ -11,8 +11,8 @@ constexpr UINT kDeliverMessage = WM_APP + 0x2D1;
 constexpr wchar_t kClassName[] = L"TamrelEngineDoubleDelivery";
 
 struct TThreadQueue {
-  HWND window = nullptr;
-  std::deque<std::function<void()>> work;
+  HWND Window = nullptr;
+  std::deque<std::function<void()>> Work;
 };
 
 thread_local TThreadQueue CurrentThreadQueue;
@@ -21,9 +21,9 @@ LRESULT CALLBACK DeliveryWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kDeliverMessage) {
     // One closure per token: posts keep their order relative to the thread's other messages,
     // and a closure that pumps (a nested loop) lets the next ones through as the runtime does.
-    if (!CurrentThreadQueue.work.empty()) {
-      std::function<void()> next = std::move(CurrentThreadQueue.work.front());
-      CurrentThreadQueue.work.pop_front();
+    if (!CurrentThreadQueue.Work.empty()) {
+      std::function<void()> next = std::move(CurrentThreadQueue.Work.front());
+      CurrentThreadQueue.Work.pop_front();
       next();
     }
     return 0;
@@ -44,7 +44,7 @@ HMODULE ThisModulePinned() {
 }
 
 HWND QueueWindow() {
-  if (CurrentThreadQueue.window && IsWindow(CurrentThreadQueue.window)) return CurrentThreadQueue.window;
+  if (CurrentThreadQueue.Window && IsWindow(CurrentThreadQueue.Window)) return CurrentThreadQueue.Window;
   static ATOM atom = [] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
@@ -54,22 +54,22 @@ HWND QueueWindow() {
     return RegisterClassExW(&wc);
   }();
   (void)atom;
-  CurrentThreadQueue.window =
+  CurrentThreadQueue.Window =
       CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ThisModulePinned(), nullptr);
-  return CurrentThreadQueue.window;
+  return CurrentThreadQueue.Window;
 }
 
 }  // namespace
 
 void Post(std::function<void()> work) {
   HWND window = QueueWindow();
-  CurrentThreadQueue.work.push_back(std::move(work));
+  CurrentThreadQueue.Work.push_back(std::move(work));
   if (!window || !PostMessageW(window, kDeliverMessage, 0, 0)) {
     // Without a window the work could never arrive; dropping it silently would hide that.
     OutputDebugStringW(L"engine double: cannot post a delivery token\n");
   }
 }
 
-int PendingDeliveries() { return static_cast<int>(CurrentThreadQueue.work.size()); }
+int PendingDeliveries() { return static_cast<int>(CurrentThreadQueue.Work.size()); }
 
 }  // namespace engine

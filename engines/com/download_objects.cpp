@@ -20,146 +20,146 @@ constexpr int32_t kStateHandlers = 1;
 
 }  // namespace
 
-DownloadOperation::DownloadOperation(int32_t webview, DownloadInfo info)
-    : webview_(webview), info_(std::move(info)), resultFilePath_(info_.suggestedPath) {}
+TDownloadOperation::TDownloadOperation(int32_t webview, TDownloadInfo info)
+    : FWebview(webview), FInfo(std::move(info)), FResultFilePath(FInfo.SuggestedPath) {}
 
-HRESULT DownloadOperation::add_BytesReceivedChanged(IUnknown*, EventRegistrationToken*) {
-  Behaviour().Record(L"add_BytesReceivedChanged", L"", webview_);
+HRESULT TDownloadOperation::add_BytesReceivedChanged(IUnknown*, EventRegistrationToken*) {
+  Behaviour().Record(L"add_BytesReceivedChanged", L"", FWebview);
   return E_NOTIMPL;
 }
-HRESULT DownloadOperation::remove_BytesReceivedChanged(EventRegistrationToken) {
-  Behaviour().Record(L"remove_BytesReceivedChanged", L"", webview_);
+HRESULT TDownloadOperation::remove_BytesReceivedChanged(EventRegistrationToken) {
+  Behaviour().Record(L"remove_BytesReceivedChanged", L"", FWebview);
   return E_NOTIMPL;
 }
-HRESULT DownloadOperation::add_EstimatedEndTimeChanged(IUnknown*, EventRegistrationToken*) {
-  Behaviour().Record(L"add_EstimatedEndTimeChanged", L"", webview_);
+HRESULT TDownloadOperation::add_EstimatedEndTimeChanged(IUnknown*, EventRegistrationToken*) {
+  Behaviour().Record(L"add_EstimatedEndTimeChanged", L"", FWebview);
   return E_NOTIMPL;
 }
-HRESULT DownloadOperation::remove_EstimatedEndTimeChanged(EventRegistrationToken) {
-  Behaviour().Record(L"remove_EstimatedEndTimeChanged", L"", webview_);
+HRESULT TDownloadOperation::remove_EstimatedEndTimeChanged(EventRegistrationToken) {
+  Behaviour().Record(L"remove_EstimatedEndTimeChanged", L"", FWebview);
   return E_NOTIMPL;
 }
-HRESULT DownloadOperation::add_StateChanged(IUnknown* handler, EventRegistrationToken* token) {
-  Behaviour().Record(L"add_StateChanged", L"", webview_);
-  return handlers_.Add(kStateHandlers, handler, token);
+HRESULT TDownloadOperation::add_StateChanged(IUnknown* handler, EventRegistrationToken* token) {
+  Behaviour().Record(L"add_StateChanged", L"", FWebview);
+  return FHandlers.Add(kStateHandlers, handler, token);
 }
-HRESULT DownloadOperation::remove_StateChanged(EventRegistrationToken token) {
-  Behaviour().Record(L"remove_StateChanged", std::to_wstring(token.value), webview_);
-  handlers_.Remove(kStateHandlers, token);
+HRESULT TDownloadOperation::remove_StateChanged(EventRegistrationToken token) {
+  Behaviour().Record(L"remove_StateChanged", std::to_wstring(token.value), FWebview);
+  FHandlers.Remove(kStateHandlers, token);
   return S_OK;
 }
-HRESULT DownloadOperation::get_Uri(LPWSTR* uri) {
-  Behaviour().Record(L"get_Uri", L"", webview_);
-  return CopyOutString(info_.uri, uri);
+HRESULT TDownloadOperation::get_Uri(LPWSTR* uri) {
+  Behaviour().Record(L"get_Uri", L"", FWebview);
+  return CopyOutString(FInfo.Uri, uri);
 }
-HRESULT DownloadOperation::get_ContentDisposition(LPWSTR* value) {
-  Behaviour().Record(L"get_ContentDisposition", L"", webview_);
+HRESULT TDownloadOperation::get_ContentDisposition(LPWSTR* value) {
+  Behaviour().Record(L"get_ContentDisposition", L"", FWebview);
   return CopyOutString(L"", value);
 }
-HRESULT DownloadOperation::get_MimeType(LPWSTR* value) {
-  Behaviour().Record(L"get_MimeType", L"", webview_);
-  return CopyOutString(info_.mimeType, value);
+HRESULT TDownloadOperation::get_MimeType(LPWSTR* value) {
+  Behaviour().Record(L"get_MimeType", L"", FWebview);
+  return CopyOutString(FInfo.MimeType, value);
 }
-HRESULT DownloadOperation::get_TotalBytesToReceive(INT64* value) {
-  return Give<INT64>(webview_, L"get_TotalBytesToReceive", value, info_.totalBytes);
+HRESULT TDownloadOperation::get_TotalBytesToReceive(INT64* value) {
+  return Give<INT64>(FWebview, L"get_TotalBytesToReceive", value, FInfo.TotalBytes);
 }
-HRESULT DownloadOperation::get_BytesReceived(INT64* value) {
-  return Give<INT64>(webview_, L"get_BytesReceived", value, bytesReceived_);
+HRESULT TDownloadOperation::get_BytesReceived(INT64* value) {
+  return Give<INT64>(FWebview, L"get_BytesReceived", value, FBytesReceived);
 }
-HRESULT DownloadOperation::get_EstimatedEndTime(LPWSTR* value) {
-  Behaviour().Record(L"get_EstimatedEndTime", L"", webview_);
+HRESULT TDownloadOperation::get_EstimatedEndTime(LPWSTR* value) {
+  Behaviour().Record(L"get_EstimatedEndTime", L"", FWebview);
   return CopyOutString(L"", value);
 }
-HRESULT DownloadOperation::get_ResultFilePath(LPWSTR* value) {
-  Behaviour().Record(L"get_ResultFilePath", L"", webview_);
-  return CopyOutString(resultFilePath_, value);
+HRESULT TDownloadOperation::get_ResultFilePath(LPWSTR* value) {
+  Behaviour().Record(L"get_ResultFilePath", L"", FWebview);
+  return CopyOutString(FResultFilePath, value);
 }
-HRESULT DownloadOperation::get_State(INT32* value) { return Give<INT32>(webview_, L"get_State", value, state_); }
-HRESULT DownloadOperation::get_InterruptReason(INT32* value) {
-  return Give<INT32>(webview_, L"get_InterruptReason", value, reason_);
+HRESULT TDownloadOperation::get_State(INT32* value) { return Give<INT32>(FWebview, L"get_State", value, FState); }
+HRESULT TDownloadOperation::get_InterruptReason(INT32* value) {
+  return Give<INT32>(FWebview, L"get_InterruptReason", value, FReason);
 }
-HRESULT DownloadOperation::Cancel() {
-  Behaviour().Record(L"Cancel", L"", webview_);
-  if (state_ != kDownloadInProgress) return S_OK;
-  if (onCancel) {
-    onCancel();
+HRESULT TDownloadOperation::Cancel() {
+  Behaviour().Record(L"Cancel", L"", FWebview);
+  if (FState != kDownloadInProgress) return S_OK;
+  if (OnCancel) {
+    OnCancel();
     return S_OK;
   }
-  auto self = Ref<DownloadOperation>::Share(this);
-  Post([self] { self->End(kDownloadInterrupted, kDownloadUserCanceled, self->bytesReceived_); });
+  auto self = TRef<TDownloadOperation>::Share(this);
+  Post([self] { self->End(kDownloadInterrupted, kDownloadUserCanceled, self->FBytesReceived); });
   return S_OK;
 }
-HRESULT DownloadOperation::Pause() {
-  Behaviour().Record(L"Pause", L"", webview_);
+HRESULT TDownloadOperation::Pause() {
+  Behaviour().Record(L"Pause", L"", FWebview);
   return E_NOTIMPL;
 }
-HRESULT DownloadOperation::Resume() {
-  Behaviour().Record(L"Resume", L"", webview_);
+HRESULT TDownloadOperation::Resume() {
+  Behaviour().Record(L"Resume", L"", FWebview);
   return E_NOTIMPL;
 }
-HRESULT DownloadOperation::get_CanResume(BOOL* value) { return Give<BOOL>(webview_, L"get_CanResume", value, FALSE); }
+HRESULT TDownloadOperation::get_CanResume(BOOL* value) { return Give<BOOL>(FWebview, L"get_CanResume", value, FALSE); }
 
-void DownloadOperation::End(int32_t state, int32_t reason, int64_t bytes) {
-  if (state_ != kDownloadInProgress || state == kDownloadInProgress) return;
-  auto self = Ref<DownloadOperation>::Share(this);  // a handler may release the last outside reference
-  state_ = state;
-  reason_ = state == kDownloadInterrupted ? reason : 0;
-  bytesReceived_ = bytes;
-  for (const HandlerList::Registration& r : handlers_.Snapshot(kStateHandlers)) {
-    if (!handlers_.IsRegistered(r.token)) continue;
-    static_cast<engine_abi::ICoreWebView2StateChangedEventHandler*>(r.handler.get())->Invoke(this, nullptr);
+void TDownloadOperation::End(int32_t state, int32_t reason, int64_t bytes) {
+  if (FState != kDownloadInProgress || state == kDownloadInProgress) return;
+  auto self = TRef<TDownloadOperation>::Share(this);  // a handler may release the last outside reference
+  FState = state;
+  FReason = state == kDownloadInterrupted ? reason : 0;
+  FBytesReceived = bytes;
+  for (const THandlerList::TRegistration& r : FHandlers.Snapshot(kStateHandlers)) {
+    if (!FHandlers.IsRegistered(r.Token)) continue;
+    static_cast<engine_abi::ICoreWebView2StateChangedEventHandler*>(r.Handler.Get())->Invoke(this, nullptr);
   }
-  handlers_.Drop();  // an ended download raises nothing more
+  FHandlers.Drop();  // an ended download raises nothing more
 }
 
-void DownloadHold::Release() {
-  if (holds <= 0 || --holds > 0) return;
-  DownloadDecided done = std::move(decided);
-  decided = nullptr;
-  if (done) done(decision);
+void TDownloadHold::Release() {
+  if (Holds <= 0 || --Holds > 0) return;
+  TDownloadDecided done = std::move(Decided);
+  Decided = nullptr;
+  if (done) done(Decision);
 }
 
-HRESULT DownloadStartingArgs::get_DownloadOperation(engine_abi::ICoreWebView2DownloadOperation** operation) {
-  Behaviour().Record(L"get_DownloadOperation", L"", webview_);
+HRESULT TDownloadStartingArgs::get_DownloadOperation(engine_abi::ICoreWebView2DownloadOperation** operation) {
+  Behaviour().Record(L"get_DownloadOperation", L"", FWebview);
   if (!operation) return E_POINTER;
-  *operation = operation_.get();
-  operation_->AddRef();
+  *operation = FOperation.Get();
+  FOperation->AddRef();
   return S_OK;
 }
-HRESULT DownloadStartingArgs::get_Cancel(BOOL* value) {
-  return Give<BOOL>(webview_, L"get_Cancel", value, hold_->decision.cancel);
+HRESULT TDownloadStartingArgs::get_Cancel(BOOL* value) {
+  return Give<BOOL>(FWebview, L"get_Cancel", value, FHold->Decision.Cancel);
 }
-HRESULT DownloadStartingArgs::put_Cancel(BOOL cancel) {
-  Behaviour().Record(L"put_Cancel", cancel ? L"1" : L"0", webview_);
-  if (hold_->holds > 0) hold_->decision.cancel = cancel ? TRUE : FALSE;
+HRESULT TDownloadStartingArgs::put_Cancel(BOOL cancel) {
+  Behaviour().Record(L"put_Cancel", cancel ? L"1" : L"0", FWebview);
+  if (FHold->Holds > 0) FHold->Decision.Cancel = cancel ? TRUE : FALSE;
   return S_OK;
 }
-HRESULT DownloadStartingArgs::get_ResultFilePath(LPWSTR* value) {
-  Behaviour().Record(L"get_ResultFilePath", L"", webview_);
-  return CopyOutString(hold_->decision.resultFilePath, value);
+HRESULT TDownloadStartingArgs::get_ResultFilePath(LPWSTR* value) {
+  Behaviour().Record(L"get_ResultFilePath", L"", FWebview);
+  return CopyOutString(FHold->Decision.ResultFilePath, value);
 }
-HRESULT DownloadStartingArgs::put_ResultFilePath(LPCWSTR path) {
-  Behaviour().Record(L"put_ResultFilePath", path ? path : L"(null)", webview_);
+HRESULT TDownloadStartingArgs::put_ResultFilePath(LPCWSTR path) {
+  Behaviour().Record(L"put_ResultFilePath", path ? path : L"(null)", FWebview);
   if (!path || !*path) return E_INVALIDARG;
-  if (hold_->holds > 0) hold_->decision.resultFilePath = path;
+  if (FHold->Holds > 0) FHold->Decision.ResultFilePath = path;
   return S_OK;
 }
-HRESULT DownloadStartingArgs::get_Handled(BOOL* value) {
-  return Give<BOOL>(webview_, L"get_Handled", value, hold_->decision.handled);
+HRESULT TDownloadStartingArgs::get_Handled(BOOL* value) {
+  return Give<BOOL>(FWebview, L"get_Handled", value, FHold->Decision.Handled);
 }
-HRESULT DownloadStartingArgs::put_Handled(BOOL handled) {
-  Behaviour().Record(L"put_Handled", handled ? L"1" : L"0", webview_);
-  if (hold_->holds > 0) hold_->decision.handled = handled ? TRUE : FALSE;
+HRESULT TDownloadStartingArgs::put_Handled(BOOL handled) {
+  Behaviour().Record(L"put_Handled", handled ? L"1" : L"0", FWebview);
+  if (FHold->Holds > 0) FHold->Decision.Handled = handled ? TRUE : FALSE;
   return S_OK;
 }
-HRESULT DownloadStartingArgs::GetDeferral(engine_abi::ICoreWebView2Deferral** deferral) {
-  Behaviour().Record(L"GetDeferral", L"", webview_);
+HRESULT TDownloadStartingArgs::GetDeferral(engine_abi::ICoreWebView2Deferral** deferral) {
+  Behaviour().Record(L"GetDeferral", L"", FWebview);
   if (!deferral) return E_POINTER;
   *deferral = nullptr;
-  if (hold_->holds <= 0) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-  ++hold_->holds;
-  std::shared_ptr<DownloadHold> hold = hold_;
-  *deferral = new Deferral(webview_, [hold] { hold->Release(); });
+  if (FHold->Holds <= 0) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+  ++FHold->Holds;
+  std::shared_ptr<TDownloadHold> hold = FHold;
+  *deferral = new TDeferral(FWebview, [hold] { hold->Release(); });
   return S_OK;
 }
 

@@ -20,17 +20,17 @@ constexpr int32_t kDownloadInterrupted = 1;
 constexpr int32_t kDownloadCompleted = 2;
 constexpr int32_t kDownloadUserCanceled = 26;
 
-struct DownloadInfo {
-  std::wstring uri;
-  std::wstring suggestedPath;  // the runtime's own file: the default folder and the suggested name
-  std::wstring mimeType;
-  int64_t totalBytes = -1;  // -1: unknown
+struct TDownloadInfo {
+  std::wstring Uri;
+  std::wstring SuggestedPath;  // the runtime's own file: the default folder and the suggested name
+  std::wstring MimeType;
+  int64_t TotalBytes = -1;  // -1: unknown
 };
 
-class DownloadOperation final
-    : public ComObject<engine_abi::ICoreWebView2DownloadOperation, engine_abi::IID_ICoreWebView2DownloadOperation> {
+class TDownloadOperation final
+    : public TComObject<engine_abi::ICoreWebView2DownloadOperation, engine_abi::IID_ICoreWebView2DownloadOperation> {
  public:
-  DownloadOperation(int32_t webview, DownloadInfo info);
+  TDownloadOperation(int32_t webview, TDownloadInfo info);
   HRESULT STDMETHODCALLTYPE add_BytesReceivedChanged(IUnknown* eventHandler, EventRegistrationToken* token) override;
   HRESULT STDMETHODCALLTYPE remove_BytesReceivedChanged(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE add_EstimatedEndTimeChanged(IUnknown* eventHandler, EventRegistrationToken* token) override;
@@ -52,47 +52,47 @@ class DownloadOperation final
   HRESULT STDMETHODCALLTYPE get_CanResume(BOOL* canResume) override;
 
   // The engine's side. The file the download is saved to (the decision's, or the suggested one).
-  void SetResultFilePath(const std::wstring& path) { resultFilePath_ = path; }
-  const std::wstring& ResultFilePath() const { return resultFilePath_; }
-  const DownloadInfo& Info() const { return info_; }
-  int32_t State() const { return state_; }
-  void SetBytesReceived(int64_t bytes) { bytesReceived_ = bytes; }
+  void SetResultFilePath(const std::wstring& path) { FResultFilePath = path; }
+  const std::wstring& ResultFilePath() const { return FResultFilePath; }
+  const TDownloadInfo& Info() const { return FInfo; }
+  int32_t TState() const { return FState; }
+  void SetBytesReceived(int64_t bytes) { FBytesReceived = bytes; }
   // Ends the download (once) and raises StateChanged in the calling turn.
   void End(int32_t state, int32_t reason, int64_t bytes);
   // What Cancel asks of the engine (the Chromium engine's Browser.cancelDownload); without it
   // Cancel ends the download as interrupted, USER_CANCELED, through the message loop.
-  std::function<void()> onCancel;
+  std::function<void()> OnCancel;
 
  private:
-  int32_t webview_;
-  DownloadInfo info_;
-  std::wstring resultFilePath_;
-  int32_t state_ = kDownloadInProgress;
-  int32_t reason_ = 0;
-  int64_t bytesReceived_ = 0;
-  HandlerList handlers_;
+  int32_t FWebview;
+  TDownloadInfo FInfo;
+  std::wstring FResultFilePath;
+  int32_t FState = kDownloadInProgress;
+  int32_t FReason = 0;
+  int64_t FBytesReceived = 0;
+  THandlerList FHandlers;
 };
 
-struct DownloadDecision {
-  BOOL cancel = FALSE;
-  BOOL handled = FALSE;
-  std::wstring resultFilePath;
+struct TDownloadDecision {
+  BOOL Cancel = FALSE;
+  BOOL Handled = FALSE;
+  std::wstring ResultFilePath;
 };
-using DownloadDecided = std::function<void(const DownloadDecision& decision)>;
+using TDownloadDecided = std::function<void(const TDownloadDecision& decision)>;
 
 // Shared by the arguments and their deferrals: the decision waits for both.
-struct DownloadHold {
-  DownloadDecision decision;
-  int32_t holds = 1;
-  DownloadDecided decided;
+struct TDownloadHold {
+  TDownloadDecision Decision;
+  int32_t Holds = 1;
+  TDownloadDecided Decided;
   void Release();
 };
 
-class DownloadStartingArgs final : public ComObject<engine_abi::ICoreWebView2DownloadStartingEventArgs,
-                                                    engine_abi::IID_ICoreWebView2DownloadStartingEventArgs> {
+class TDownloadStartingArgs final : public TComObject<engine_abi::ICoreWebView2DownloadStartingEventArgs,
+                                                      engine_abi::IID_ICoreWebView2DownloadStartingEventArgs> {
  public:
-  DownloadStartingArgs(int32_t webview, Ref<DownloadOperation> operation, std::shared_ptr<DownloadHold> hold)
-      : webview_(webview), operation_(std::move(operation)), hold_(std::move(hold)) {}
+  TDownloadStartingArgs(int32_t webview, TRef<TDownloadOperation> operation, std::shared_ptr<TDownloadHold> hold)
+      : FWebview(webview), FOperation(std::move(operation)), FHold(std::move(hold)) {}
   HRESULT STDMETHODCALLTYPE get_DownloadOperation(engine_abi::ICoreWebView2DownloadOperation** operation) override;
   HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override;
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override;
@@ -103,9 +103,9 @@ class DownloadStartingArgs final : public ComObject<engine_abi::ICoreWebView2Dow
   HRESULT STDMETHODCALLTYPE GetDeferral(engine_abi::ICoreWebView2Deferral** deferral) override;
 
  private:
-  int32_t webview_;
-  Ref<DownloadOperation> operation_;
-  std::shared_ptr<DownloadHold> hold_;
+  int32_t FWebview;
+  TRef<TDownloadOperation> FOperation;
+  std::shared_ptr<TDownloadHold> FHold;
 };
 
 }  // namespace engine

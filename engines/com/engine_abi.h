@@ -19,7 +19,7 @@
 namespace engine_abi {
 
 // 00000000-0000-0000-C000-000000000046, spelled out so that nothing needs uuid.lib.
-inline constexpr GUID IID_Unknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline constexpr GUID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 // Argument bytes that a __stdcall method pops: this plus each parameter rounded up to 4.
 template <typename F>
@@ -391,13 +391,13 @@ struct ICoreWebView2MoveFocusRequestedEventArgs;
 struct ICoreWebView2AcceleratorKeyPressedEventArgs;
 
 // COREWEBVIEW2_PHYSICAL_KEY_STATUS: six 32-bit members.
-struct PhysicalKeyStatus {
-  UINT32 repeatCount;
-  UINT32 scanCode;
-  BOOL isExtendedKey;
-  BOOL isMenuKeyDown;
-  BOOL wasKeyDown;
-  BOOL isKeyReleased;
+struct TPhysicalKeyStatus {
+  UINT32 RepeatCount;
+  UINT32 ScanCode;
+  BOOL IsExtendedKey;
+  BOOL IsMenuKeyDown;
+  BOOL WasKeyDown;
+  BOOL IsKeyReleased;
 };
 
 #define ENGINE_ICoreWebView2MoveFocusRequestedEventHandler_SLOTS(X) \
@@ -414,7 +414,7 @@ struct PhysicalKeyStatus {
   X(3, get_KeyEventKind, (INT32 * keyEventKind), 8)                 \
   X(4, get_VirtualKey, (UINT * virtualKey), 8)                      \
   X(5, get_KeyEventLParam, (INT * lParam), 8)                       \
-  X(6, get_PhysicalKeyStatus, (PhysicalKeyStatus * status), 8)      \
+  X(6, get_PhysicalKeyStatus, (TPhysicalKeyStatus * status), 8)     \
   X(7, get_Handled, (BOOL * handled), 8)                            \
   X(8, put_Handled, (BOOL handled), 8)
 #define ENGINE_ICoreWebView2ProcessFailedEventArgs2_SLOTS(X) \
@@ -440,9 +440,9 @@ ENGINE_ABI_DERIVED_INTERFACE(ICoreWebView2ProcessFailedEventArgs2, ICoreWebView2
 // double passes them as INT32 (values in engine_control.h come straight from the test).
 
 // The loader's exports (stdcall, undecorated names in the DLL).
-using CreateEnvironmentWithOptionsFn = HRESULT(STDAPICALLTYPE*)(
+using TCreateEnvironmentWithOptionsFn = HRESULT(STDAPICALLTYPE*)(
     PCWSTR browserExecutableFolder, PCWSTR userDataFolder, ICoreWebView2EnvironmentOptions* options,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
-using GetBrowserVersionStringFn = HRESULT(STDAPICALLTYPE*)(PCWSTR browserExecutableFolder, LPWSTR* versionInfo);
+using TGetBrowserVersionStringFn = HRESULT(STDAPICALLTYPE*)(PCWSTR browserExecutableFolder, LPWSTR* versionInfo);
 
 }  // namespace engine_abi

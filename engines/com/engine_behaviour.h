@@ -14,29 +14,29 @@ namespace engine {
 struct Page;
 
 // Completion of one ExecuteScript; json may be null.
-using ScriptCompletion = std::function<void(HRESULT hr, const wchar_t* json)>;
+using TScriptCompletion = std::function<void(HRESULT hr, const wchar_t* json)>;
 // Completion of one AddScriptToExecuteOnDocumentCreated; id is the script's id.
-using DocumentScriptCompletion = std::function<void(HRESULT hr, const wchar_t* id)>;
+using TDocumentScriptCompletion = std::function<void(HRESULT hr, const wchar_t* id)>;
 // Completion of one PrintToPdf: isSuccessful as the runtime reports it.
-using PdfCompletion = std::function<void(HRESULT hr, BOOL isSuccessful)>;
+using TPdfCompletion = std::function<void(HRESULT hr, BOOL isSuccessful)>;
 // Completion of one CapturePreview: the picture's bytes (empty on failure).
-using PictureCompletion = std::function<void(HRESULT hr, const std::string& bytes)>;
+using TPictureCompletion = std::function<void(HRESULT hr, const std::string& bytes)>;
 
 // What the plug-in set on an ICoreWebView2PrintSettings; the defaults are the runtime's
 // (portrait, scale 1, US Letter 8.5 x 11 inches, margins 1 cm = 0.4 inch, nothing else).
-struct PrintSettingsData {
-  int32_t orientation = 0;
-  double scale = 1.0;
-  double pageWidth = 8.5, pageHeight = 11.0;  // inches
-  double marginTop = 0.4, marginBottom = 0.4, marginLeft = 0.4, marginRight = 0.4;
-  BOOL backgrounds = FALSE;
-  BOOL selectionOnly = FALSE;
-  BOOL headerAndFooter = FALSE;
-  std::wstring headerTitle, footerUri;
+struct TPrintSettingsData {
+  int32_t Orientation = 0;
+  double Scale = 1.0;
+  double PageWidth = 8.5, PageHeight = 11.0;  // inches
+  double MarginTop = 0.4, MarginBottom = 0.4, MarginLeft = 0.4, MarginRight = 0.4;
+  BOOL Backgrounds = FALSE;
+  BOOL SelectionOnly = FALSE;
+  BOOL HeaderAndFooter = FALSE;
+  std::wstring HeaderTitle, FooterUri;
 };
 
 // Later interfaces an engine may lack, as an older runtime does.
-enum class LaterInterface { WebView7, WebView16, Environment6, Settings3, Settings4 };
+enum class TLaterInterface { WebView7, WebView16, Environment6, Settings3, Settings4 };
 
 class EngineBehaviour {
  public:
@@ -74,10 +74,10 @@ class EngineBehaviour {
 
   // Registers a document-created script; `done` (if set) is called later through the message
   // loop with the script's id.
-  virtual void AddDocumentScript(Page& page, const std::wstring& script, DocumentScriptCompletion done) = 0;
+  virtual void AddDocumentScript(Page& page, const std::wstring& script, TDocumentScriptCompletion done) = 0;
   virtual void RemoveDocumentScript(Page& page, const std::wstring& id) = 0;
   // Runs a script in the page; `done` is called later through the message loop.
-  virtual void StartScript(Page& page, const std::wstring& script, ScriptCompletion done) = 0;
+  virtual void StartScript(Page& page, const std::wstring& script, TScriptCompletion done) = 0;
 
   // ICoreWebView2_3: whether the webview answers QueryInterface for it (and ICoreWebView2_2),
   // and its virtual host mapping: https://<host>/ serves the files of folder.
@@ -90,10 +90,10 @@ class EngineBehaviour {
   // object checks the arguments, keeps one print at a time and writes a picture into the
   // caller's stream; the engine makes the file or the picture and calls `done` later through
   // the message loop. A failure returned here refuses the call (no completion).
-  virtual bool Offers(LaterInterface which) const = 0;
-  virtual HRESULT PrintToPdf(Page& page, const std::wstring& path, const PrintSettingsData& settings,
-                             PdfCompletion done) = 0;
-  virtual HRESULT CapturePicture(Page& page, int32_t format, PictureCompletion done) = 0;
+  virtual bool Offers(TLaterInterface which) const = 0;
+  virtual HRESULT PrintToPdf(Page& page, const std::wstring& path, const TPrintSettingsData& settings,
+                             TPdfCompletion done) = 0;
+  virtual HRESULT CapturePicture(Page& page, int32_t format, TPictureCompletion done) = 0;
   // A headless engine shows no dialog: it records the request.
   virtual HRESULT ShowPrintUI(Page& page, int32_t kind) = 0;
 

@@ -14,63 +14,63 @@
 extern "C" {
 
 // Creation steps, and calls on a created webview, that a test can make fail.
-enum EngineStep {
-  ENGINE_STEP_CREATE_ENVIRONMENT_CALL = 0,     // CreateCoreWebView2EnvironmentWithOptions returns hr at once
-  ENGINE_STEP_ENVIRONMENT_COMPLETION = 1,      // its completion arrives with hr and no environment
-  ENGINE_STEP_CREATE_CONTROLLER_CALL = 2,      // CreateCoreWebView2Controller returns hr at once
-  ENGINE_STEP_CONTROLLER_COMPLETION = 3,       // its completion arrives with hr and no controller
-  ENGINE_STEP_GET_WEBVIEW = 4,                 // ICoreWebView2Controller::get_CoreWebView2 returns hr
-  ENGINE_STEP_GET_SETTINGS = 5,                // ICoreWebView2::get_Settings returns hr
-  ENGINE_STEP_PUT_WEB_MESSAGE_ENABLED = 6,     // ICoreWebView2Settings::put_IsWebMessageEnabled returns hr
-  ENGINE_STEP_DOCUMENT_SCRIPT_COMPLETION = 7,  // AddScriptToExecuteOnDocumentCreated completes with hr, no id;
-                                               // the script is not registered
+enum TEngineStep {
+  engineStepCreateEnvironmentCall = 0,     // CreateCoreWebView2EnvironmentWithOptions returns hr at once
+  engineStepEnvironmentCompletion = 1,     // its completion arrives with hr and no environment
+  engineStepCreateControllerCall = 2,      // CreateCoreWebView2Controller returns hr at once
+  engineStepControllerCompletion = 3,      // its completion arrives with hr and no controller
+  engineStepGetWebview = 4,                // ICoreWebView2Controller::get_CoreWebView2 returns hr
+  engineStepGetSettings = 5,               // ICoreWebView2::get_Settings returns hr
+  engineStepPutWebMessageEnabled = 6,      // ICoreWebView2Settings::put_IsWebMessageEnabled returns hr
+  engineStepDocumentScriptCompletion = 7,  // AddScriptToExecuteOnDocumentCreated completes with hr, no id;
+                                           // the script is not registered
   // ICoreWebView2 calls refused with hr at once, after they are recorded; nothing happens.
-  ENGINE_STEP_NAVIGATE = 8,
-  ENGINE_STEP_NAVIGATE_TO_STRING = 9,
-  ENGINE_STEP_EXECUTE_SCRIPT = 10,  // its completion handler is neither kept nor invoked
-  ENGINE_STEP_POST_WEB_MESSAGE_AS_STRING = 11,
-  ENGINE_STEP_COUNT = 12
+  engineStepNavigate = 8,
+  engineStepNavigateToString = 9,
+  engineStepExecuteScript = 10,  // its completion handler is neither kept nor invoked
+  engineStepPostWebMessageAsString = 11,
+  engineStepCount = 12
 };
 
 // The six browser events.
-enum EngineEvent {
-  ENGINE_EVENT_NAVIGATION_STARTING = 0,
-  ENGINE_EVENT_NAVIGATION_COMPLETED = 1,
-  ENGINE_EVENT_CONTENT_LOADING = 2,
-  ENGINE_EVENT_DOCUMENT_TITLE_CHANGED = 3,
-  ENGINE_EVENT_SOURCE_CHANGED = 4,
-  ENGINE_EVENT_PROCESS_FAILED = 5,
-  ENGINE_EVENT_HISTORY_CHANGED = 6
+enum TEngineEvent {
+  engineEventNavigationStarting = 0,
+  engineEventNavigationCompleted = 1,
+  engineEventContentLoading = 2,
+  engineEventDocumentTitleChanged = 3,
+  engineEventSourceChanged = 4,
+  engineEventProcessFailed = 5,
+  engineEventHistoryChanged = 6
 };
 
-struct EngineEventArgs {
-  const wchar_t* uri;         // NavigationStarting get_Uri (null: get_Uri gives a null string)
-  BOOL isSuccess;             // NavigationCompleted
-  int32_t webErrorStatus;     // NavigationCompleted
-  BOOL isErrorPage;           // ContentLoading
-  uint64_t navigationId;      // ContentLoading
-  BOOL isNewDocument;         // SourceChanged
-  int32_t processFailedKind;  // ProcessFailed
+struct TEngineEventArgs {
+  const wchar_t* Uri;         // NavigationStarting get_Uri (null: get_Uri gives a null string)
+  BOOL IsSuccess;             // NavigationCompleted
+  int32_t WebErrorStatus;     // NavigationCompleted
+  BOOL IsErrorPage;           // ContentLoading
+  uint64_t NavigationId;      // ContentLoading
+  BOOL IsNewDocument;         // SourceChanged
+  int32_t ProcessFailedKind;  // ProcessFailed
   // ProcessFailed through ICoreWebView2ProcessFailedEventArgs2 (COREWEBVIEW2_PROCESS_FAILED_REASON).
-  int32_t processFailedReason;
-  int32_t exitCode;
+  int32_t ProcessFailedReason;
+  int32_t ExitCode;
 };
 
 // The controller's events (handlers registered on ICoreWebView2Controller).
-enum EngineControllerEvent {
-  ENGINE_CONTROLLER_MOVE_FOCUS_REQUESTED = 0,
-  ENGINE_CONTROLLER_GOT_FOCUS = 1,
-  ENGINE_CONTROLLER_LOST_FOCUS = 2,
-  ENGINE_CONTROLLER_ACCELERATOR_KEY_PRESSED = 3,
-  ENGINE_CONTROLLER_EVENT_COUNT = 4
+enum TEngineControllerEvent {
+  engineControllerMoveFocusRequested = 0,
+  engineControllerGotFocus = 1,
+  engineControllerLostFocus = 2,
+  engineControllerAcceleratorKeyPressed = 3,
+  engineControllerEventCount = 4
 };
 
-struct EngineControllerEventArgs {
-  int32_t moveFocusReason;  // MoveFocusRequested: PROGRAMMATIC 0, NEXT 1, PREVIOUS 2
-  int32_t keyEventKind;     // AcceleratorKeyPressed: KEY_DOWN 0, KEY_UP 1, SYSTEM_KEY_DOWN 2, SYSTEM_KEY_UP 3
-  uint32_t virtualKey;
-  BOOL isMenuKeyDown;
-  BOOL wasKeyDown;
+struct TEngineControllerEventArgs {
+  int32_t MoveFocusReason;  // MoveFocusRequested: PROGRAMMATIC 0, NEXT 1, PREVIOUS 2
+  int32_t KeyEventKind;     // AcceleratorKeyPressed: KEY_DOWN 0, KEY_UP 1, SYSTEM_KEY_DOWN 2, SYSTEM_KEY_UP 3
+  uint32_t VirtualKey;
+  BOOL IsMenuKeyDown;
+  BOOL WasKeyDown;
 };
 
 // Forgets every record and failure setting; objects still alive stay alive.
@@ -129,7 +129,7 @@ void __cdecl Engine_SetHistory(int32_t webview, BOOL canGoBack, BOOL canGoForwar
 void __cdecl Engine_SetZoom(int32_t webview, double factor);
 
 // Posts an event / a web message to webview n; it arrives while the thread pumps.
-void __cdecl Engine_FireEvent(int32_t webview, int32_t event, const EngineEventArgs* args);
+void __cdecl Engine_FireEvent(int32_t webview, int32_t event, const TEngineEventArgs* args);
 // isString FALSE: TryGetWebMessageAsString fails with E_INVALIDARG.
 void __cdecl Engine_PostWebMessage(int32_t webview, const wchar_t* text, BOOL isString);
 // The same for a text of length characters, which may hold NULs: TryGetWebMessageAsString hands
@@ -155,7 +155,7 @@ void __cdecl Engine_SetVirtualHostMapping(BOOL offered, HRESULT result);
 int32_t __cdecl Engine_VirtualHostFolder(int32_t webview, const wchar_t* host, wchar_t* buf, int32_t cap);
 
 // Posts a controller event to webview n; it arrives while the thread pumps.
-void __cdecl Engine_FireControllerEvent(int32_t webview, int32_t event, const EngineControllerEventArgs* args);
+void __cdecl Engine_FireControllerEvent(int32_t webview, int32_t event, const TEngineControllerEventArgs* args);
 // Handled as the handlers left it on the last MoveFocusRequested or AcceleratorKeyPressed of
 // webview n: 1 or 0; -1 when none was delivered since the last reset.
 int32_t __cdecl Engine_LastHandled(int32_t webview);

@@ -26,40 +26,40 @@ namespace engine {
 constexpr HRESULT kClosedError = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);  // 0x8007139F
 
 // A text that may also be null (a null LPCWSTR / a null result string).
-struct NullableText {
-  bool isNull = true;
-  std::wstring text;
-  static NullableText Of(const wchar_t* p) { return p ? NullableText{false, p} : NullableText{}; }
-  const wchar_t* Ptr() const { return isNull ? nullptr : text.c_str(); }
+struct TNullableText {
+  bool IsNull = true;
+  std::wstring Text;
+  static TNullableText Of(const wchar_t* p) { return p ? TNullableText{false, p} : TNullableText{}; }
+  const wchar_t* Ptr() const { return IsNull ? nullptr : Text.c_str(); }
 };
 
 // Arguments of one browser event, owned (copied from the test's EngineEventArgs).
-struct EventData {
-  NullableText uri;
-  BOOL isSuccess = FALSE;
-  int32_t webErrorStatus = 0;
-  BOOL isErrorPage = FALSE;
-  uint64_t navigationId = 0;
-  BOOL isNewDocument = FALSE;
-  int32_t processFailedKind = 0;
-  int32_t processFailedReason = 0;
-  int32_t exitCode = 0;
+struct TEventData {
+  TNullableText Uri;
+  BOOL IsSuccess = FALSE;
+  int32_t WebErrorStatus = 0;
+  BOOL IsErrorPage = FALSE;
+  uint64_t NavigationId = 0;
+  BOOL IsNewDocument = FALSE;
+  int32_t ProcessFailedKind = 0;
+  int32_t ProcessFailedReason = 0;
+  int32_t ExitCode = 0;
 };
 
 // Arguments of one controller event, copied from the test's EngineControllerEventArgs.
-struct ControllerEventData {
-  int32_t moveFocusReason = 0;
-  int32_t keyEventKind = 0;
-  uint32_t virtualKey = 0;
-  BOOL isMenuKeyDown = FALSE;
-  BOOL wasKeyDown = FALSE;
+struct TControllerEventData {
+  int32_t MoveFocusReason = 0;
+  int32_t KeyEventKind = 0;
+  uint32_t VirtualKey = 0;
+  BOOL IsMenuKeyDown = FALSE;
+  BOOL WasKeyDown = FALSE;
 };
 
 // Implemented by the controller COM object: it owns the controller's handlers.
 class ControllerSink {
  public:
   // Returns the Handled flag the handlers left (FALSE for events without one).
-  virtual BOOL DeliverControllerEvent(int32_t event, const ControllerEventData& data) = 0;
+  virtual BOOL DeliverControllerEvent(int32_t event, const TControllerEventData& data) = 0;
   virtual void DropControllerHandlers() = 0;
 
  protected:
@@ -69,17 +69,17 @@ class ControllerSink {
 // Implemented by the webview COM object: it owns the registered handlers.
 class EventSink {
  public:
-  virtual void DeliverEvent(int32_t event, const EventData& data) = 0;
+  virtual void DeliverEvent(int32_t event, const TEventData& data) = 0;
   virtual void DeliverWebMessage(const std::wstring& source, const std::wstring& text, bool isString) = 0;
   // A page asks for a new window: the NewWindowRequested handlers decide, and done hears how
   // (at once when there are none: not handled).
   virtual void DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, TNewWindowDone done) = 0;
   // PermissionRequested (permission_args.h): decided gets the state exactly once, at once when
   // no handler is registered (DEFAULT) or the webview is closed.
-  virtual void DeliverPermissionRequested(const PermissionRequest& request, PermissionDecided decided) = 0;
+  virtual void DeliverPermissionRequested(const TPermissionRequest& request, TPermissionDecided decided) = 0;
   // DownloadStarting (download_objects.h): decided gets the decision exactly once, at once
   // (nothing decided) when no handler is registered or the webview is closed.
-  virtual void DeliverDownloadStarting(DownloadOperation* operation, DownloadDecided decided) = 0;
+  virtual void DeliverDownloadStarting(TDownloadOperation* operation, TDownloadDecided decided) = 0;
   virtual int32_t HandlerCount() const = 0;
   virtual void DropHandlers() = 0;  // Close(): release every handler reference
  protected:
@@ -88,7 +88,7 @@ class EventSink {
 
 // State of one webview, shared by its controller, webview and settings objects.
 // The switches of a page's settings (ICoreWebView2Settings to Settings4) besides web messages.
-enum PageSwitch {
+enum TPageSwitch {
   kScript,
   kDialogs,
   kStatusBar,
@@ -104,92 +104,92 @@ enum PageSwitch {
 };
 
 struct Page {
-  int32_t number = 0;
-  HWND parent = nullptr;
-  RECT bounds{};
-  BOOL visible = TRUE;
-  double zoom = 1.0;
-  bool closed = false;
-  BOOL webMessageEnabled = FALSE;  // TRUE once the plug-in enabled it
-  std::wstring source = L"about:blank";
-  std::wstring title;
-  BOOL canGoBack = FALSE;
-  BOOL canGoForward = FALSE;
-  std::vector<std::pair<std::wstring, std::wstring>> documentScripts;  // id, script
-  int nextScriptId = 1;
+  int32_t Number = 0;
+  HWND Parent = nullptr;
+  RECT Bounds{};
+  BOOL Visible = TRUE;
+  double Zoom = 1.0;
+  bool Closed = false;
+  BOOL WebMessageEnabled = FALSE;  // TRUE once the plug-in enabled it
+  std::wstring Source = L"about:blank";
+  std::wstring Title;
+  BOOL CanGoBack = FALSE;
+  BOOL CanGoForward = FALSE;
+  std::vector<std::pair<std::wstring, std::wstring>> DocumentScripts;  // id, script
+  int NextScriptId = 1;
   // Ids of the scripts whose registration's completion was delivered: only these run in the
   // documents of navigations that start from then on (the runtime guarantees no more).
-  std::vector<std::wstring> settledScriptIds;
+  std::vector<std::wstring> SettledScriptIds;
   // For each navigation started (Navigate, NavigateToString): the scripts that applied to it.
-  std::vector<std::vector<std::wstring>> navigationScripts;
+  std::vector<std::vector<std::wstring>> NavigationScripts;
   // Virtual host mappings in force: host name as given -> folder.
-  std::vector<std::pair<std::wstring, std::wstring>> virtualHosts;
-  EventSink* sink = nullptr;  // the live webview object, null once it is gone
+  std::vector<std::pair<std::wstring, std::wstring>> VirtualHosts;
+  EventSink* Sink = nullptr;  // the live webview object, null once it is gone
   // Set by the first ContentLoading delivered: CapturePreview fails before it.
-  bool contentLoading = false;
+  bool ContentLoading = false;
   // A PrintToPdf is running: another one completes at once, unsuccessful.
-  bool printing = false;
+  bool Printing = false;
   // ShowPrintUI requests, by dialog kind, in order (no dialog is ever shown).
-  std::vector<int32_t> printDialogs;
-  ControllerSink* controllerSink = nullptr;  // the live controller object
-  int32_t lastHandled = -1;                  // see Engine_LastHandled
+  std::vector<int32_t> PrintDialogs;
+  ControllerSink* ControllerSink = nullptr;  // the live controller object
+  int32_t LastHandled = -1;                  // see Engine_LastHandled
   // Cancel as the handlers of the last NavigationStarting left it: an engine stops that navigation.
-  bool navigationCancelled = false;
+  bool NavigationCancelled = false;
   // The decision on each permission request posted to the page, in order; -1 while undecided.
-  std::vector<int32_t> permissionDecisions;
+  std::vector<int32_t> PermissionDecisions;
   // The downloads the page started, in order, with the decision on each once it is made.
-  struct Download {
-    Ref<DownloadOperation> operation;
-    bool decided = false;
-    DownloadDecision decision;
+  struct TDownload {
+    TRef<TDownloadOperation> Operation;
+    bool Decided = false;
+    TDownloadDecision Decision;
   };
-  std::vector<Download> downloads;
-  bool focused = false;  // MoveFocus gave the page the focus (Chromium engine)
+  std::vector<TDownload> Downloads;
+  bool Focused = false;  // MoveFocus gave the page the focus (Chromium engine)
   // The runtime's defaults: every switch on but password autosave.
-  BOOL switches[kPageSwitchCount] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE, TRUE};
+  BOOL Switches[kPageSwitchCount] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE, TRUE};
 };
 
-struct CallRecord {
-  std::wstring name;
-  std::wstring args;
-  int32_t webview = 0;
+struct TCallRecord {
+  std::wstring Name;
+  std::wstring Args;
+  int32_t Webview = 0;
 };
 
-struct EnvironmentOptions {
-  bool given = false;  // an options object was passed
-  std::wstring browserFolder = L"(null)", userDataFolder = L"(null)", additionalArgs = L"(null)", language = L"(null)",
-               targetVersion = L"(null)";
-  BOOL allowSso = FALSE;
+struct TEnvironmentOptions {
+  bool Given = false;  // an options object was passed
+  std::wstring BrowserFolder = L"(null)", UserDataFolder = L"(null)", AdditionalArgs = L"(null)", Language = L"(null)",
+               TargetVersion = L"(null)";
+  BOOL AllowSso = FALSE;
 };
 
-class EngineCore final : public EngineBehaviour {
+class TEngineCore final : public EngineBehaviour {
  public:
-  static EngineCore& Instance();
+  static TEngineCore& Instance();
 
   void Reset();
 
   // Records.
   void Record(const std::wstring& name, const std::wstring& args, int32_t webview) override;
-  const std::vector<CallRecord>& Calls() const { return calls_; }
+  const std::vector<TCallRecord>& Calls() const { return FCalls; }
 
   // Failure settings (EngineStep).
   void SetFailure(int32_t step, HRESULT hr);
   HRESULT Failure(int32_t step) const override;
 
-  void SetLastOptions(const EnvironmentOptions& options) { options_ = options; }
-  const EnvironmentOptions& LastOptions() const { return options_; }
+  void SetLastOptions(const TEnvironmentOptions& options) { FOptions = options; }
+  const TEnvironmentOptions& LastOptions() const { return FOptions; }
 
-  void SetBrowserVersion(HRESULT hr, const NullableText& version) {
-    versionHr_ = hr;
-    version_ = version;
+  void SetBrowserVersion(HRESULT hr, const TNullableText& version) {
+    FVersionHr = hr;
+    FVersion = version;
   }
-  HRESULT BrowserVersionResult() const { return versionHr_; }
-  const NullableText& BrowserVersion() const { return version_; }
+  HRESULT BrowserVersionResult() const { return FVersionHr; }
+  const TNullableText& BrowserVersion() const { return FVersion; }
 
   // Webviews, numbered from 1 in order of creation since the last reset.
   std::shared_ptr<Page> OpenPage(HWND parent);
   std::shared_ptr<Page> FindPage(int32_t number) const;
-  int32_t PageCount() const { return static_cast<int32_t>(pages_.size()); }
+  int32_t PageCount() const { return static_cast<int32_t>(FPages.size()); }
   // Close(): handlers and document scripts are dropped; later calls fail.
   void ClosePage(Page& page) override;
 
@@ -202,48 +202,48 @@ class EngineCore final : public EngineBehaviour {
   void GoForward(Page&) override {}
   void Stop(Page&) override {}
   void PostMessageToPage(Page&, const std::wstring&) override {}
-  void SetBounds(Page& page, const RECT& bounds) override { page.bounds = bounds; }
-  void SetVisible(Page& page, BOOL visible) override { page.visible = visible ? TRUE : FALSE; }
+  void SetBounds(Page& page, const RECT& bounds) override { page.Bounds = bounds; }
+  void SetVisible(Page& page, BOOL visible) override { page.Visible = visible ? TRUE : FALSE; }
   HRESULT SetZoom(Page& page, double factor) override;
-  void SetParentWindow(Page& page, HWND parent) override { page.parent = parent; }
+  void SetParentWindow(Page& page, HWND parent) override { page.Parent = parent; }
   HRESULT EnableWebMessages(Page& page, BOOL enabled) override;
   HRESULT SwitchChanged(Page&, int32_t) override { return S_OK; }
 
   // Document-created scripts. A script applies to navigations that start after its completion
   // was delivered (posted with S_OK and the new id, or with the failure set for that step).
-  void AddDocumentScript(Page& page, const std::wstring& script, DocumentScriptCompletion done) override;
+  void AddDocumentScript(Page& page, const std::wstring& script, TDocumentScriptCompletion done) override;
   void RemoveDocumentScript(Page& page, const std::wstring& id) override;
 
   // Posted to the thread's message loop; ignored for an unknown webview.
-  void FireEvent(int32_t number, int32_t event, const EventData& data);
+  void FireEvent(int32_t number, int32_t event, const TEventData& data);
   void PostWebMessage(int32_t number, const std::wstring& text, bool isString);
   // A page of webview `number` asks for a new window (Engine_RequestNewWindow); posted.
   void RequestNewWindow(int32_t number, const std::wstring& uri, BOOL isUserInitiated);
   // Posts a permission request of a page; its decision is added to the page's
   // permissionDecisions when it is made (webview_permissions.cpp).
-  void RequestPermission(int32_t number, const PermissionRequest& request);
+  void RequestPermission(int32_t number, const TPermissionRequest& request);
   // Posts the start of a download of a page, kept in the page's downloads (webview_downloads.cpp).
-  void StartDownload(int32_t number, const DownloadInfo& info);
-  void FireControllerEvent(int32_t number, int32_t event, const ControllerEventData& data);
+  void StartDownload(int32_t number, const TDownloadInfo& info);
+  void FireControllerEvent(int32_t number, int32_t event, const TControllerEventData& data);
   void EndBrowserProcess(int32_t number, int32_t reason, int32_t exitCode);
   void MoveFocus(Page&, int32_t) override {}
 
   // ExecuteScript completions.
-  void SetManualScripts(bool manual) { manualScripts_ = manual; }
-  void SetScriptResult(HRESULT hr, const NullableText& json) {
-    scriptHr_ = hr;
-    scriptJson_ = json;
+  void SetManualScripts(bool manual) { FManualScripts = manual; }
+  void SetScriptResult(HRESULT hr, const TNullableText& json) {
+    FScriptHr = hr;
+    FScriptJson = json;
   }
-  void StartScript(Page& page, const std::wstring& script, ScriptCompletion completion) override;
-  int32_t PendingScriptCount() const { return static_cast<int32_t>(pendingScripts_.size()); }
-  bool CompleteScript(int32_t index, HRESULT hr, const NullableText& json);
+  void StartScript(Page& page, const std::wstring& script, TScriptCompletion completion) override;
+  int32_t PendingScriptCount() const { return static_cast<int32_t>(FPendingScripts.size()); }
+  bool CompleteScript(int32_t index, HRESULT hr, const TNullableText& json);
 
   // Virtual host mapping: offered or not (E_NOINTERFACE), and what the mapping call returns.
   void SetVirtualHostMapping(bool offered, HRESULT result) {
-    virtualHostOffered_ = offered;
-    virtualHostResult_ = result;
+    FVirtualHostOffered = offered;
+    FVirtualHostResult = result;
   }
-  bool OffersVirtualHostMapping() const override { return virtualHostOffered_; }
+  bool OffersVirtualHostMapping() const override { return FVirtualHostOffered; }
   HRESULT SetVirtualHostMapping(Page& page, const std::wstring& host, const std::wstring& folder,
                                 int32_t accessKind) override;
   HRESULT ClearVirtualHostMapping(Page& page, const std::wstring& host) override;
@@ -254,37 +254,37 @@ class EngineCore final : public EngineBehaviour {
   void SetSettingsInterfaces(bool settings3, bool settings4);
   void FailOutputCall(int32_t call, HRESULT hr);
   HRESULT OutputCallFailure(int32_t call) const;
-  void SetManualOutputs(bool manual) { manualOutputs_ = manual; }
-  int32_t PendingOutputCount() const { return static_cast<int32_t>(pendingOutputs_.size()); }
+  void SetManualOutputs(bool manual) { FManualOutputs = manual; }
+  int32_t PendingOutputCount() const { return static_cast<int32_t>(FPendingOutputs.size()); }
   bool CompleteOutput(int32_t index, HRESULT hr, BOOL isSuccessful);
-  bool Offers(LaterInterface which) const override;
-  HRESULT PrintToPdf(Page& page, const std::wstring& path, const PrintSettingsData& settings,
-                     PdfCompletion done) override;
-  HRESULT CapturePicture(Page& page, int32_t format, PictureCompletion done) override;
+  bool Offers(TLaterInterface which) const override;
+  HRESULT PrintToPdf(Page& page, const std::wstring& path, const TPrintSettingsData& settings,
+                     TPdfCompletion done) override;
+  HRESULT CapturePicture(Page& page, int32_t format, TPictureCompletion done) override;
   HRESULT ShowPrintUI(Page& page, int32_t kind) override;
 
  private:
   void ResetOutputs();
 
-  EngineCore() { Reset(); }
+  TEngineCore() { Reset(); }
 
-  std::vector<CallRecord> calls_;
-  HRESULT failures_[ENGINE_STEP_COUNT] = {};  // one per EngineStep
-  EnvironmentOptions options_;
-  HRESULT versionHr_ = S_OK;
-  NullableText version_;
-  std::vector<std::shared_ptr<Page>> pages_;
-  bool manualScripts_ = false;
-  HRESULT scriptHr_ = S_OK;
-  NullableText scriptJson_;
-  std::vector<ScriptCompletion> pendingScripts_;
-  bool virtualHostOffered_ = true;
-  HRESULT virtualHostResult_ = S_OK;
-  bool laterOffered_[5] = {true, true, true, true, true};  // by LaterInterface
-  HRESULT outputFailures_[4] = {};                         // by EngineOutputCall
-  bool manualOutputs_ = false;
+  std::vector<TCallRecord> FCalls;
+  HRESULT FFailures[engineStepCount] = {};  // one per EngineStep
+  TEnvironmentOptions FOptions;
+  HRESULT FVersionHr = S_OK;
+  TNullableText FVersion;
+  std::vector<std::shared_ptr<Page>> FPages;
+  bool FManualScripts = false;
+  HRESULT FScriptHr = S_OK;
+  TNullableText FScriptJson;
+  std::vector<TScriptCompletion> FPendingScripts;
+  bool FVirtualHostOffered = true;
+  HRESULT FVirtualHostResult = S_OK;
+  bool FLaterOffered[5] = {true, true, true, true, true};  // by LaterInterface
+  HRESULT FOutputFailures[4] = {};                         // by EngineOutputCall
+  bool FManualOutputs = false;
   // Held completions: success writes the file or hands out the picture.
-  std::vector<std::function<void(HRESULT, BOOL)>> pendingOutputs_;
+  std::vector<std::function<void(HRESULT, BOOL)>> FPendingOutputs;
 };
 
 // Argument rendering for the call records.

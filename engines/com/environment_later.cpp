@@ -15,7 +15,7 @@ HRESULT NotImplemented(const wchar_t* name) {
 }  // namespace
 
 HRESULT LaterEnvironment::QueryInterface(REFIID riid, void** object) {
-  if (object && Behaviour().Offers(LaterInterface::Environment6) &&
+  if (object && Behaviour().Offers(TLaterInterface::Environment6) &&
       (IsEqualGUID(riid, IID_ICoreWebView2Environment2) || IsEqualGUID(riid, IID_ICoreWebView2Environment3) ||
        IsEqualGUID(riid, IID_ICoreWebView2Environment4) || IsEqualGUID(riid, IID_ICoreWebView2Environment5) ||
        IsEqualGUID(riid, IID_ICoreWebView2Environment6))) {
@@ -23,7 +23,7 @@ HRESULT LaterEnvironment::QueryInterface(REFIID riid, void** object) {
     AddRef();
     return S_OK;
   }
-  return ComObject::QueryInterface(riid, object);
+  return TComObject::QueryInterface(riid, object);
 }
 
 HRESULT LaterEnvironment::CreateWebResourceRequest(LPCWSTR, LPCWSTR, IStream*, LPCWSTR, IUnknown** value) {
@@ -53,7 +53,7 @@ HRESULT LaterEnvironment::CreatePrintSettings(ICoreWebView2PrintSettings** value
   if (!value) return E_POINTER;
   *value = nullptr;
   if (HRESULT hr = PrintSettingsFailure(); FAILED(hr)) return hr;
-  *value = new PrintSettings();  // its one reference goes to the caller
+  *value = new TPrintSettings();  // its one reference goes to the caller
   return S_OK;
 }
 

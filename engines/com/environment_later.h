@@ -8,7 +8,7 @@
 namespace engine {
 
 class LaterEnvironment
-    : public ComObject<engine_abi::ICoreWebView2Environment6, engine_abi::IID_ICoreWebView2Environment> {
+    : public TComObject<engine_abi::ICoreWebView2Environment6, engine_abi::IID_ICoreWebView2Environment> {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   // ICoreWebView2Environment2 to 6

@@ -15,73 +15,73 @@ HRESULT Give(int32_t webview, const wchar_t* name, T* out, T value) {
 
 }  // namespace
 
-HRESULT NavigationStartingArgs::get_Uri(LPWSTR* uri) {
-  Behaviour().Record(L"get_Uri", L"", webview_);
-  return CopyOutString(data_.uri.Ptr(), uri);
+HRESULT TNavigationStartingArgs::get_Uri(LPWSTR* uri) {
+  Behaviour().Record(L"get_Uri", L"", FWebview);
+  return CopyOutString(FData.Uri.Ptr(), uri);
 }
-HRESULT NavigationStartingArgs::get_IsUserInitiated(BOOL* v) {
-  return Give<BOOL>(webview_, L"get_IsUserInitiated", v, FALSE);
+HRESULT TNavigationStartingArgs::get_IsUserInitiated(BOOL* v) {
+  return Give<BOOL>(FWebview, L"get_IsUserInitiated", v, FALSE);
 }
-HRESULT NavigationStartingArgs::get_IsRedirected(BOOL* v) {
-  return Give<BOOL>(webview_, L"get_IsRedirected", v, FALSE);
+HRESULT TNavigationStartingArgs::get_IsRedirected(BOOL* v) {
+  return Give<BOOL>(FWebview, L"get_IsRedirected", v, FALSE);
 }
-HRESULT NavigationStartingArgs::get_RequestHeaders(IUnknown** headers) {
-  Behaviour().Record(L"get_RequestHeaders", L"", webview_);
+HRESULT TNavigationStartingArgs::get_RequestHeaders(IUnknown** headers) {
+  Behaviour().Record(L"get_RequestHeaders", L"", FWebview);
   if (headers) *headers = nullptr;
   return E_NOTIMPL;
 }
-HRESULT NavigationStartingArgs::get_Cancel(BOOL* v) { return Give<BOOL>(webview_, L"get_Cancel", v, cancel_); }
-HRESULT NavigationStartingArgs::put_Cancel(BOOL cancel) {
-  Behaviour().Record(L"put_Cancel", ArgBool(cancel), webview_);
-  cancel_ = cancel ? TRUE : FALSE;
+HRESULT TNavigationStartingArgs::get_Cancel(BOOL* v) { return Give<BOOL>(FWebview, L"get_Cancel", v, FCancel); }
+HRESULT TNavigationStartingArgs::put_Cancel(BOOL cancel) {
+  Behaviour().Record(L"put_Cancel", ArgBool(cancel), FWebview);
+  FCancel = cancel ? TRUE : FALSE;
   return S_OK;
 }
-HRESULT NavigationStartingArgs::get_NavigationId(UINT64* v) {
-  return Give<UINT64>(webview_, L"get_NavigationId", v, data_.navigationId);
+HRESULT TNavigationStartingArgs::get_NavigationId(UINT64* v) {
+  return Give<UINT64>(FWebview, L"get_NavigationId", v, FData.NavigationId);
 }
 
-HRESULT NavigationCompletedArgs::get_IsSuccess(BOOL* v) {
-  return Give<BOOL>(webview_, L"get_IsSuccess", v, data_.isSuccess);
+HRESULT TNavigationCompletedArgs::get_IsSuccess(BOOL* v) {
+  return Give<BOOL>(FWebview, L"get_IsSuccess", v, FData.IsSuccess);
 }
-HRESULT NavigationCompletedArgs::get_WebErrorStatus(INT32* v) {
-  return Give<INT32>(webview_, L"get_WebErrorStatus", v, data_.webErrorStatus);
+HRESULT TNavigationCompletedArgs::get_WebErrorStatus(INT32* v) {
+  return Give<INT32>(FWebview, L"get_WebErrorStatus", v, FData.WebErrorStatus);
 }
-HRESULT NavigationCompletedArgs::get_NavigationId(UINT64* v) {
-  return Give<UINT64>(webview_, L"get_NavigationId", v, data_.navigationId);
-}
-
-HRESULT ContentLoadingArgs::get_IsErrorPage(BOOL* v) {
-  return Give<BOOL>(webview_, L"get_IsErrorPage", v, data_.isErrorPage);
-}
-HRESULT ContentLoadingArgs::get_NavigationId(UINT64* v) {
-  return Give<UINT64>(webview_, L"get_NavigationId", v, data_.navigationId);
+HRESULT TNavigationCompletedArgs::get_NavigationId(UINT64* v) {
+  return Give<UINT64>(FWebview, L"get_NavigationId", v, FData.NavigationId);
 }
 
-HRESULT SourceChangedArgs::get_IsNewDocument(BOOL* v) {
-  return Give<BOOL>(webview_, L"get_IsNewDocument", v, data_.isNewDocument);
+HRESULT TContentLoadingArgs::get_IsErrorPage(BOOL* v) {
+  return Give<BOOL>(FWebview, L"get_IsErrorPage", v, FData.IsErrorPage);
+}
+HRESULT TContentLoadingArgs::get_NavigationId(UINT64* v) {
+  return Give<UINT64>(FWebview, L"get_NavigationId", v, FData.NavigationId);
 }
 
-HRESULT ProcessFailedArgs::QueryInterface(REFIID riid, void** object) {
+HRESULT TSourceChangedArgs::get_IsNewDocument(BOOL* v) {
+  return Give<BOOL>(FWebview, L"get_IsNewDocument", v, FData.IsNewDocument);
+}
+
+HRESULT TProcessFailedArgs::QueryInterface(REFIID riid, void** object) {
   if (object && IsEqualGUID(riid, engine_abi::IID_ICoreWebView2ProcessFailedEventArgs2)) {
     *object = static_cast<engine_abi::ICoreWebView2ProcessFailedEventArgs2*>(this);
     AddRef();
     return S_OK;
   }
-  return ComObject::QueryInterface(riid, object);
+  return TComObject::QueryInterface(riid, object);
 }
-HRESULT ProcessFailedArgs::get_ProcessFailedKind(INT32* v) {
-  return Give<INT32>(webview_, L"get_ProcessFailedKind", v, data_.processFailedKind);
+HRESULT TProcessFailedArgs::get_ProcessFailedKind(INT32* v) {
+  return Give<INT32>(FWebview, L"get_ProcessFailedKind", v, FData.ProcessFailedKind);
 }
-HRESULT ProcessFailedArgs::get_Reason(INT32* v) {
-  return Give<INT32>(webview_, L"get_Reason", v, data_.processFailedReason);
+HRESULT TProcessFailedArgs::get_Reason(INT32* v) {
+  return Give<INT32>(FWebview, L"get_Reason", v, FData.ProcessFailedReason);
 }
-HRESULT ProcessFailedArgs::get_ExitCode(int* v) { return Give<int>(webview_, L"get_ExitCode", v, data_.exitCode); }
-HRESULT ProcessFailedArgs::get_ProcessDescription(LPWSTR* description) {
-  Behaviour().Record(L"get_ProcessDescription", L"", webview_);
+HRESULT TProcessFailedArgs::get_ExitCode(int* v) { return Give<int>(FWebview, L"get_ExitCode", v, FData.ExitCode); }
+HRESULT TProcessFailedArgs::get_ProcessDescription(LPWSTR* description) {
+  Behaviour().Record(L"get_ProcessDescription", L"", FWebview);
   return CopyOutString(L"", description);
 }
-HRESULT ProcessFailedArgs::get_FrameInfosForFailedProcess(IUnknown** frames) {
-  Behaviour().Record(L"get_FrameInfosForFailedProcess", L"", webview_);
+HRESULT TProcessFailedArgs::get_FrameInfosForFailedProcess(IUnknown** frames) {
+  Behaviour().Record(L"get_FrameInfosForFailedProcess", L"", FWebview);
   if (frames) *frames = nullptr;
   return E_NOTIMPL;
 }

@@ -9,10 +9,10 @@
 
 namespace engine {
 
-class NavigationStartingArgs final : public ComObject<engine_abi::ICoreWebView2NavigationStartingEventArgs,
-                                                      engine_abi::IID_ICoreWebView2NavigationStartingEventArgs> {
+class TNavigationStartingArgs final : public TComObject<engine_abi::ICoreWebView2NavigationStartingEventArgs,
+                                                        engine_abi::IID_ICoreWebView2NavigationStartingEventArgs> {
  public:
-  NavigationStartingArgs(int32_t webview, const EventData& data) : webview_(webview), data_(data) {}
+  TNavigationStartingArgs(int32_t webview, const TEventData& data) : FWebview(webview), FData(data) {}
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
   HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* isUserInitiated) override;
   HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* isRedirected) override;
@@ -20,55 +20,55 @@ class NavigationStartingArgs final : public ComObject<engine_abi::ICoreWebView2N
   HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override;
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override;
   HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* navigationId) override;
-  bool Cancelled() const { return cancel_ != FALSE; }
+  bool Cancelled() const { return FCancel != FALSE; }
 
  private:
-  int32_t webview_;
-  EventData data_;
-  BOOL cancel_ = FALSE;
+  int32_t FWebview;
+  TEventData FData;
+  BOOL FCancel = FALSE;
 };
 
-class NavigationCompletedArgs final : public ComObject<engine_abi::ICoreWebView2NavigationCompletedEventArgs,
-                                                       engine_abi::IID_ICoreWebView2NavigationCompletedEventArgs> {
+class TNavigationCompletedArgs final : public TComObject<engine_abi::ICoreWebView2NavigationCompletedEventArgs,
+                                                         engine_abi::IID_ICoreWebView2NavigationCompletedEventArgs> {
  public:
-  NavigationCompletedArgs(int32_t webview, const EventData& data) : webview_(webview), data_(data) {}
+  TNavigationCompletedArgs(int32_t webview, const TEventData& data) : FWebview(webview), FData(data) {}
   HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* isSuccess) override;
   HRESULT STDMETHODCALLTYPE get_WebErrorStatus(INT32* webErrorStatus) override;
   HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* navigationId) override;
 
  private:
-  int32_t webview_;
-  EventData data_;
+  int32_t FWebview;
+  TEventData FData;
 };
 
-class ContentLoadingArgs final : public ComObject<engine_abi::ICoreWebView2ContentLoadingEventArgs,
-                                                  engine_abi::IID_ICoreWebView2ContentLoadingEventArgs> {
+class TContentLoadingArgs final : public TComObject<engine_abi::ICoreWebView2ContentLoadingEventArgs,
+                                                    engine_abi::IID_ICoreWebView2ContentLoadingEventArgs> {
  public:
-  ContentLoadingArgs(int32_t webview, const EventData& data) : webview_(webview), data_(data) {}
+  TContentLoadingArgs(int32_t webview, const TEventData& data) : FWebview(webview), FData(data) {}
   HRESULT STDMETHODCALLTYPE get_IsErrorPage(BOOL* value) override;
   HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* value) override;
 
  private:
-  int32_t webview_;
-  EventData data_;
+  int32_t FWebview;
+  TEventData FData;
 };
 
-class SourceChangedArgs final : public ComObject<engine_abi::ICoreWebView2SourceChangedEventArgs,
-                                                 engine_abi::IID_ICoreWebView2SourceChangedEventArgs> {
+class TSourceChangedArgs final : public TComObject<engine_abi::ICoreWebView2SourceChangedEventArgs,
+                                                   engine_abi::IID_ICoreWebView2SourceChangedEventArgs> {
  public:
-  SourceChangedArgs(int32_t webview, const EventData& data) : webview_(webview), data_(data) {}
+  TSourceChangedArgs(int32_t webview, const TEventData& data) : FWebview(webview), FData(data) {}
   HRESULT STDMETHODCALLTYPE get_IsNewDocument(BOOL* value) override;
 
  private:
-  int32_t webview_;
-  EventData data_;
+  int32_t FWebview;
+  TEventData FData;
 };
 
 // Serves ICoreWebView2ProcessFailedEventArgs2 (reason and exit code) as well.
-class ProcessFailedArgs final : public ComObject<engine_abi::ICoreWebView2ProcessFailedEventArgs2,
-                                                 engine_abi::IID_ICoreWebView2ProcessFailedEventArgs> {
+class TProcessFailedArgs final : public TComObject<engine_abi::ICoreWebView2ProcessFailedEventArgs2,
+                                                   engine_abi::IID_ICoreWebView2ProcessFailedEventArgs> {
  public:
-  ProcessFailedArgs(int32_t webview, const EventData& data) : webview_(webview), data_(data) {}
+  TProcessFailedArgs(int32_t webview, const TEventData& data) : FWebview(webview), FData(data) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
   HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(INT32* value) override;
   HRESULT STDMETHODCALLTYPE get_Reason(INT32* reason) override;
@@ -77,8 +77,8 @@ class ProcessFailedArgs final : public ComObject<engine_abi::ICoreWebView2Proces
   HRESULT STDMETHODCALLTYPE get_FrameInfosForFailedProcess(IUnknown** frames) override;
 
  private:
-  int32_t webview_;
-  EventData data_;
+  int32_t FWebview;
+  TEventData FData;
 };
 
 }  // namespace engine

@@ -2,57 +2,57 @@
 
 namespace engine {
 
-HRESULT MoveFocusRequestedArgs::get_Reason(INT32* reason) {
-  Behaviour().Record(L"get_Reason", L"", webview_);
+HRESULT TMoveFocusRequestedArgs::get_Reason(INT32* reason) {
+  Behaviour().Record(L"get_Reason", L"", FWebview);
   if (!reason) return E_POINTER;
-  *reason = data_.moveFocusReason;
+  *reason = FData.MoveFocusReason;
   return S_OK;
 }
-HRESULT MoveFocusRequestedArgs::get_Handled(BOOL* value) {
-  Behaviour().Record(L"get_Handled", L"", webview_);
+HRESULT TMoveFocusRequestedArgs::get_Handled(BOOL* value) {
+  Behaviour().Record(L"get_Handled", L"", FWebview);
   if (!value) return E_POINTER;
-  *value = handled_;
+  *value = FHandled;
   return S_OK;
 }
-HRESULT MoveFocusRequestedArgs::put_Handled(BOOL value) {
-  Behaviour().Record(L"put_Handled", ArgBool(value), webview_);
-  handled_ = value ? TRUE : FALSE;
+HRESULT TMoveFocusRequestedArgs::put_Handled(BOOL value) {
+  Behaviour().Record(L"put_Handled", ArgBool(value), FWebview);
+  FHandled = value ? TRUE : FALSE;
   return S_OK;
 }
 
-HRESULT AcceleratorKeyArgs::get_KeyEventKind(INT32* kind) {
-  Behaviour().Record(L"get_KeyEventKind", L"", webview_);
+HRESULT TAcceleratorKeyArgs::get_KeyEventKind(INT32* kind) {
+  Behaviour().Record(L"get_KeyEventKind", L"", FWebview);
   if (!kind) return E_POINTER;
-  *kind = data_.keyEventKind;
+  *kind = FData.KeyEventKind;
   return S_OK;
 }
-HRESULT AcceleratorKeyArgs::get_VirtualKey(UINT* virtualKey) {
-  Behaviour().Record(L"get_VirtualKey", L"", webview_);
+HRESULT TAcceleratorKeyArgs::get_VirtualKey(UINT* virtualKey) {
+  Behaviour().Record(L"get_VirtualKey", L"", FWebview);
   if (!virtualKey) return E_POINTER;
-  *virtualKey = data_.virtualKey;
+  *virtualKey = FData.VirtualKey;
   return S_OK;
 }
-HRESULT AcceleratorKeyArgs::get_KeyEventLParam(INT* lParam) {
-  Behaviour().Record(L"get_KeyEventLParam", L"", webview_);
+HRESULT TAcceleratorKeyArgs::get_KeyEventLParam(INT* lParam) {
+  Behaviour().Record(L"get_KeyEventLParam", L"", FWebview);
   if (!lParam) return E_POINTER;
   *lParam = 1;
   return S_OK;
 }
-HRESULT AcceleratorKeyArgs::get_PhysicalKeyStatus(engine_abi::PhysicalKeyStatus* status) {
-  Behaviour().Record(L"get_PhysicalKeyStatus", L"", webview_);
+HRESULT TAcceleratorKeyArgs::get_PhysicalKeyStatus(engine_abi::TPhysicalKeyStatus* status) {
+  Behaviour().Record(L"get_PhysicalKeyStatus", L"", FWebview);
   if (!status) return E_POINTER;
-  *status = engine_abi::PhysicalKeyStatus{1, 0, FALSE, data_.isMenuKeyDown, data_.wasKeyDown, FALSE};
+  *status = engine_abi::TPhysicalKeyStatus{1, 0, FALSE, FData.IsMenuKeyDown, FData.WasKeyDown, FALSE};
   return S_OK;
 }
-HRESULT AcceleratorKeyArgs::get_Handled(BOOL* handled) {
-  Behaviour().Record(L"get_Handled", L"", webview_);
+HRESULT TAcceleratorKeyArgs::get_Handled(BOOL* handled) {
+  Behaviour().Record(L"get_Handled", L"", FWebview);
   if (!handled) return E_POINTER;
-  *handled = handled_;
+  *handled = FHandled;
   return S_OK;
 }
-HRESULT AcceleratorKeyArgs::put_Handled(BOOL handled) {
-  Behaviour().Record(L"put_Handled", ArgBool(handled), webview_);
-  handled_ = handled ? TRUE : FALSE;
+HRESULT TAcceleratorKeyArgs::put_Handled(BOOL handled) {
+  Behaviour().Record(L"put_Handled", ArgBool(handled), FWebview);
+  FHandled = handled ? TRUE : FALSE;
   return S_OK;
 }
 

@@ -10,37 +10,37 @@
 
 namespace engine {
 
-class MoveFocusRequestedArgs final : public ComObject<engine_abi::ICoreWebView2MoveFocusRequestedEventArgs,
-                                                      engine_abi::IID_ICoreWebView2MoveFocusRequestedEventArgs> {
+class TMoveFocusRequestedArgs final : public TComObject<engine_abi::ICoreWebView2MoveFocusRequestedEventArgs,
+                                                        engine_abi::IID_ICoreWebView2MoveFocusRequestedEventArgs> {
  public:
-  MoveFocusRequestedArgs(int32_t webview, const ControllerEventData& data) : webview_(webview), data_(data) {}
+  TMoveFocusRequestedArgs(int32_t webview, const TControllerEventData& data) : FWebview(webview), FData(data) {}
   HRESULT STDMETHODCALLTYPE get_Reason(INT32* reason) override;
   HRESULT STDMETHODCALLTYPE get_Handled(BOOL* value) override;
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override;
-  BOOL Handled() const { return handled_; }
+  BOOL Handled() const { return FHandled; }
 
  private:
-  int32_t webview_;
-  ControllerEventData data_;
-  BOOL handled_ = FALSE;
+  int32_t FWebview;
+  TControllerEventData FData;
+  BOOL FHandled = FALSE;
 };
 
-class AcceleratorKeyArgs final : public ComObject<engine_abi::ICoreWebView2AcceleratorKeyPressedEventArgs,
-                                                  engine_abi::IID_ICoreWebView2AcceleratorKeyPressedEventArgs> {
+class TAcceleratorKeyArgs final : public TComObject<engine_abi::ICoreWebView2AcceleratorKeyPressedEventArgs,
+                                                    engine_abi::IID_ICoreWebView2AcceleratorKeyPressedEventArgs> {
  public:
-  AcceleratorKeyArgs(int32_t webview, const ControllerEventData& data) : webview_(webview), data_(data) {}
+  TAcceleratorKeyArgs(int32_t webview, const TControllerEventData& data) : FWebview(webview), FData(data) {}
   HRESULT STDMETHODCALLTYPE get_KeyEventKind(INT32* kind) override;
   HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* virtualKey) override;
   HRESULT STDMETHODCALLTYPE get_KeyEventLParam(INT* lParam) override;
-  HRESULT STDMETHODCALLTYPE get_PhysicalKeyStatus(engine_abi::PhysicalKeyStatus* status) override;
+  HRESULT STDMETHODCALLTYPE get_PhysicalKeyStatus(engine_abi::TPhysicalKeyStatus* status) override;
   HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override;
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override;
-  BOOL Handled() const { return handled_; }
+  BOOL Handled() const { return FHandled; }
 
  private:
-  int32_t webview_;
-  ControllerEventData data_;
-  BOOL handled_ = FALSE;
+  int32_t FWebview;
+  TControllerEventData FData;
+  BOOL FHandled = FALSE;
 };
 
 }  // namespace engine

@@ -11,57 +11,57 @@
 
 namespace engine {
 
-class HandlerList {
+class THandlerList {
  public:
-  struct Registration {
-    int32_t kind;
-    int64_t token;
-    Ref<IUnknown> handler;
+  struct TRegistration {
+    int32_t Kind;
+    int64_t Token;
+    TRef<IUnknown> Handler;
   };
 
   HRESULT Add(int32_t kind, IUnknown* handler, EventRegistrationToken* token) {
     if (!handler || !token) return E_POINTER;
-    token->value = nextToken_++;
-    handlers_.push_back(Registration{kind, token->value, Ref<IUnknown>::Share(handler)});
+    token->value = FNextToken++;
+    FHandlers.push_back(TRegistration{kind, token->value, TRef<IUnknown>::Share(handler)});
     return S_OK;
   }
 
   // A token of another event, or one already removed, changes nothing.
   void Remove(int32_t kind, EventRegistrationToken token) {
-    for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
-      if (it->kind == kind && it->token == token.value) {
-        Registration gone = std::move(*it);  // released after the list is consistent again
-        handlers_.erase(it);
+    for (auto it = FHandlers.begin(); it != FHandlers.end(); ++it) {
+      if (it->Kind == kind && it->Token == token.value) {
+        TRegistration gone = std::move(*it);  // released after the list is consistent again
+        FHandlers.erase(it);
         return;
       }
     }
   }
 
   bool IsRegistered(int64_t token) const {
-    for (const Registration& r : handlers_)
-      if (r.token == token) return true;
+    for (const TRegistration& r : FHandlers)
+      if (r.Token == token) return true;
     return false;
   }
 
   // Handlers of one kind registered now, held for the duration of a delivery.
-  std::vector<Registration> Snapshot(int32_t kind) const {
-    std::vector<Registration> out;
-    for (const Registration& r : handlers_)
-      if (r.kind == kind) out.push_back(r);
+  std::vector<TRegistration> Snapshot(int32_t kind) const {
+    std::vector<TRegistration> out;
+    for (const TRegistration& r : FHandlers)
+      if (r.Kind == kind) out.push_back(r);
     return out;
   }
 
-  size_t Count() const { return handlers_.size(); }
+  size_t Count() const { return FHandlers.size(); }
 
   // Every handler goes; handlers may call back into their object while being released.
   void Drop() {
-    std::vector<Registration> gone;
-    gone.swap(handlers_);
+    std::vector<TRegistration> gone;
+    gone.swap(FHandlers);
   }
 
  private:
-  std::vector<Registration> handlers_;
-  int64_t nextToken_ = 1;
+  std::vector<TRegistration> FHandlers;
+  int64_t FNextToken = 1;
 };
 
 }  // namespace engine

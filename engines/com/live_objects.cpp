@@ -4,11 +4,11 @@
 
 namespace engine {
 namespace {
-std::atomic<int32_t> g_live{0};
+std::atomic<int32_t> GLive{0};
 }
 
-void ObjectCreated() { ++g_live; }
-void ObjectDestroyed() { --g_live; }
-int32_t LiveObjectCount() { return g_live.load(); }
+void ObjectCreated() { ++GLive; }
+void ObjectDestroyed() { --GLive; }
+int32_t LiveObjectCount() { return GLive.load(); }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "new_window_args.h"
 
+#include "deferral.h"
+
 #include "com_strings.h"
 #include "engine_behaviour.h"
 #include "engine_core.h"
@@ -13,14 +15,14 @@ HRESULT TNewWindowArgs::get_Uri(LPWSTR* uri) {
 
 HRESULT TNewWindowArgs::put_NewWindow(engine_abi::ICoreWebView2* newWindow) {
   Behaviour().Record(L"put_NewWindow", newWindow ? L"webview" : L"(null)", FWebView);
-  FOutcome.NewWindow = Ref<engine_abi::ICoreWebView2>::Share(newWindow);
+  FOutcome.NewWindow = TRef<engine_abi::ICoreWebView2>::Share(newWindow);
   return S_OK;
 }
 
 HRESULT TNewWindowArgs::get_NewWindow(engine_abi::ICoreWebView2** newWindow) {
   Behaviour().Record(L"get_NewWindow", L"", FWebView);
   if (!newWindow) return E_POINTER;
-  *newWindow = FOutcome.NewWindow.get();
+  *newWindow = FOutcome.NewWindow.Get();
   if (*newWindow) (*newWindow)->AddRef();
   return S_OK;
 }
@@ -49,7 +51,7 @@ HRESULT TNewWindowArgs::GetDeferral(engine_abi::ICoreWebView2Deferral** deferral
   Behaviour().Record(L"GetDeferral", L"", FWebView);
   if (!deferral) return E_POINTER;
   FDeferred = true;
-  *deferral = new TDeferral(FWebView, Ref<TNewWindowArgs>::Share(this));
+  *deferral = new TDeferral(FWebView, [args = TRef<TNewWindowArgs>::Share(this)] { args->DeferralCompleted(); });
   return S_OK;
 }
 
@@ -74,14 +76,6 @@ void TNewWindowArgs::Finish() {
   const TNewWindowDone done = std::move(FDone);
   FDone = nullptr;
   done(FOutcome);
-}
-
-HRESULT TDeferral::Complete() {
-  Behaviour().Record(L"Complete", L"", FWebView);
-  if (!FArgs) return S_OK;
-  Ref<TNewWindowArgs> args = std::move(FArgs);
-  args->DeferralCompleted();
-  return S_OK;
 }
 
 }  // namespace engine

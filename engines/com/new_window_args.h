@@ -14,12 +14,12 @@ namespace engine {
 
 struct TNewWindowOutcome {
   BOOL Handled = FALSE;
-  Ref<engine_abi::ICoreWebView2> NewWindow;  // null: none was given
+  TRef<engine_abi::ICoreWebView2> NewWindow;  // null: none was given
 };
 using TNewWindowDone = std::function<void(const TNewWindowOutcome&)>;
 
-class TNewWindowArgs final : public ComObject<engine_abi::ICoreWebView2NewWindowRequestedEventArgs,
-                                              engine_abi::IID_ICoreWebView2NewWindowRequestedEventArgs> {
+class TNewWindowArgs final : public TComObject<engine_abi::ICoreWebView2NewWindowRequestedEventArgs,
+                                               engine_abi::IID_ICoreWebView2NewWindowRequestedEventArgs> {
  public:
   TNewWindowArgs(int32_t webview, std::wstring uri, BOOL isUserInitiated, TNewWindowDone done)
       : FWebView(webview), FUri(std::move(uri)), FIsUserInitiated(isUserInitiated), FDone(std::move(done)) {}
@@ -46,17 +46,6 @@ class TNewWindowArgs final : public ComObject<engine_abi::ICoreWebView2NewWindow
   TNewWindowOutcome FOutcome;
   bool FDeferred = false;
   bool FHandlersReturned = false;
-};
-
-class TDeferral final : public ComObject<engine_abi::ICoreWebView2Deferral, engine_abi::IID_ICoreWebView2Deferral> {
- public:
-  TDeferral(int32_t webview, Ref<TNewWindowArgs> args) : FWebView(webview), FArgs(std::move(args)) {}
-  // The first call completes; a second one changes nothing.
-  HRESULT STDMETHODCALLTYPE Complete() override;
-
- private:
-  int32_t FWebView;
-  Ref<TNewWindowArgs> FArgs;
 };
 
 }  // namespace engine

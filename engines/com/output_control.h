@@ -20,12 +20,12 @@ constexpr HRESULT kEngineNothingToCapture = HRESULT_FROM_WIN32(ERROR_INVALID_STA
 extern "C" {
 
 // Calls a test can make the double refuse at once (after recording them).
-enum EngineOutputCall {
-  ENGINE_OUTPUT_PRINT_TO_PDF = 0,
-  ENGINE_OUTPUT_CAPTURE_PREVIEW = 1,
-  ENGINE_OUTPUT_SHOW_PRINT_UI = 2,
-  ENGINE_OUTPUT_CREATE_PRINT_SETTINGS = 3,
-  ENGINE_OUTPUT_CALL_COUNT = 4
+enum TEngineOutputCall {
+  engineOutputPrintToPdf = 0,
+  engineOutputCapturePreview = 1,
+  engineOutputShowPrintUi = 2,
+  engineOutputCreatePrintSettings = 3,
+  engineOutputCallCount = 4
 };
 
 // Which later interfaces QueryInterface answers: ICoreWebView2_4 to _7 (PrintToPdf), _8 to _16

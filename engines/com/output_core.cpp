@@ -28,44 +28,44 @@ HRESULT WriteWholeFile(const std::wstring& path, const std::string& bytes) {
 }
 }  // namespace
 
-void EngineCore::ResetOutputs() {
-  for (bool& offered : laterOffered_) offered = true;
-  for (HRESULT& hr : outputFailures_) hr = S_OK;
-  manualOutputs_ = false;
+void TEngineCore::ResetOutputs() {
+  for (bool& offered : FLaterOffered) offered = true;
+  for (HRESULT& hr : FOutputFailures) hr = S_OK;
+  FManualOutputs = false;
   // Held completions stay held: their handlers belong to live callers.
 }
 
-void EngineCore::SetLaterInterfaces(bool webView7, bool webView16, bool environment6) {
-  laterOffered_[static_cast<int>(LaterInterface::WebView7)] = webView7;
-  laterOffered_[static_cast<int>(LaterInterface::WebView16)] = webView16;
-  laterOffered_[static_cast<int>(LaterInterface::Environment6)] = environment6;
+void TEngineCore::SetLaterInterfaces(bool webView7, bool webView16, bool environment6) {
+  FLaterOffered[static_cast<int>(TLaterInterface::WebView7)] = webView7;
+  FLaterOffered[static_cast<int>(TLaterInterface::WebView16)] = webView16;
+  FLaterOffered[static_cast<int>(TLaterInterface::Environment6)] = environment6;
 }
 
-void EngineCore::SetSettingsInterfaces(bool settings3, bool settings4) {
-  laterOffered_[static_cast<int>(LaterInterface::Settings3)] = settings3;
-  laterOffered_[static_cast<int>(LaterInterface::Settings4)] = settings4;
+void TEngineCore::SetSettingsInterfaces(bool settings3, bool settings4) {
+  FLaterOffered[static_cast<int>(TLaterInterface::Settings3)] = settings3;
+  FLaterOffered[static_cast<int>(TLaterInterface::Settings4)] = settings4;
 }
 
-bool EngineCore::Offers(LaterInterface which) const { return laterOffered_[static_cast<int>(which)]; }
+bool TEngineCore::Offers(TLaterInterface which) const { return FLaterOffered[static_cast<int>(which)]; }
 
-void EngineCore::FailOutputCall(int32_t call, HRESULT hr) {
-  if (call >= 0 && call < ENGINE_OUTPUT_CALL_COUNT) outputFailures_[call] = hr;
+void TEngineCore::FailOutputCall(int32_t call, HRESULT hr) {
+  if (call >= 0 && call < engineOutputCallCount) FOutputFailures[call] = hr;
 }
 
-HRESULT EngineCore::OutputCallFailure(int32_t call) const {
-  return call >= 0 && call < ENGINE_OUTPUT_CALL_COUNT ? outputFailures_[call] : S_OK;
+HRESULT TEngineCore::OutputCallFailure(int32_t call) const {
+  return call >= 0 && call < engineOutputCallCount ? FOutputFailures[call] : S_OK;
 }
 
-bool EngineCore::CompleteOutput(int32_t index, HRESULT hr, BOOL isSuccessful) {
+bool TEngineCore::CompleteOutput(int32_t index, HRESULT hr, BOOL isSuccessful) {
   if (index < 0 || index >= PendingOutputCount()) return false;
-  std::function<void(HRESULT, BOOL)> done = std::move(pendingOutputs_[index]);
-  pendingOutputs_.erase(pendingOutputs_.begin() + index);
+  std::function<void(HRESULT, BOOL)> done = std::move(FPendingOutputs[index]);
+  FPendingOutputs.erase(FPendingOutputs.begin() + index);
   Post([done, hr, isSuccessful] { done(hr, isSuccessful); });
   return true;
 }
 
-HRESULT EngineCore::PrintToPdf(Page&, const std::wstring& path, const PrintSettingsData&, PdfCompletion done) {
-  if (HRESULT hr = OutputCallFailure(ENGINE_OUTPUT_PRINT_TO_PDF); FAILED(hr)) return hr;
+HRESULT TEngineCore::PrintToPdf(Page&, const std::wstring& path, const TPrintSettingsData&, TPdfCompletion done) {
+  if (HRESULT hr = OutputCallFailure(engineOutputPrintToPdf); FAILED(hr)) return hr;
   auto finish = [path, done](HRESULT hr, BOOL isSuccessful) {
     if (SUCCEEDED(hr) && isSuccessful) {
       hr = WriteWholeFile(path, PdfBytes(path));
@@ -73,68 +73,68 @@ HRESULT EngineCore::PrintToPdf(Page&, const std::wstring& path, const PrintSetti
     }
     done(hr, isSuccessful);
   };
-  if (manualOutputs_) {
-    pendingOutputs_.push_back(finish);
+  if (FManualOutputs) {
+    FPendingOutputs.push_back(finish);
     return S_OK;
   }
   Post([finish] { finish(S_OK, TRUE); });
   return S_OK;
 }
 
-HRESULT EngineCore::CapturePicture(Page&, int32_t format, PictureCompletion done) {
-  if (HRESULT hr = OutputCallFailure(ENGINE_OUTPUT_CAPTURE_PREVIEW); FAILED(hr)) return hr;
+HRESULT TEngineCore::CapturePicture(Page&, int32_t format, TPictureCompletion done) {
+  if (HRESULT hr = OutputCallFailure(engineOutputCapturePreview); FAILED(hr)) return hr;
   const std::string bytes = format == 1 ? "engine double picture jpeg" : "engine double picture png";
   auto finish = [bytes, done](HRESULT hr, BOOL isSuccessful) {
     if (SUCCEEDED(hr) && !isSuccessful) hr = E_FAIL;
     done(hr, SUCCEEDED(hr) ? bytes : std::string());
   };
-  if (manualOutputs_) {
-    pendingOutputs_.push_back(finish);
+  if (FManualOutputs) {
+    FPendingOutputs.push_back(finish);
     return S_OK;
   }
   Post([finish] { finish(S_OK, TRUE); });
   return S_OK;
 }
 
-HRESULT EngineCore::ShowPrintUI(Page& page, int32_t kind) {
-  if (HRESULT hr = OutputCallFailure(ENGINE_OUTPUT_SHOW_PRINT_UI); FAILED(hr)) return hr;
-  page.printDialogs.push_back(kind);
+HRESULT TEngineCore::ShowPrintUI(Page& page, int32_t kind) {
+  if (HRESULT hr = OutputCallFailure(engineOutputShowPrintUi); FAILED(hr)) return hr;
+  page.PrintDialogs.push_back(kind);
   return S_OK;
 }
 
 }  // namespace engine
 
-using engine::EngineCore;
+using engine::TEngineCore;
 
 extern "C" {
 
 void __cdecl Engine_SetLaterInterfaces(BOOL webView7, BOOL webView16, BOOL environment6) {
-  EngineCore::Instance().SetLaterInterfaces(webView7 != FALSE, webView16 != FALSE, environment6 != FALSE);
+  TEngineCore::Instance().SetLaterInterfaces(webView7 != FALSE, webView16 != FALSE, environment6 != FALSE);
 }
 
 void __cdecl Engine_SetSettingsInterfaces(BOOL settings3, BOOL settings4) {
-  EngineCore::Instance().SetSettingsInterfaces(settings3 != FALSE, settings4 != FALSE);
+  TEngineCore::Instance().SetSettingsInterfaces(settings3 != FALSE, settings4 != FALSE);
 }
 
-void __cdecl Engine_FailOutputCall(int32_t call, HRESULT hr) { EngineCore::Instance().FailOutputCall(call, hr); }
+void __cdecl Engine_FailOutputCall(int32_t call, HRESULT hr) { TEngineCore::Instance().FailOutputCall(call, hr); }
 
-void __cdecl Engine_SetManualOutputs(BOOL manual) { EngineCore::Instance().SetManualOutputs(manual != FALSE); }
+void __cdecl Engine_SetManualOutputs(BOOL manual) { TEngineCore::Instance().SetManualOutputs(manual != FALSE); }
 
-int32_t __cdecl Engine_PendingOutputCount(void) { return EngineCore::Instance().PendingOutputCount(); }
+int32_t __cdecl Engine_PendingOutputCount(void) { return TEngineCore::Instance().PendingOutputCount(); }
 
 BOOL __cdecl Engine_CompleteOutput(int32_t index, HRESULT hr, BOOL isSuccessful) {
-  return EngineCore::Instance().CompleteOutput(index, hr, isSuccessful) ? TRUE : FALSE;
+  return TEngineCore::Instance().CompleteOutput(index, hr, isSuccessful) ? TRUE : FALSE;
 }
 
 int32_t __cdecl Engine_PrintDialogCount(int32_t webview) {
-  const auto page = EngineCore::Instance().FindPage(webview);
-  return page ? static_cast<int32_t>(page->printDialogs.size()) : -1;
+  const auto page = TEngineCore::Instance().FindPage(webview);
+  return page ? static_cast<int32_t>(page->PrintDialogs.size()) : -1;
 }
 
 int32_t __cdecl Engine_PrintDialogKind(int32_t webview, int32_t i) {
-  const auto page = EngineCore::Instance().FindPage(webview);
-  if (!page || i < 0 || i >= static_cast<int32_t>(page->printDialogs.size())) return -1;
-  return page->printDialogs[i];
+  const auto page = TEngineCore::Instance().FindPage(webview);
+  if (!page || i < 0 || i >= static_cast<int32_t>(page->PrintDialogs.size())) return -1;
+  return page->PrintDialogs[i];
 }
 
 }  // extern "C"

@@ -6,55 +6,55 @@
 
 namespace engine {
 
-void PermissionDecision::Release() {
-  if (holds <= 0 || --holds > 0) return;
-  PermissionDecided done = std::move(decided);
-  decided = nullptr;
-  if (done) done(state);
+void TPermissionDecision::Release() {
+  if (Holds <= 0 || --Holds > 0) return;
+  TPermissionDecided done = std::move(Decided);
+  Decided = nullptr;
+  if (done) done(TState);
 }
 
-HRESULT PermissionRequestedArgs::get_Uri(LPWSTR* uri) {
-  Behaviour().Record(L"get_Uri", L"", webview_);
-  return CopyOutString(request_.uri, uri);
+HRESULT TPermissionRequestedArgs::get_Uri(LPWSTR* uri) {
+  Behaviour().Record(L"get_Uri", L"", FWebview);
+  return CopyOutString(FRequest.Uri, uri);
 }
 
-HRESULT PermissionRequestedArgs::get_PermissionKind(INT32* kind) {
-  Behaviour().Record(L"get_PermissionKind", L"", webview_);
+HRESULT TPermissionRequestedArgs::get_PermissionKind(INT32* kind) {
+  Behaviour().Record(L"get_PermissionKind", L"", FWebview);
   if (!kind) return E_POINTER;
-  *kind = request_.kind;
+  *kind = FRequest.Kind;
   return S_OK;
 }
 
-HRESULT PermissionRequestedArgs::get_IsUserInitiated(BOOL* value) {
-  Behaviour().Record(L"get_IsUserInitiated", L"", webview_);
+HRESULT TPermissionRequestedArgs::get_IsUserInitiated(BOOL* value) {
+  Behaviour().Record(L"get_IsUserInitiated", L"", FWebview);
   if (!value) return E_POINTER;
-  *value = request_.isUserInitiated;
+  *value = FRequest.IsUserInitiated;
   return S_OK;
 }
 
-HRESULT PermissionRequestedArgs::get_State(INT32* state) {
-  Behaviour().Record(L"get_State", L"", webview_);
+HRESULT TPermissionRequestedArgs::get_State(INT32* state) {
+  Behaviour().Record(L"get_State", L"", FWebview);
   if (!state) return E_POINTER;
-  *state = decision_->state;
+  *state = FDecision->TState;
   return S_OK;
 }
 
-HRESULT PermissionRequestedArgs::put_State(INT32 state) {
-  Behaviour().Record(L"put_State", std::to_wstring(state), webview_);
+HRESULT TPermissionRequestedArgs::put_State(INT32 state) {
+  Behaviour().Record(L"put_State", std::to_wstring(state), FWebview);
   if (state < kPermissionDefault || state > kPermissionDeny) return E_INVALIDARG;
   // Once decided (the handlers returned and no deferral is open) the state no longer counts.
-  if (decision_->holds > 0) decision_->state = state;
+  if (FDecision->Holds > 0) FDecision->TState = state;
   return S_OK;
 }
 
-HRESULT PermissionRequestedArgs::GetDeferral(engine_abi::ICoreWebView2Deferral** deferral) {
-  Behaviour().Record(L"GetDeferral", L"", webview_);
+HRESULT TPermissionRequestedArgs::GetDeferral(engine_abi::ICoreWebView2Deferral** deferral) {
+  Behaviour().Record(L"GetDeferral", L"", FWebview);
   if (!deferral) return E_POINTER;
   *deferral = nullptr;
-  if (decision_->holds <= 0) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-  ++decision_->holds;
-  std::shared_ptr<PermissionDecision> decision = decision_;
-  *deferral = new Deferral(webview_, [decision] { decision->Release(); });
+  if (FDecision->Holds <= 0) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+  ++FDecision->Holds;
+  std::shared_ptr<TPermissionDecision> decision = FDecision;
+  *deferral = new TDeferral(FWebview, [decision] { decision->Release(); });
   return S_OK;
 }
 

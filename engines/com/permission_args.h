@@ -18,28 +18,28 @@ constexpr int32_t kPermissionDefault = 0;
 constexpr int32_t kPermissionAllow = 1;
 constexpr int32_t kPermissionDeny = 2;
 
-struct PermissionRequest {
-  std::wstring uri;  // the document that asked
-  int32_t kind = 0;  // COREWEBVIEW2_PERMISSION_KIND
-  BOOL isUserInitiated = FALSE;
+struct TPermissionRequest {
+  std::wstring Uri;  // the document that asked
+  int32_t Kind = 0;  // COREWEBVIEW2_PERMISSION_KIND
+  BOOL IsUserInitiated = FALSE;
 };
 
-using PermissionDecided = std::function<void(int32_t state)>;
+using TPermissionDecided = std::function<void(int32_t state)>;
 
 // Shared by the arguments and their deferrals: the decision waits for both.
-struct PermissionDecision {
-  int32_t state = kPermissionDefault;
-  int32_t holds = 1;  // the delivery itself, then one per deferral not completed
-  PermissionDecided decided;
+struct TPermissionDecision {
+  int32_t TState = kPermissionDefault;
+  int32_t Holds = 1;  // the delivery itself, then one per deferral not completed
+  TPermissionDecided Decided;
   // Drops one hold; the last one hands the state on.
   void Release();
 };
 
-class PermissionRequestedArgs final : public ComObject<engine_abi::ICoreWebView2PermissionRequestedEventArgs,
-                                                       engine_abi::IID_ICoreWebView2PermissionRequestedEventArgs> {
+class TPermissionRequestedArgs final : public TComObject<engine_abi::ICoreWebView2PermissionRequestedEventArgs,
+                                                         engine_abi::IID_ICoreWebView2PermissionRequestedEventArgs> {
  public:
-  PermissionRequestedArgs(int32_t webview, PermissionRequest request, std::shared_ptr<PermissionDecision> decision)
-      : webview_(webview), request_(std::move(request)), decision_(std::move(decision)) {}
+  TPermissionRequestedArgs(int32_t webview, TPermissionRequest request, std::shared_ptr<TPermissionDecision> decision)
+      : FWebview(webview), FRequest(std::move(request)), FDecision(std::move(decision)) {}
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
   HRESULT STDMETHODCALLTYPE get_PermissionKind(INT32* permissionKind) override;
   HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* isUserInitiated) override;
@@ -48,9 +48,9 @@ class PermissionRequestedArgs final : public ComObject<engine_abi::ICoreWebView2
   HRESULT STDMETHODCALLTYPE GetDeferral(engine_abi::ICoreWebView2Deferral** deferral) override;
 
  private:
-  int32_t webview_;
-  PermissionRequest request_;
-  std::shared_ptr<PermissionDecision> decision_;
+  int32_t FWebview;
+  TPermissionRequest FRequest;
+  std::shared_ptr<TPermissionDecision> FDecision;
 };
 
 }  // namespace engine

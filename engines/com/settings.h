@@ -12,9 +12,9 @@
 
 namespace engine {
 
-class Settings final : public ComObject<engine_abi::ICoreWebView2Settings4, engine_abi::IID_ICoreWebView2Settings> {
+class TSettings final : public TComObject<engine_abi::ICoreWebView2Settings4, engine_abi::IID_ICoreWebView2Settings> {
  public:
-  explicit Settings(std::shared_ptr<Page> page) : page_(std::move(page)) {}
+  explicit TSettings(std::shared_ptr<Page> page) : FPage(std::move(page)) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
 
@@ -86,13 +86,13 @@ class Settings final : public ComObject<engine_abi::ICoreWebView2Settings4, engi
   }
 
  private:
-  using Switch = PageSwitch;
+  using TSwitch = TPageSwitch;
   HRESULT Enter(const wchar_t* name, const std::wstring& args = std::wstring());
-  HRESULT Get(const wchar_t* name, Switch s, BOOL* out);
-  HRESULT Put(const wchar_t* name, Switch s, BOOL value);
+  HRESULT Get(const wchar_t* name, TSwitch s, BOOL* out);
+  HRESULT Put(const wchar_t* name, TSwitch s, BOOL value);
 
-  std::shared_ptr<Page> page_;
-  std::wstring userAgent_;
+  std::shared_ptr<Page> FPage;
+  std::wstring FUserAgent;
 };
 
 }  // namespace engine

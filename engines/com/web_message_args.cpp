@@ -42,22 +42,22 @@ std::wstring JsonQuote(const std::wstring& text) {
   return out;
 }
 
-HRESULT WebMessageArgs::get_Source(LPWSTR* value) {
-  Behaviour().Record(L"get_Source", L"", webview_);
-  return CopyOutString(source_, value);
+HRESULT TWebMessageArgs::get_Source(LPWSTR* value) {
+  Behaviour().Record(L"get_Source", L"", FWebview);
+  return CopyOutString(FSource, value);
 }
 
-HRESULT WebMessageArgs::get_WebMessageAsJson(LPWSTR* value) {
-  Behaviour().Record(L"get_WebMessageAsJson", L"", webview_);
-  return CopyOutString(isString_ ? JsonQuote(text_) : text_, value);
+HRESULT TWebMessageArgs::get_WebMessageAsJson(LPWSTR* value) {
+  Behaviour().Record(L"get_WebMessageAsJson", L"", FWebview);
+  return CopyOutString(FIsString ? JsonQuote(FText) : FText, value);
 }
 
-HRESULT WebMessageArgs::TryGetWebMessageAsString(LPWSTR* value) {
-  Behaviour().Record(L"TryGetWebMessageAsString", L"", webview_);
+HRESULT TWebMessageArgs::TryGetWebMessageAsString(LPWSTR* value) {
+  Behaviour().Record(L"TryGetWebMessageAsString", L"", FWebview);
   if (!value) return E_POINTER;
   *value = nullptr;
-  if (!isString_) return E_INVALIDARG;
-  return CopyOutWholeString(text_, value);
+  if (!FIsString) return E_INVALIDARG;
+  return CopyOutWholeString(FText, value);
 }
 
 }  // namespace engine

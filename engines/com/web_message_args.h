@@ -10,20 +10,20 @@
 
 namespace engine {
 
-class WebMessageArgs final : public ComObject<engine_abi::ICoreWebView2WebMessageReceivedEventArgs,
-                                              engine_abi::IID_ICoreWebView2WebMessageReceivedEventArgs> {
+class TWebMessageArgs final : public TComObject<engine_abi::ICoreWebView2WebMessageReceivedEventArgs,
+                                                engine_abi::IID_ICoreWebView2WebMessageReceivedEventArgs> {
  public:
-  WebMessageArgs(int32_t webview, std::wstring source, std::wstring text, bool isString)
-      : webview_(webview), source_(std::move(source)), text_(std::move(text)), isString_(isString) {}
+  TWebMessageArgs(int32_t webview, std::wstring source, std::wstring text, bool isString)
+      : FWebview(webview), FSource(std::move(source)), FText(std::move(text)), FIsString(isString) {}
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override;
   HRESULT STDMETHODCALLTYPE get_WebMessageAsJson(LPWSTR* value) override;
   HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* value) override;
 
  private:
-  int32_t webview_;
-  std::wstring source_;
-  std::wstring text_;  // the string, or the JSON of a non-string message
-  bool isString_;
+  int32_t FWebview;
+  std::wstring FSource;
+  std::wstring FText;  // the string, or the JSON of a non-string message
+  bool FIsString;
 };
 
 // JSON string literal of text (quotes, backslashes and control characters escaped).

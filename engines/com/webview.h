@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Settings;
+class TSettings;
 
 // Handler lists of a webview: the seven events of engine_control.h, then web messages.
 constexpr int32_t kWebMessageHandlers = 7;
@@ -27,10 +27,11 @@ constexpr int32_t kDownloadHandlers = 41;
 
 // Serves ICoreWebView2_3 (and so _2 and the base) when the engine offers the mapping, _4 to _7
 // and _8 to _16 when it offers printing to PDF and the print dialog (webview_later.cpp).
-class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi::IID_ICoreWebView2>, public EventSink {
+class TWebView final : public TComObject<engine_abi::ICoreWebView2_16, engine_abi::IID_ICoreWebView2>,
+                       public EventSink {
  public:
   // `environment`: the environment that created the webview (get_Environment), held while the webview lives.
-  WebView(std::shared_ptr<Page> page, engine_abi::ICoreWebView2Environment* environment);
+  TWebView(std::shared_ptr<Page> page, engine_abi::ICoreWebView2Environment* environment);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
 
@@ -135,7 +136,7 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi:
   // ICoreWebView2_6
   HRESULT STDMETHODCALLTYPE OpenTaskManagerWindow() override;
   // ICoreWebView2_7
-  HRESULT STDMETHODCALLTYPE PrintToPdf(LPCWSTR ResultFilePath, engine_abi::ICoreWebView2PrintSettings* printSettings,
+  HRESULT STDMETHODCALLTYPE PrintToPdf(LPCWSTR resultFilePath, engine_abi::ICoreWebView2PrintSettings* printSettings,
                                        engine_abi::ICoreWebView2PrintToPdfCompletedHandler* handler) override;
   // ICoreWebView2_8
   HRESULT STDMETHODCALLTYPE add_IsMutedChanged(IUnknown* eventHandler, EventRegistrationToken* token) override;
@@ -189,18 +190,18 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi:
   HRESULT STDMETHODCALLTYPE PrintToPdfStream(engine_abi::ICoreWebView2PrintSettings* printSettings,
                                              IUnknown* handler) override;
   // EventSink
-  void DeliverEvent(int32_t event, const EventData& data) override;
+  void DeliverEvent(int32_t event, const TEventData& data) override;
   void DeliverWebMessage(const std::wstring& source, const std::wstring& text, bool isString) override;
   void DeliverNewWindow(const std::wstring& uri, BOOL isUserInitiated, TNewWindowDone done) override;
   // Whether webView is the webview object whose page's sink is `sink` (no call is made on it).
   static bool Serves(const EventSink* sink, const engine_abi::ICoreWebView2* webView);
-  void DeliverPermissionRequested(const PermissionRequest& request, PermissionDecided decided) override;
-  void DeliverDownloadStarting(DownloadOperation* operation, DownloadDecided decided) override;
+  void DeliverPermissionRequested(const TPermissionRequest& request, TPermissionDecided decided) override;
+  void DeliverDownloadStarting(TDownloadOperation* operation, TDownloadDecided decided) override;
   int32_t HandlerCount() const override;
   void DropHandlers() override;
 
  private:
-  ~WebView() override;
+  ~TWebView() override;
   HRESULT Enter(const wchar_t* name, const std::wstring& args = std::wstring());
   HRESULT Unsupported(const wchar_t* name, const std::wstring& args = std::wstring());
   // QueryInterface for the later interfaces the engine offers.
@@ -208,10 +209,10 @@ class WebView final : public ComObject<engine_abi::ICoreWebView2_16, engine_abi:
   HRESULT AddHandler(int32_t kind, const wchar_t* name, IUnknown* handler, EventRegistrationToken* token);
   HRESULT RemoveHandler(int32_t kind, const wchar_t* name, EventRegistrationToken token);
 
-  std::shared_ptr<Page> page_;
-  Ref<engine_abi::ICoreWebView2Environment> FEnvironment;
-  Ref<Settings> settings_;
-  HandlerList handlers_;
+  std::shared_ptr<Page> FPage;
+  TRef<engine_abi::ICoreWebView2Environment> FEnvironment;
+  TRef<TSettings> FSettings;
+  THandlerList FHandlers;
 };
 
 }  // namespace engine

@@ -9,49 +9,49 @@ namespace engine {
 
 using namespace engine_abi;
 
-HRESULT WebView::add_DownloadStarting(IUnknown* handler, EventRegistrationToken* token) {
+HRESULT TWebView::add_DownloadStarting(IUnknown* handler, EventRegistrationToken* token) {
   return AddHandler(kDownloadHandlers, L"add_DownloadStarting", handler, token);
 }
 
-HRESULT WebView::remove_DownloadStarting(EventRegistrationToken token) {
+HRESULT TWebView::remove_DownloadStarting(EventRegistrationToken token) {
   return RemoveHandler(kDownloadHandlers, L"remove_DownloadStarting", token);
 }
 
-void WebView::DeliverDownloadStarting(DownloadOperation* operation, DownloadDecided decided) {
-  auto self = Ref<WebView>::Share(this);
-  auto hold = std::make_shared<DownloadHold>();
-  hold->decision.resultFilePath = operation->ResultFilePath();
-  hold->decided = std::move(decided);
-  const std::vector<HandlerList::Registration> targets = handlers_.Snapshot(kDownloadHandlers);
-  auto args = Ref<DownloadStartingArgs>::Adopt(
-      new DownloadStartingArgs(page_->number, Ref<DownloadOperation>::Share(operation), hold));
-  for (const HandlerList::Registration& r : targets) {
-    if (page_->closed || !handlers_.IsRegistered(r.token)) continue;
-    static_cast<ICoreWebView2DownloadStartingEventHandler*>(r.handler.get())->Invoke(this, args.get());
+void TWebView::DeliverDownloadStarting(TDownloadOperation* operation, TDownloadDecided decided) {
+  auto self = TRef<TWebView>::Share(this);
+  auto hold = std::make_shared<TDownloadHold>();
+  hold->Decision.ResultFilePath = operation->ResultFilePath();
+  hold->Decided = std::move(decided);
+  const std::vector<THandlerList::TRegistration> targets = FHandlers.Snapshot(kDownloadHandlers);
+  auto args = TRef<TDownloadStartingArgs>::Adopt(
+      new TDownloadStartingArgs(FPage->Number, TRef<TDownloadOperation>::Share(operation), hold));
+  for (const THandlerList::TRegistration& r : targets) {
+    if (FPage->Closed || !FHandlers.IsRegistered(r.Token)) continue;
+    static_cast<ICoreWebView2DownloadStartingEventHandler*>(r.Handler.Get())->Invoke(this, args.Get());
   }
   hold->Release();
 }
 
-void EngineCore::StartDownload(int32_t number, const DownloadInfo& info) {
+void TEngineCore::StartDownload(int32_t number, const TDownloadInfo& info) {
   std::shared_ptr<Page> page = FindPage(number);
   if (!page) return;
-  auto operation = Ref<DownloadOperation>::Adopt(new DownloadOperation(number, info));
-  const size_t index = page->downloads.size();
-  page->downloads.push_back(Page::Download{operation, false, DownloadDecision{}});
+  auto operation = TRef<TDownloadOperation>::Adopt(new TDownloadOperation(number, info));
+  const size_t index = page->Downloads.size();
+  page->Downloads.push_back(Page::TDownload{operation, false, TDownloadDecision{}});
   Post([page, index] {
-    auto decided = [page, index](const DownloadDecision& decision) {
-      Page::Download& download = page->downloads[index];
-      download.decided = true;
-      download.decision = decision;
-      download.operation->SetResultFilePath(decision.resultFilePath);
+    auto decided = [page, index](const TDownloadDecision& decision) {
+      Page::TDownload& download = page->Downloads[index];
+      download.Decided = true;
+      download.Decision = decision;
+      download.Operation->SetResultFilePath(decision.ResultFilePath);
       // A cancelled download ends at once, as documented: interrupted, USER_CANCELED.
-      if (decision.cancel) download.operation->End(kDownloadInterrupted, kDownloadUserCanceled, 0);
+      if (decision.Cancel) download.Operation->End(kDownloadInterrupted, kDownloadUserCanceled, 0);
     };
-    DownloadOperation* operation = page->downloads[index].operation.get();
-    if (page->sink && !page->closed)
-      page->sink->DeliverDownloadStarting(operation, decided);
+    TDownloadOperation* operation = page->Downloads[index].Operation.Get();
+    if (page->Sink && !page->Closed)
+      page->Sink->DeliverDownloadStarting(operation, decided);
     else
-      decided(DownloadDecision{FALSE, FALSE, operation->ResultFilePath()});
+      decided(TDownloadDecision{FALSE, FALSE, operation->ResultFilePath()});
   });
 }
 

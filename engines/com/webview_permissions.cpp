@@ -9,37 +9,37 @@ namespace engine {
 
 using namespace engine_abi;
 
-HRESULT WebView::add_PermissionRequested(IUnknown* handler, EventRegistrationToken* token) {
+HRESULT TWebView::add_PermissionRequested(IUnknown* handler, EventRegistrationToken* token) {
   return AddHandler(kPermissionHandlers, L"add_PermissionRequested", handler, token);
 }
 
-HRESULT WebView::remove_PermissionRequested(EventRegistrationToken token) {
+HRESULT TWebView::remove_PermissionRequested(EventRegistrationToken token) {
   return RemoveHandler(kPermissionHandlers, L"remove_PermissionRequested", token);
 }
 
-void WebView::DeliverPermissionRequested(const PermissionRequest& request, PermissionDecided decided) {
-  auto self = Ref<WebView>::Share(this);  // a handler may release the last outside reference
-  auto decision = std::make_shared<PermissionDecision>();
-  decision->decided = std::move(decided);
-  const std::vector<HandlerList::Registration> targets = handlers_.Snapshot(kPermissionHandlers);
-  auto args = Ref<PermissionRequestedArgs>::Adopt(new PermissionRequestedArgs(page_->number, request, decision));
-  for (const HandlerList::Registration& r : targets) {
-    if (page_->closed || !handlers_.IsRegistered(r.token)) continue;
-    static_cast<ICoreWebView2PermissionRequestedEventHandler*>(r.handler.get())->Invoke(this, args.get());
+void TWebView::DeliverPermissionRequested(const TPermissionRequest& request, TPermissionDecided decided) {
+  auto self = TRef<TWebView>::Share(this);  // a handler may release the last outside reference
+  auto decision = std::make_shared<TPermissionDecision>();
+  decision->Decided = std::move(decided);
+  const std::vector<THandlerList::TRegistration> targets = FHandlers.Snapshot(kPermissionHandlers);
+  auto args = TRef<TPermissionRequestedArgs>::Adopt(new TPermissionRequestedArgs(FPage->Number, request, decision));
+  for (const THandlerList::TRegistration& r : targets) {
+    if (FPage->Closed || !FHandlers.IsRegistered(r.Token)) continue;
+    static_cast<ICoreWebView2PermissionRequestedEventHandler*>(r.Handler.Get())->Invoke(this, args.Get());
   }
   // The page's request waits no longer for the handlers; a deferral may still hold it.
   decision->Release();
 }
 
-void EngineCore::RequestPermission(int32_t number, const PermissionRequest& request) {
+void TEngineCore::RequestPermission(int32_t number, const TPermissionRequest& request) {
   std::shared_ptr<Page> page = FindPage(number);
   if (!page) return;
-  const size_t index = page->permissionDecisions.size();
-  page->permissionDecisions.push_back(-1);
+  const size_t index = page->PermissionDecisions.size();
+  page->PermissionDecisions.push_back(-1);
   Post([page, request, index] {
-    auto decided = [page, index](int32_t state) { page->permissionDecisions[index] = state; };
-    if (page->sink && !page->closed)
-      page->sink->DeliverPermissionRequested(request, decided);
+    auto decided = [page, index](int32_t state) { page->PermissionDecisions[index] = state; };
+    if (page->Sink && !page->Closed)
+      page->Sink->DeliverPermissionRequested(request, decided);
     else
       decided(kPermissionDefault);
   });

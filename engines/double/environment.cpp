@@ -11,15 +11,15 @@ namespace engine {
 
 using engine_abi::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler;
 
-HRESULT Environment::CreateCoreWebView2Controller(HWND parentWindow,
-                                                  ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
-  EngineCore& core = EngineCore::Instance();
+HRESULT TEnvironment::CreateCoreWebView2Controller(HWND parentWindow,
+                                                   ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+  TEngineCore& core = TEngineCore::Instance();
   core.Record(L"CreateCoreWebView2Controller", ArgHandle(parentWindow), 0);
-  if (FAILED(core.Failure(ENGINE_STEP_CREATE_CONTROLLER_CALL))) return core.Failure(ENGINE_STEP_CREATE_CONTROLLER_CALL);
+  if (FAILED(core.Failure(engineStepCreateControllerCall))) return core.Failure(engineStepCreateControllerCall);
   if (!handler) return E_POINTER;
-  const HRESULT completionFailure = core.Failure(ENGINE_STEP_CONTROLLER_COMPLETION);
-  auto done = Ref<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::Share(handler);
-  auto self = Ref<Environment>::Share(this);
+  const HRESULT completionFailure = core.Failure(engineStepControllerCompletion);
+  auto done = TRef<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>::Share(handler);
+  auto self = TRef<TEnvironment>::Share(this);
   Post([done, self, parentWindow, completionFailure] {
     if (FAILED(completionFailure)) {
       done->Invoke(completionFailure, nullptr);
@@ -30,35 +30,36 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parentWindow,
       done->Invoke(E_ABORT, nullptr);
       return;
     }
-    auto controller = Ref<Controller>::Adopt(new Controller(EngineCore::Instance().OpenPage(parentWindow), self.get()));
-    done->Invoke(S_OK, controller.get());
+    auto controller =
+        TRef<TController>::Adopt(new TController(TEngineCore::Instance().OpenPage(parentWindow), self.Get()));
+    done->Invoke(S_OK, controller.Get());
   });
   return S_OK;
 }
 
-HRESULT Environment::CreateWebResourceResponse(IStream*, int, LPCWSTR, LPCWSTR, IUnknown** response) {
-  EngineCore::Instance().Record(L"CreateWebResourceResponse", L"", 0);
+HRESULT TEnvironment::CreateWebResourceResponse(IStream*, int, LPCWSTR, LPCWSTR, IUnknown** response) {
+  TEngineCore::Instance().Record(L"CreateWebResourceResponse", L"", 0);
   if (response) *response = nullptr;
   return E_NOTIMPL;
 }
 
-HRESULT Environment::get_BrowserVersionString(LPWSTR* versionInfo) {
-  EngineCore& core = EngineCore::Instance();
+HRESULT TEnvironment::get_BrowserVersionString(LPWSTR* versionInfo) {
+  TEngineCore& core = TEngineCore::Instance();
   core.Record(L"get_BrowserVersionString", L"", 0);
   return CopyOutString(core.BrowserVersion().Ptr(), versionInfo);
 }
 
-HRESULT Environment::add_NewBrowserVersionAvailable(IUnknown*, EventRegistrationToken*) {
-  EngineCore::Instance().Record(L"add_NewBrowserVersionAvailable", L"", 0);
+HRESULT TEnvironment::add_NewBrowserVersionAvailable(IUnknown*, EventRegistrationToken*) {
+  TEngineCore::Instance().Record(L"add_NewBrowserVersionAvailable", L"", 0);
   return E_NOTIMPL;
 }
 
-HRESULT Environment::PrintSettingsFailure() const {
-  return EngineCore::Instance().OutputCallFailure(ENGINE_OUTPUT_CREATE_PRINT_SETTINGS);
+HRESULT TEnvironment::PrintSettingsFailure() const {
+  return TEngineCore::Instance().OutputCallFailure(engineOutputCreatePrintSettings);
 }
 
-HRESULT Environment::remove_NewBrowserVersionAvailable(EventRegistrationToken token) {
-  EngineCore::Instance().Record(L"remove_NewBrowserVersionAvailable", std::to_wstring(token.value), 0);
+HRESULT TEnvironment::remove_NewBrowserVersionAvailable(EventRegistrationToken token) {
+  TEngineCore::Instance().Record(L"remove_NewBrowserVersionAvailable", std::to_wstring(token.value), 0);
   return E_NOTIMPL;
 }
 

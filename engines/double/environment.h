@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Environment final : public LaterEnvironment {
+class TEnvironment final : public LaterEnvironment {
  public:
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parentWindow, engine_abi::ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;

@@ -25,18 +25,18 @@ std::wstring ReadOption(ICoreWebView2EnvironmentOptions* options,
   return text;
 }
 
-engine::EnvironmentOptions ReadOptions(PCWSTR browserFolder, PCWSTR userDataFolder,
-                                       ICoreWebView2EnvironmentOptions* options) {
-  engine::EnvironmentOptions read;
-  read.browserFolder = engine::ArgText(browserFolder);
-  read.userDataFolder = engine::ArgText(userDataFolder);
+engine::TEnvironmentOptions ReadOptions(PCWSTR browserFolder, PCWSTR userDataFolder,
+                                        ICoreWebView2EnvironmentOptions* options) {
+  engine::TEnvironmentOptions read;
+  read.BrowserFolder = engine::ArgText(browserFolder);
+  read.UserDataFolder = engine::ArgText(userDataFolder);
   if (!options) return read;
-  read.given = true;
-  read.additionalArgs = ReadOption(options, &ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments);
-  read.language = ReadOption(options, &ICoreWebView2EnvironmentOptions::get_Language);
-  read.targetVersion = ReadOption(options, &ICoreWebView2EnvironmentOptions::get_TargetCompatibleBrowserVersion);
+  read.Given = true;
+  read.AdditionalArgs = ReadOption(options, &ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments);
+  read.Language = ReadOption(options, &ICoreWebView2EnvironmentOptions::get_Language);
+  read.TargetVersion = ReadOption(options, &ICoreWebView2EnvironmentOptions::get_TargetCompatibleBrowserVersion);
   BOOL allow = FALSE;
-  if (SUCCEEDED(options->get_AllowSingleSignOnUsingOSPrimaryAccount(&allow))) read.allowSso = allow;
+  if (SUCCEEDED(options->get_AllowSingleSignOnUsingOSPrimaryAccount(&allow))) read.AllowSso = allow;
   return read;
 }
 
@@ -47,22 +47,23 @@ namespace {
 HRESULT StartEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
                          ICoreWebView2EnvironmentOptions* environmentOptions,
                          ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler) {
-  engine::EngineCore& core = engine::EngineCore::Instance();
+  engine::TEngineCore& core = engine::TEngineCore::Instance();
   core.SetLastOptions(ReadOptions(browserExecutableFolder, userDataFolder, environmentOptions));
-  if (HRESULT hr = core.Failure(ENGINE_STEP_CREATE_ENVIRONMENT_CALL); FAILED(hr)) return hr;
+  if (HRESULT hr = core.Failure(engineStepCreateEnvironmentCall); FAILED(hr)) return hr;
   if (!environmentCreatedHandler) return E_POINTER;
-  const HRESULT completionFailure = core.Failure(ENGINE_STEP_ENVIRONMENT_COMPLETION);
-  auto done = engine::Ref<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::Share(environmentCreatedHandler);
+  const HRESULT completionFailure = core.Failure(engineStepEnvironmentCompletion);
+  auto done =
+      engine::TRef<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::Share(environmentCreatedHandler);
   // The runtime may keep the options object beyond the call; holding it until the completion
   // makes a caller that frees it early, or miscounts its references, show up.
-  auto keptOptions = engine::Ref<ICoreWebView2EnvironmentOptions>::Share(environmentOptions);
+  auto keptOptions = engine::TRef<ICoreWebView2EnvironmentOptions>::Share(environmentOptions);
   engine::Post([done, keptOptions, completionFailure] {
     if (FAILED(completionFailure)) {
       done->Invoke(completionFailure, nullptr);
       return;
     }
-    auto environment = engine::Ref<engine::Environment>::Adopt(new engine::Environment());
-    done->Invoke(S_OK, environment.get());
+    auto environment = engine::TRef<engine::TEnvironment>::Adopt(new engine::TEnvironment());
+    done->Invoke(S_OK, environment.Get());
   });
   return S_OK;
 }
@@ -71,7 +72,7 @@ HRESULT StartEnvironment(PCWSTR browserExecutableFolder, PCWSTR userDataFolder,
 extern "C" HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
     PCWSTR browserExecutableFolder, PCWSTR userDataFolder, ICoreWebView2EnvironmentOptions* environmentOptions,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler) {
-  engine::EngineCore::Instance().Record(
+  engine::TEngineCore::Instance().Record(
       L"CreateCoreWebView2EnvironmentWithOptions",
       engine::JoinArgs({engine::ArgText(browserExecutableFolder), engine::ArgText(userDataFolder)}), 0);
   return StartEnvironment(browserExecutableFolder, userDataFolder, environmentOptions, environmentCreatedHandler);
@@ -84,7 +85,7 @@ extern "C" HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
 extern "C" HRESULT STDAPICALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
     bool checkRunningInstance, int runtimeType, PCWSTR userDataFolder, IUnknown* environmentOptions,
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environmentCreatedHandler) {
-  engine::EngineCore::Instance().Record(
+  engine::TEngineCore::Instance().Record(
       L"CreateWebViewEnvironmentWithOptionsInternal",
       engine::JoinArgs(
           {checkRunningInstance ? L"true" : L"false", std::to_wstring(runtimeType), engine::ArgText(userDataFolder)}),
@@ -93,13 +94,13 @@ extern "C" HRESULT STDAPICALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
   if (environmentOptions && FAILED(environmentOptions->QueryInterface(engine_abi::IID_ICoreWebView2EnvironmentOptions,
                                                                       reinterpret_cast<void**>(&options))))
     return E_NOINTERFACE;
-  auto held = engine::Ref<ICoreWebView2EnvironmentOptions>::Adopt(options);
+  auto held = engine::TRef<ICoreWebView2EnvironmentOptions>::Adopt(options);
   return StartEnvironment(nullptr, userDataFolder, options, environmentCreatedHandler);
 }
 
 extern "C" HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(PCWSTR browserExecutableFolder,
                                                                                LPWSTR* versionInfo) {
-  engine::EngineCore& core = engine::EngineCore::Instance();
+  engine::TEngineCore& core = engine::TEngineCore::Instance();
   core.Record(L"GetAvailableCoreWebView2BrowserVersionString", engine::ArgText(browserExecutableFolder), 0);
   if (!versionInfo) return E_POINTER;
   *versionInfo = nullptr;

@@ -95,17 +95,17 @@ TEST_F(AcceptedWords, EveryOfferedWordIsAcceptedAndOthersAreRefused) {
           ASSERT_EQ(Exec("zkTamrelHostFunction", {L"Rect1", L"f", L"Later", L""}), 1);
           engine::Client().PostWebMessage(1, PageToken() + L"call\nd\nf\n[]");
           DrainPostedMessages();
-          const std::string id = host->Var("[HostCallId]");
+          const std::string id = FHost->Var("[HostCallId]");
           params[1] = std::wstring(id.begin(), id.end());
           params[2] = L"1";
         }
-        host->variables.erase("[LastError]");
-        EXPECT_EQ(host->ExecW(row.Id, params), 1) << testhost::Utf8(word);
-        EXPECT_FALSE(host->HasVar("[LastError]")) << testhost::Utf8(word) << ": " << LastError();
+        FHost->Variables.erase("[LastError]");
+        EXPECT_EQ(FHost->ExecW(row.Id, params), 1) << testhost::Utf8(word);
+        EXPECT_FALSE(FHost->HasVar("[LastError]")) << testhost::Utf8(word) << ": " << LastError();
       }
       params[wordIndex] = L"NoSuchWord";
-      EXPECT_EQ(host->ExecW(row.Id, params), 0);
-      EXPECT_TRUE(host->HasVar("[LastError]"));
+      EXPECT_EQ(FHost->ExecW(row.Id, params), 0);
+      EXPECT_TRUE(FHost->HasVar("[LastError]"));
       params[wordIndex] = L"";
     }
   }

@@ -26,7 +26,7 @@ TEST_P(BrowserCommand, AppliesTheOperationAndLogsTheWord) {
   engine::SetHistory(1, c.CanGoBack, c.CanGoForward);
   const size_t before = engine::CallsOf(1).size();
 
-  const int32_t result = c.Action == 16 ? Control(L"Rect1", c.Command) : host->ExecW(c.Action, {L"Rect1"});
+  const int32_t result = c.Action == 16 ? Control(L"Rect1", c.Command) : FHost->ExecW(c.Action, {L"Rect1"});
   EXPECT_EQ(result, 1);
   std::vector<std::wstring> made;
   const auto calls = engine::CallsOf(1);
@@ -35,7 +35,7 @@ TEST_P(BrowserCommand, AppliesTheOperationAndLogsTheWord) {
       made.push_back(calls[i].Name);
   EXPECT_EQ(made, c.ExpectedCalls);
   EXPECT_TRUE(LogHas("Browser control \"" + c.Word + "\" applied to \"Rect1\""));
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,15 +65,15 @@ TEST_F(BrowserTest, UnknownCommandWordsFailWithTheTextAsPassed) {
 
 TEST_F(BrowserTest, CommandsNeedARegisteredAndReadyHost) {
   AddRectangle("Rect1");
-  EXPECT_EQ(host->ExecW(12, {L"Rect1"}), 0);
+  EXPECT_EQ(FHost->ExecW(12, {L"Rect1"}), 0);
   EXPECT_EQ(LastError(), "No WebView2 instance is attached to \"Rect1\".");
   ASSERT_EQ(Create(L"Rect1"), 1);
   // Not ready until the engine's completions arrive; an unknown word is not even looked at.
   EXPECT_EQ(Control(L"Rect1", L"reload"), 0);
   EXPECT_EQ(LastError(), "WebView2 is not ready yet.");
-  EXPECT_EQ(host->ExecW(10, {L"Rect1"}), 0);
+  EXPECT_EQ(FHost->ExecW(10, {L"Rect1"}), 0);
   EXPECT_EQ(LastError(), "WebView2 is not ready yet.");
   EXPECT_EQ(Navigate(L"Rect1", L"https://queued.example/"), 1);
   ASSERT_TRUE(WaitReady(1));
-  EXPECT_EQ(host->ExecW(10, {L"Rect1"}), 1);
+  EXPECT_EQ(FHost->ExecW(10, {L"Rect1"}), 1);
 }

@@ -32,7 +32,7 @@ class ComponentTest : public BrowserTest {
   void ReadyRect1() { ASSERT_NO_FATAL_FAILURE(ReadyHost()); }
   int32_t Run(const TComponent& c, const std::wstring& name, const std::wstring& id, const std::wstring& json,
               const std::wstring& variable = L"") {
-    return host->ExecW(c.Action, {name, id, json, variable});
+    return FHost->ExecW(c.Action, {name, id, json, variable});
   }
   std::vector<std::string> ErrorLines() const {
     std::vector<std::string> errors;
@@ -111,7 +111,7 @@ TEST_P(EachComponent, AcceptedIdsRunTheAssembledScript) {
     expected.push_back(c.Build(id.Id, L"{\"a\":1}"));
   }
   EXPECT_EQ(ScriptsRun(), expected);
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
 }
 
 // ---- JSON -------------------------------------------------------------------------------------
@@ -160,7 +160,7 @@ TEST_P(EachComponent, ResultReachesTheResultVariable) {
   engine::Client().SetScriptResult(S_OK, ok.c_str());
   EXPECT_EQ(Run(c, L"Rect1", L"box", L"{}", L" Result "), 1);
   DrainPostedMessages();
-  EXPECT_EQ(host->SetsOf("Result"), std::vector<std::string>{testhost::Utf8(ok)});
+  EXPECT_EQ(FHost->SetsOf("Result"), std::vector<std::string>{testhost::Utf8(ok)});
 }
 
 TEST_P(EachComponent, HostFailuresAreReportedByTheScriptAction) {
@@ -175,7 +175,7 @@ TEST_P(EachComponent, HostFailuresAreReportedByTheScriptAction) {
   EXPECT_TRUE(LogHas("ERROR: WebView2 is still initializing; retry JavaScript after it is ready."));
   ASSERT_TRUE(WaitReady(1));
   EXPECT_TRUE(ScriptsRun().empty());
-  EXPECT_FALSE(host->HasVar("Result"));
+  EXPECT_FALSE(FHost->HasVar("Result"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Components, EachComponent, ::testing::Values(kTabulator, kQuill, kECharts),

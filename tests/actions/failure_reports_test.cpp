@@ -8,7 +8,7 @@ using namespace browsertest;
 
 namespace {
 enum class TBrowser { None, NotReady, Ready };
-constexpr EngineStep kNoStep = ENGINE_STEP_COUNT;  // no engine call is refused
+constexpr TEngineStep kNoStep = engineStepCount;  // no engine call is refused
 
 struct TFailureCase {
   const char* Label;
@@ -16,8 +16,8 @@ struct TFailureCase {
   const char* Action;
   std::vector<std::wstring> Params;
   std::string Message;
-  EngineStep RefusedStep = kNoStep;  // an engine call staged to fail with E_FAIL
-  bool OutOfMemory = false;          // the plug-in's next heap allocation fails
+  TEngineStep RefusedStep = kNoStep;  // an engine call staged to fail with E_FAIL
+  bool OutOfMemory = false;           // the plug-in's next heap allocation fails
 };
 void PrintTo(const TFailureCase& c, std::ostream* os) { *os << c.Label; }
 
@@ -44,9 +44,9 @@ TEST_P(FailureReport, GivesOneErrorLineAndTheSameLastError) {
   const size_t mark = Mark();
   const size_t logMark = LogTexts().size();
 
-  if (c.OutOfMemory) host->FailNthHeapAllocation(1);
+  if (c.OutOfMemory) FHost->FailNthHeapAllocation(1);
   const int32_t result = Exec(c.Action, c.Params);
-  host->FailNthHeapAllocation(0);
+  FHost->FailNthHeapAllocation(0);
   if (c.RefusedStep != kNoStep) engine::FailStep(c.RefusedStep, S_OK);
 
   EXPECT_EQ(result, 0);
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "zkTamrelPostMessage",
                      {L"Rect1", L"to the page"},
                      "PostWebMessageAsString failed (HRESULT 0x80004005).",
-                     ENGINE_STEP_POST_WEB_MESSAGE_AS_STRING},
+                     engineStepPostWebMessageAsString},
         TFailureCase{"RaisedInAHelper",
                      TBrowser::Ready,
                      "zkTamrelGetInfo",

@@ -29,9 +29,9 @@ class LocalContentTest : public BrowserTest {
 
   // Rect1 with a created WebView.
   void ReadyRect1() { ASSERT_NO_FATAL_FAILURE(ReadyHost()); }
-  int32_t LoadFile(const std::wstring& name, const std::wstring& path) { return host->ExecW(17, {name, path}); }
+  int32_t LoadFile(const std::wstring& name, const std::wstring& path) { return FHost->ExecW(17, {name, path}); }
   int32_t LoadFolder(const std::wstring& name, const std::wstring& folder, const std::wstring& page) {
-    return host->ExecW(18, {name, folder, page});
+    return FHost->ExecW(18, {name, folder, page});
   }
   static std::vector<std::wstring> Navigations() { return engine::Client().ArgsOf(L"Navigate", 1); }
   std::vector<std::string> ErrorLines() const {
@@ -43,7 +43,7 @@ class LocalContentTest : public BrowserTest {
   // The failure was reported once: one log line and one "[LastError]" with the message.
   void ExpectReportedOnce(const std::wstring& message) {
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{"ERROR: " + testhost::Utf8(message)});
-    EXPECT_EQ(host->SetsOf("[LastError]"), std::vector<std::string>{testhost::Ansi(message)});
+    EXPECT_EQ(FHost->SetsOf("[LastError]"), std::vector<std::string>{testhost::Ansi(message)});
   }
   bool Logged(const std::wstring& text) const { return LogHas(testhost::Utf8(text)); }
 
@@ -61,7 +61,7 @@ TEST_F(LocalContentTest, FileIsNavigatedAsAFileUrl) {
   EXPECT_NE(Navigations()[0].find(L"web%20%C3%A9%231"), std::wstring::npos) << testhost::Utf8(Navigations()[0]);
   EXPECT_EQ(Navigations()[0].rfind(L"file:///", 0), 0u);
   EXPECT_TRUE(Logged(L"Local HTML file queued: " + FApp + L"page.html"));
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
 }
 
 TEST_F(LocalContentTest, FileLoadedBeforeCreationCompletesIsShownWhenItDoes) {
@@ -149,7 +149,7 @@ TEST_P(WebAppFolder, OpensTheStartPageAndLogsPageThenFolder) {
             (std::vector<std::string>{
                 testhost::Utf8(L"Local HTML file queued: " + FRoot + c.Opened),
                 testhost::Utf8(L"Local web application loaded from folder: " + FRoot + c.ShownFolder)}));
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,7 +203,7 @@ TEST_F(LocalContentTest, PathsOfMaxPathOrLongerLoadUnderWindowsPathRules) {
   for (const wchar_t* file : {L"\\index.html", L"\\pages\\home.html"})
     ASSERT_TRUE(testhost::WriteFileBytes(deep + file, "<html></html>"));
   ReadyRect1();
-  host->KeepWindowsPathRules();
+  FHost->KeepWindowsPathRules();
 
   EXPECT_EQ(LoadFile(L"Rect1", deep + L"\\pages\\home.html"), 1) << LastError();
   EXPECT_EQ(LoadFolder(L"Rect1", deep, L"pages/../index.html"), 1) << LastError();
@@ -226,7 +226,7 @@ TEST_F(LocalContentTest, PathsOfMaxPathOrLongerLoadUnderWindowsPathRules) {
 // page names the file it means, in the log and in the URL.
 TEST_F(LocalContentTest, ExtendedLengthStartPageWithSlashesAndDotStepsUnderWindowsPathRules) {
   ReadyRect1();
-  host->KeepWindowsPathRules();
+  FHost->KeepWindowsPathRules();
   EXPECT_EQ(LoadFolder(L"Rect1", FApp, L"\\\\?\\" + FRoot + L"app/pages/./../index.html"), 1) << LastError();
   EXPECT_EQ(Navigations(), std::vector<std::wstring>{PathToFileURL(FApp + L"index.html")});
   EXPECT_TRUE(Logged(L"Local HTML file queued: \\\\?\\" + FApp + L"index.html"));
@@ -288,7 +288,7 @@ TEST_F(LocalContentTest, FolderLoadWithoutAHostIsReportedOnceByTheFileLoad) {
 // A navigation the engine refuses fails the load; nothing claims the page was queued.
 TEST_F(LocalContentTest, RefusedFileNavigationFailsTheLoad) {
   ReadyRect1();
-  engine::FailStep(ENGINE_STEP_NAVIGATE, E_INVALIDARG);
+  engine::FailStep(engineStepNavigate, E_INVALIDARG);
   EXPECT_EQ(LoadFile(L"Rect1", FApp + L"page.html"), 0);
   EXPECT_EQ(Navigations(), std::vector<std::wstring>{PathToFileURL(FApp + L"page.html")});
   ExpectReportedOnce(L"Navigate failed (HRESULT 0x80070057).");
@@ -297,7 +297,7 @@ TEST_F(LocalContentTest, RefusedFileNavigationFailsTheLoad) {
 
 TEST_F(LocalContentTest, RefusedFolderNavigationFailsTheLoadOnce) {
   ReadyRect1();
-  engine::FailStep(ENGINE_STEP_NAVIGATE, HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  engine::FailStep(engineStepNavigate, HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
   EXPECT_EQ(LoadFolder(L"Rect1", FApp, L""), 0);
   EXPECT_EQ(Navigations(), std::vector<std::wstring>{PathToFileURL(FApp + L"index.html")});
   ExpectReportedOnce(L"Navigate failed (HRESULT 0x8007139F).");

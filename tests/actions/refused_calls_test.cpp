@@ -9,7 +9,7 @@ struct TRefusedCase {
   const char* Label;
   const char* Action;
   std::vector<std::wstring> Params;  // after the Rectangle name
-  EngineStep Step;
+  TEngineStep Step;
   HRESULT Hr;
   const wchar_t* Call;
   std::string Message;
@@ -57,35 +57,35 @@ INSTANTIATE_TEST_SUITE_P(Actions, RefusedCall,
                          ::testing::Values(TRefusedCase{"ExecuteJS",
                                                         "zkTamrelExecuteJS",
                                                         {L"document.title", L" [Out] "},
-                                                        ENGINE_STEP_EXECUTE_SCRIPT,
+                                                        engineStepExecuteScript,
                                                         HRESULT_FROM_WIN32(ERROR_INVALID_STATE),
                                                         L"ExecuteScript",
                                                         "ExecuteScript failed (HRESULT 0x8007139F)."},
                                            TRefusedCase{"Tabulator",
                                                         "zkTamrelTabulator",
                                                         {L"grid", L"{\"columns\":[]}", L"[Out]"},
-                                                        ENGINE_STEP_EXECUTE_SCRIPT,
+                                                        engineStepExecuteScript,
                                                         E_INVALIDARG,
                                                         L"ExecuteScript",
                                                         "ExecuteScript failed (HRESULT 0x80070057)."},
                                            TRefusedCase{"Quill",
                                                         "zkTamrelQuillEditor",
                                                         {L"editor", L"", L"[Out]"},
-                                                        ENGINE_STEP_EXECUTE_SCRIPT,
+                                                        engineStepExecuteScript,
                                                         E_FAIL,
                                                         L"ExecuteScript",
                                                         "ExecuteScript failed (HRESULT 0x80004005)."},
                                            TRefusedCase{"ECharts",
                                                         "zkTamrelECharts",
                                                         {L"chart", L"{\"series\":[]}", L"[Out]"},
-                                                        ENGINE_STEP_EXECUTE_SCRIPT,
+                                                        engineStepExecuteScript,
                                                         E_OUTOFMEMORY,
                                                         L"ExecuteScript",
                                                         "ExecuteScript failed (HRESULT 0x8007000E)."},
                                            TRefusedCase{"PostMessage",
                                                         "zkTamrelPostMessage",
                                                         {L"to the page"},
-                                                        ENGINE_STEP_POST_WEB_MESSAGE_AS_STRING,
+                                                        engineStepPostWebMessageAsString,
                                                         HRESULT_FROM_WIN32(ERROR_INVALID_STATE),
                                                         L"PostWebMessageAsString",
                                                         "PostWebMessageAsString failed (HRESULT 0x8007139F)."}),
@@ -99,9 +99,9 @@ TEST_F(HostOutputTest, RefusedScriptTakesNoResultOfScriptsInFlight) {
   Engine().SetManualScripts(true);
   const size_t mark = Mark();
   ASSERT_EQ(ExecJS(L"Rect1", L"first()", L"[First]"), 1);
-  engine::FailStep(ENGINE_STEP_EXECUTE_SCRIPT, E_FAIL);
+  engine::FailStep(engineStepExecuteScript, E_FAIL);
   EXPECT_EQ(ExecJS(L"Rect1", L"refused()", L"[Refused]"), 0);
-  engine::FailStep(ENGINE_STEP_EXECUTE_SCRIPT, S_OK);
+  engine::FailStep(engineStepExecuteScript, S_OK);
   ASSERT_EQ(ExecJS(L"Rect1", L"second()", L"[Second]"), 1);
   ASSERT_EQ(Engine().PendingScriptCount(), 2);
   ASSERT_TRUE(Engine().CompleteScript(1, S_OK, L"2"));

@@ -15,7 +15,7 @@ namespace {
 struct TResultCase {
   const char* Label;
   HRESULT Hr;
-  const wchar_t* Json;  // as the engine delivers it
+  const wchar_t* TJson;  // as the engine delivers it
   std::string Written;
 };
 void PrintTo(const TResultCase& c, std::ostream* os) { *os << c.Label; }
@@ -25,7 +25,7 @@ class ScriptResult : public HostOutputTest, public ::testing::WithParamInterface
 TEST_P(ScriptResult, IsWrittenToTheTrimmedResultVariable) {
   const TResultCase& c = GetParam();
   ReadyHost();
-  Engine().SetScriptResult(c.Hr, c.Json);
+  Engine().SetScriptResult(c.Hr, c.TJson);
   const size_t mark = Mark();
   const size_t logMark = LogTexts().size();
   ASSERT_EQ(ExecJS(L"Rect1", L"  document.title = 'x'; 'OK'\r\n", L" \t[Result] "), 1);
@@ -62,7 +62,7 @@ TEST_F(HostOutputTest, ScriptsInFlightTogetherEachLandInTheirOwnVariable) {
   // Completion orders: the later script first, then the earlier; and in call order.
   for (const bool laterFirst : {true, false}) {
     SCOPED_TRACE(laterFirst ? "later first" : "in order");
-    host->variables.clear();
+    FHost->Variables.clear();
     const size_t mark = Mark();
     ASSERT_EQ(ExecJS(L"Rect1", L"first()", L"[A]"), 1);
     ASSERT_EQ(ExecJS(L"Rect1", L"nothing()", L""), 1);
@@ -93,7 +93,7 @@ TEST_F(HostOutputTest, ScriptCompletingAfterItsHostWasDestroyedWritesNothing) {
   ASSERT_EQ(Destroy(L"Rect1"), 1);
   ASSERT_TRUE(Engine().CompleteScript(0, S_OK, L"1"));
   DrainPostedMessages();
-  EXPECT_FALSE(host->HasVar("[Late]"));
+  EXPECT_FALSE(FHost->HasVar("[Late]"));
   EXPECT_EQ(engine::LiveObjects(), 0);
 }
 
@@ -108,7 +108,7 @@ TEST_F(HostOutputTest, ScriptBeforeReadinessFailsAndRemembersNoVariable) {
   // A later script without a variable does not write the refused call's variable.
   ASSERT_EQ(ExecJS(L"Rect1", L"later()", L""), 1);
   DrainPostedMessages();
-  EXPECT_FALSE(host->HasVar("[Early]"));
+  EXPECT_FALSE(FHost->HasVar("[Early]"));
 }
 
 // ---- PostMessage ---------------------------------------------------------------------------------
@@ -141,7 +141,7 @@ class ScriptActionLookup : public HostOutputTest, public ::testing::WithParamInt
 TEST_P(ScriptActionLookup, FailsForARectangleWithoutHost) {
   const TLookupCase& c = GetParam();
   ReadyHost();
-  EXPECT_EQ(host->ExecW(c.Action, c.Params), 0);
+  EXPECT_EQ(FHost->ExecW(c.Action, c.Params), 0);
   EXPECT_EQ(LastError(), "No WebView2 instance is attached to \" Rect1\".");
   EXPECT_TRUE(LogHas("ERROR: No WebView2 instance is attached to \" Rect1\"."));
 }
@@ -166,7 +166,7 @@ TEST_F(HostOutputTest, BridgeEventsAndConsoleCanBeConfiguredBeforeReadiness) {
   ASSERT_EQ(OnEvent(L"Rect1", L"NavigationStarting", L"[Ev]", L"EventScript"), 1);
   ASSERT_EQ(DebugConsole(L"Rect1", L"[Console]", L"ConsoleScript"), 1);
   ASSERT_EQ(DebugClear(L"Rect1"), 1);
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
   ASSERT_TRUE(WaitReady(1));
   const size_t mark = Mark();
 

@@ -77,8 +77,8 @@ class ServedFolderTest : public BrowserTest {
   }
   // From here on only new host calls and log lines count.
   void Forget() {
-    host->calls.clear();
-    host->variables.clear();
+    FHost->Calls.clear();
+    FHost->Variables.clear();
     FLogMark = LogTexts().size();
   }
   std::vector<std::string> ErrorLines() const {
@@ -90,7 +90,7 @@ class ServedFolderTest : public BrowserTest {
   }
   void ExpectReportedOnce(const std::wstring& message) {
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{"ERROR: " + testhost::Utf8(message)});
-    EXPECT_EQ(host->SetsOf("[LastError]"), std::vector<std::string>{testhost::Ansi(message)});
+    EXPECT_EQ(FHost->SetsOf("[LastError]"), std::vector<std::string>{testhost::Ansi(message)});
   }
 
   std::wstring FRoot, FApp;
@@ -111,7 +111,7 @@ TEST_F(ServedFolderTest, ReadyHostMapsTheFolderThenOpensTheStartPage) {
       {testhost::Utf8(L"Served web application page queued: https://" + hostName + L"/index.html"),
        testhost::Utf8(L"Local web application served from folder: " + FApp + L" as https://" + hostName + L"/")}));
   EXPECT_EQ(engine::Client().VirtualHostFolder(1, hostName), FApp);
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
 }
 
 struct TStartPage {
@@ -389,7 +389,7 @@ TEST(ServedHostName, DependsOnTheRunningProgramAndStaysTheSameForIt) {
 
 TEST_F(ServedFolderTest, RefusedNavigationAfterTheMappingFailsTheActionOrIsLoggedAtReadiness) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  engine::FailStep(ENGINE_STEP_NAVIGATE, E_INVALIDARG);
+  engine::FailStep(engineStepNavigate, E_INVALIDARG);
   Forget();
   EXPECT_EQ(Serve(L"Rect1", FApp, L"", L"app.example"), 0);
   ExpectReportedOnce(L"Navigate failed (HRESULT 0x80070057).");
@@ -403,5 +403,5 @@ TEST_F(ServedFolderTest, RefusedNavigationAfterTheMappingFailsTheActionOrIsLogge
   ASSERT_TRUE(WaitReady(2));
   DrainPostedMessages();
   EXPECT_TRUE(LogHas("Pending navigation not delivered: Navigate failed (HRESULT 0x80070057)."));
-  engine::FailStep(ENGINE_STEP_NAVIGATE, S_OK);
+  engine::FailStep(engineStepNavigate, S_OK);
 }

@@ -18,10 +18,10 @@ class ReadyBrowserTest : public BrowserTest {
     ASSERT_NO_FATAL_FAILURE(ReadyHost());
   }
   int32_t Info(const std::wstring& word, const std::wstring& variable = L"Out") {
-    return host->ExecW(9, {L"Rect1", word, variable});
+    return FHost->ExecW(9, {L"Rect1", word, variable});
   }
-  int32_t SetZoomText(const std::wstring& text) { return host->ExecW(14, {L"Rect1", text}); }
-  int32_t ReadZoom(const std::wstring& variable = L"Zoom") { return host->ExecW(15, {L"Rect1", variable}); }
+  int32_t SetZoomText(const std::wstring& text) { return FHost->ExecW(14, {L"Rect1", text}); }
+  int32_t ReadZoom(const std::wstring& variable = L"Zoom") { return FHost->ExecW(15, {L"Rect1", variable}); }
   int ErrorLines() const {
     int n = 0;
     for (const auto& t : LogTexts()) n += t.rfind("ERROR: ", 0) == 0;
@@ -48,12 +48,12 @@ TEST_P(InformationWord, WritesTheValueOfTheFirstMatchingWord) {
   engine::Client().SetTitle(1, c.Title);
   engine::SetHistory(1, c.CanGoBack, c.CanGoForward);
   EXPECT_EQ(Info(c.Word), 1);
-  EXPECT_EQ(host->SetsOf("Out"), std::vector<std::string>{c.Value});
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_EQ(FHost->SetsOf("Out"), std::vector<std::string>{c.Value});
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    State, InformationWord,
+    TState, InformationWord,
     ::testing::Values(
         TInfoCase{"Url", L"https://a.example/p?q=1", L"T", false, false, L"URL", "https://a.example/p?q=1"},
         TInfoCase{"UrlLowerCase", L"https://a.example/", L"T", false, false, L"url", "https://a.example/"},
@@ -78,56 +78,56 @@ TEST_F(ReadyBrowserTest, UnknownInformationWordsFailWithTheWordAsPassed) {
     EXPECT_EQ(LastError(), "Unsupported information type: " + testhost::Ansi(word));
   }
   EXPECT_TRUE(LogHas("ERROR: Unsupported information type:  URL"));
-  EXPECT_FALSE(host->HasVar("Out"));
+  EXPECT_FALSE(FHost->HasVar("Out"));
 }
 
 TEST_F(ReadyBrowserTest, VariableNamesAreHandedOverWithTheirBlanks) {
   engine::Client().SetSource(1, L"https://a.example/");
   EXPECT_EQ(Info(L"URL", L" Page Url "), 1);
-  EXPECT_EQ(host->SetsOf(" Page Url "), std::vector<std::string>{"https://a.example/"});
-  EXPECT_FALSE(host->HasVar("Page Url"));
+  EXPECT_EQ(FHost->SetsOf(" Page Url "), std::vector<std::string>{"https://a.example/"});
+  EXPECT_FALSE(FHost->HasVar("Page Url"));
   engine::Client().SetZoom(1, 1.25);
   EXPECT_EQ(ReadZoom(L"\tZ "), 1);
-  EXPECT_EQ(host->SetsOf("\tZ "), std::vector<std::string>{"125"});
+  EXPECT_EQ(FHost->SetsOf("\tZ "), std::vector<std::string>{"125"});
 }
 
 TEST_F(BrowserTest, InformationNeedsAReadyHost) {
   AddRectangle("Rect1");
-  EXPECT_EQ(host->ExecW(9, {L"Rect1", L"URL", L"Out"}), 0);
+  EXPECT_EQ(FHost->ExecW(9, {L"Rect1", L"URL", L"Out"}), 0);
   EXPECT_EQ(LastError(), "No WebView2 instance is attached to \"Rect1\".");
   ASSERT_EQ(Create(L"Rect1", L"https://start.example/"), 1);
   // Readiness is tested before the word: even an unknown word gets the readiness message.
   for (const wchar_t* word : {L"URL", L"TITLE", L"CAN_GO_BACK", L"CAN_GO_FORWARD", L"WEBVIEW_CREATED", L"NOPE"}) {
-    EXPECT_EQ(host->ExecW(9, {L"RECT1", word, L"Out"}), 0) << testhost::Utf8(word);
+    EXPECT_EQ(FHost->ExecW(9, {L"RECT1", word, L"Out"}), 0) << testhost::Utf8(word);
     EXPECT_EQ(LastError(), kNotReady);
   }
-  EXPECT_FALSE(host->HasVar("Out"));
+  EXPECT_FALSE(FHost->HasVar("Out"));
   ASSERT_TRUE(WaitReady(1));
-  EXPECT_EQ(host->ExecW(9, {L"rect1", L"WEBVIEW_CREATED", L"Out"}), 1);
-  EXPECT_EQ(host->ExecW(9, {L"Rect1", L"URL", L"Url"}), 1);
-  EXPECT_EQ(host->Var("Out"), "True");
-  EXPECT_EQ(host->Var("Url"), "https://start.example/");
+  EXPECT_EQ(FHost->ExecW(9, {L"rect1", L"WEBVIEW_CREATED", L"Out"}), 1);
+  EXPECT_EQ(FHost->ExecW(9, {L"Rect1", L"URL", L"Url"}), 1);
+  EXPECT_EQ(FHost->Var("Out"), "True");
+  EXPECT_EQ(FHost->Var("Url"), "https://start.example/");
 }
 
 // Without a set-variable callback the information action reports the callback first, the zoom
 // reading the readiness first; neither can set "[LastError]", so only the log tells.
 TEST_F(BrowserTest, TheTwoReadersTestCallbackAndReadinessInOppositeOrder) {
-  host.reset();
-  host.reset(new testhost::TTestHost(testhost::EnginePluginPath()));
-  host->Register(true, /*setVariable=*/false);
-  host->RegisterScriptProcessor();
-  host->RegisterInterfaceAccess();
+  FHost.reset();
+  FHost.reset(new testhost::TTestHost(testhost::EnginePluginPath()));
+  FHost->Register(true, /*setVariable=*/false);
+  FHost->RegisterScriptProcessor();
+  FHost->RegisterInterfaceAccess();
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1"), 1);
 
-  EXPECT_EQ(host->ExecW(9, {L"Rect1", L"URL", L"Out"}), 0);
-  EXPECT_EQ(host->ExecW(15, {L"Rect1", L"Zoom"}), 0);
+  EXPECT_EQ(FHost->ExecW(9, {L"Rect1", L"URL", L"Out"}), 0);
+  EXPECT_EQ(FHost->ExecW(15, {L"Rect1", L"Zoom"}), 0);
   EXPECT_TRUE(InOrder(LogTexts(), {"ERROR: " + std::string(kNoCallback), "ERROR: " + std::string(kNotReady)}));
 
   ASSERT_TRUE(WaitReady(1));
-  EXPECT_EQ(host->ExecW(15, {L"Rect1", L"Zoom"}), 0);
+  EXPECT_EQ(FHost->ExecW(15, {L"Rect1", L"Zoom"}), 0);
   EXPECT_EQ(LogTexts().back(), "ERROR: " + std::string(kNoCallback));
-  EXPECT_TRUE(host->CallsOf(testhost::CallKind::SetVariable).empty());
+  EXPECT_TRUE(FHost->CallsOf(testhost::TCallKind::SetVariable).empty());
 }
 
 // ---- zoom -------------------------------------------------------------------------------------
@@ -157,11 +157,11 @@ TEST_P(ZoomSetting, ReadsTheIntegerAndHandsOverTheFactor) {
   ASSERT_EQ(puts.size(), 1u);
   EXPECT_EQ(engine::Client().Zoom(1), c.Percentage / 100.0);
   EXPECT_TRUE(LogHas("Zoom set to " + std::to_string(c.Percentage) + "% for \"Rect1\""));
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    State, ZoomSetting,
+    TState, ZoomSetting,
     ::testing::Values(TZoomSetCase{"Decimal", L"150", 150}, TZoomSetCase{"LowestAccepted", L"25", 25},
                       TZoomSetCase{"HighestAccepted", L"500", 500}, TZoomSetCase{"BelowTheRange", L"24", 0},
                       TZoomSetCase{"AboveTheRange", L"501", 0}, TZoomSetCase{"Zero", L"0", 0},
@@ -180,7 +180,7 @@ TEST_F(ReadyBrowserTest, FactorIsThePercentageOverOneHundred) {
   ASSERT_EQ(SetZoomText(L"150"), 1);
   EXPECT_EQ(engine::Client().ArgsOf(L"put_ZoomFactor", 1), std::vector<std::wstring>{L"1.5"});
   ASSERT_EQ(ReadZoom(), 1);
-  EXPECT_EQ(host->Var("Zoom"), "150");
+  EXPECT_EQ(FHost->Var("Zoom"), "150");
   // The log line carries one percent sign.
   int zoomLines = 0;
   for (const auto& t : LogTexts()) zoomLines += t.find("Zoom set to") != std::string::npos;
@@ -190,21 +190,21 @@ TEST_F(ReadyBrowserTest, FactorIsThePercentageOverOneHundred) {
 
 TEST_F(BrowserTest, ZoomNeedsAReadyHost) {
   AddRectangle("Rect1");
-  EXPECT_EQ(host->ExecW(14, {L"Rect1", L"150"}), 0);
+  EXPECT_EQ(FHost->ExecW(14, {L"Rect1", L"150"}), 0);
   EXPECT_EQ(LastError(), "No WebView2 instance is attached to \"Rect1\".");
-  EXPECT_EQ(host->ExecW(15, {L"Rect1 ", L"Zoom"}), 0);
+  EXPECT_EQ(FHost->ExecW(15, {L"Rect1 ", L"Zoom"}), 0);
   EXPECT_EQ(LastError(), "No WebView2 instance is attached to \"Rect1 \".");
   ASSERT_EQ(Create(L"Rect1"), 1);
   // Readiness comes before the range test.
-  EXPECT_EQ(host->ExecW(14, {L"Rect1", L"1000"}), 0);
+  EXPECT_EQ(FHost->ExecW(14, {L"Rect1", L"1000"}), 0);
   EXPECT_EQ(LastError(), kNotReady);
-  EXPECT_EQ(host->ExecW(15, {L"Rect1", L"Zoom"}), 0);
+  EXPECT_EQ(FHost->ExecW(15, {L"Rect1", L"Zoom"}), 0);
   EXPECT_EQ(LastError(), kNotReady);
-  EXPECT_FALSE(host->HasVar("Zoom"));
+  EXPECT_FALSE(FHost->HasVar("Zoom"));
   ASSERT_TRUE(WaitReady(1));
-  EXPECT_EQ(host->ExecW(14, {L"Rect1", L"75"}), 1);
-  EXPECT_EQ(host->ExecW(15, {L"Rect1", L"Zoom"}), 1);
-  EXPECT_EQ(host->Var("Zoom"), "75");
+  EXPECT_EQ(FHost->ExecW(14, {L"Rect1", L"75"}), 1);
+  EXPECT_EQ(FHost->ExecW(15, {L"Rect1", L"Zoom"}), 1);
+  EXPECT_EQ(FHost->Var("Zoom"), "75");
 }
 
 TEST_F(ReadyBrowserTest, ReadingRoundsToTheNearestAndAHalfToEven) {
@@ -216,7 +216,7 @@ TEST_F(ReadyBrowserTest, ReadingRoundsToTheNearestAndAHalfToEven) {
   for (const auto& c : cases) {
     engine::Client().SetZoom(1, c.Factor);
     ASSERT_EQ(ReadZoom(), 1) << c.Factor;
-    EXPECT_EQ(host->SetsOf("Zoom").back(), c.Text) << c.Factor;
+    EXPECT_EQ(FHost->SetsOf("Zoom").back(), c.Text) << c.Factor;
   }
   EXPECT_EQ(ErrorLines(), 0);
 }

@@ -31,11 +31,11 @@ class WebLibrariesTest : public BrowserTest {
     const std::wstring plugin = FRelease + L"zkTamrelDesk.nbp", loader = FRelease + L"WebView2Loader.dll";
     ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), plugin.c_str(), FALSE));
     ASSERT_TRUE(CopyFileW((testhost::EngineDirectory() + L"WebView2Loader.dll").c_str(), loader.c_str(), FALSE));
-    host.reset();  // the plug-in of the fixture goes first
+    FHost.reset();  // the plug-in of the fixture goes first
     engine::UseEngineCopy(loader);
     ASSERT_TRUE(engine::Available());
-    host.reset(new testhost::TTestHost(plugin));
-    host->Start();
+    FHost.reset(new testhost::TTestHost(plugin));
+    FHost->Start();
   }
   void TearDown() override {
     BrowserTest::TearDown();  // unloads the plug-in copy before its folder goes
@@ -97,7 +97,7 @@ TEST_F(WebLibrariesTest, MissingFolderIsLoggedAndTheBrowserWorksWithoutIt) {
   EXPECT_TRUE(LogHas(testhost::Utf8(L"Web libraries not served: no folder " + FLibraries)));
   EXPECT_EQ(LogCount("Web libraries not served: "), 1u);
   ASSERT_EQ(Navigate(L"Rect1", L"https://example.org/"), 1);
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
 }
 
 TEST_F(WebLibrariesTest, RuntimeWithoutTheInterfaceSkipsTheMappingWithOneLogLine) {
@@ -109,7 +109,7 @@ TEST_F(WebLibrariesTest, RuntimeWithoutTheInterfaceSkipsTheMappingWithOneLogLine
   EXPECT_EQ(LogCount("Web libraries not served: "), 1u);
   EXPECT_TRUE(LogHas("Web libraries not served: this WebView2 runtime has no ICoreWebView2_3 (HRESULT 0x80004002)."));
   // Nothing is reported to the publication: no action asked for the libraries.
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
   ASSERT_EQ(Navigate(L"Rect1", L"https://example.org/"), 1);
 }
 
@@ -122,7 +122,7 @@ TEST_F(WebLibrariesTest, RefusedMappingIsLoggedWithItsHresult) {
   EXPECT_TRUE(
       LogHas("Web libraries not served: SetVirtualHostNameToFolderMapping failed for tamreldesk-libraries.example "
              "(HRESULT 0x80070005)."));
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
 }
 
 }  // namespace

@@ -31,35 +31,35 @@ class Switches : public HostOutputTest {
   }
 };
 
-struct SwitchCase {
-  const char* label;
-  std::wstring text;
-  std::wstring call;
+struct TSwitchCase {
+  const char* Label;
+  std::wstring Text;
+  std::wstring Call;
 };
-void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TSwitchCase& c, std::ostream* os) { *os << c.Label; }
 
-class EachSwitch : public Switches, public ::testing::WithParamInterface<SwitchCase> {};
+class EachSwitch : public Switches, public ::testing::WithParamInterface<TSwitchCase> {};
 
 TEST_P(EachSwitch, CallsItsSetterWithTheValue) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  ASSERT_EQ(Settings(L"Rect1", GetParam().text), 1) << LastError();
-  EXPECT_EQ(SetterCalls(), std::vector<std::wstring>{GetParam().call});
+  ASSERT_EQ(Settings(L"Rect1", GetParam().Text), 1) << LastError();
+  EXPECT_EQ(SetterCalls(), std::vector<std::wstring>{GetParam().Call});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, EachSwitch,
-    ::testing::Values(SwitchCase{"DevToolsOff", L"devtools=off", L"put_AreDevToolsEnabled 0"},
-                      SwitchCase{"DevToolsOn", L"devtools=on", L"put_AreDevToolsEnabled 1"},
-                      SwitchCase{"ContextMenuOff", L"contextmenu=off", L"put_AreDefaultContextMenusEnabled 0"},
-                      SwitchCase{"ShortcutsOff", L"shortcuts=off", L"put_AreBrowserAcceleratorKeysEnabled 0"},
-                      SwitchCase{"AutofillOff", L"autofill=off", L"put_IsGeneralAutofillEnabled 0"},
-                      SwitchCase{"PasswordsOn", L"passwords=on", L"put_IsPasswordAutosaveEnabled 1"},
-                      SwitchCase{"StatusBarOff", L"statusbar=off", L"put_IsStatusBarEnabled 0"},
-                      SwitchCase{"ZoomKeysOff", L"zoomkeys=off", L"put_IsZoomControlEnabled 0"},
-                      SwitchCase{"DialogsOff", L"dialogs=off", L"put_AreDefaultScriptDialogsEnabled 0"},
-                      SwitchCase{"AnyLetterCase", L" DevTools=OFF ", L"put_AreDevToolsEnabled 0"},
-                      SwitchCase{"TheLastOfOneNameWins", L"dialogs=off; dialogs=on",
-                                 L"put_AreDefaultScriptDialogsEnabled 1"}));
+    ::testing::Values(TSwitchCase{"DevToolsOff", L"devtools=off", L"put_AreDevToolsEnabled 0"},
+                      TSwitchCase{"DevToolsOn", L"devtools=on", L"put_AreDevToolsEnabled 1"},
+                      TSwitchCase{"ContextMenuOff", L"contextmenu=off", L"put_AreDefaultContextMenusEnabled 0"},
+                      TSwitchCase{"ShortcutsOff", L"shortcuts=off", L"put_AreBrowserAcceleratorKeysEnabled 0"},
+                      TSwitchCase{"AutofillOff", L"autofill=off", L"put_IsGeneralAutofillEnabled 0"},
+                      TSwitchCase{"PasswordsOn", L"passwords=on", L"put_IsPasswordAutosaveEnabled 1"},
+                      TSwitchCase{"StatusBarOff", L"statusbar=off", L"put_IsStatusBarEnabled 0"},
+                      TSwitchCase{"ZoomKeysOff", L"zoomkeys=off", L"put_IsZoomControlEnabled 0"},
+                      TSwitchCase{"DialogsOff", L"dialogs=off", L"put_AreDefaultScriptDialogsEnabled 0"},
+                      TSwitchCase{"AnyLetterCase", L" DevTools=OFF ", L"put_AreDevToolsEnabled 0"},
+                      TSwitchCase{"TheLastOfOneNameWins", L"dialogs=off; dialogs=on",
+                                  L"put_AreDefaultScriptDialogsEnabled 1"}));
 
 TEST_F(Switches, GivenBeforeReadinessTheyWaitAndAreSetWhenReady) {
   AddRectangle("Rect1");
@@ -87,68 +87,68 @@ TEST_F(Switches, TheyEndWithTheBrowser) {
   EXPECT_EQ(SetterCalls(), std::vector<std::wstring>{});
 }
 
-struct RefusalCase {
-  const char* label;
-  std::wstring text;
-  std::string message;
+struct TRefusalCase {
+  const char* Label;
+  std::wstring Text;
+  std::string Message;
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TRefusalCase& c, std::ostream* os) { *os << c.Label; }
 
-class RefusedText : public Switches, public ::testing::WithParamInterface<RefusalCase> {};
+class RefusedText : public Switches, public ::testing::WithParamInterface<TRefusalCase> {};
 
 TEST_P(RefusedText, SetsNothing) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  EXPECT_EQ(Settings(L"Rect1", GetParam().text), 0);
-  EXPECT_EQ(LastError(), GetParam().message);
+  EXPECT_EQ(Settings(L"Rect1", GetParam().Text), 0);
+  EXPECT_EQ(LastError(), GetParam().Message);
   EXPECT_EQ(SetterCalls(), std::vector<std::wstring>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RefusedText,
-    ::testing::Values(RefusalCase{"UnknownName", L"devtools=off, javascript=off",
-                                  std::string("Unknown setting \"javascript\". ") + kKnown + "."},
-                      RefusalCase{"NoValue", L"devtools",
-                                  "The setting devtools is on or off, not \"\": write devtools=on or devtools=off."},
-                      RefusalCase{"OtherValue", L"dialogs=no",
-                                  "The setting dialogs is on or off, not \"no\": write dialogs=on or dialogs=off."},
-                      RefusalCase{"Nothing", L" , ",
-                                  std::string("No setting given. ") + kKnown + ", each =on or =off."}));
+    ::testing::Values(TRefusalCase{"UnknownName", L"devtools=off, javascript=off",
+                                   std::string("Unknown setting \"javascript\". ") + kKnown + "."},
+                      TRefusalCase{"NoValue", L"devtools",
+                                   "The setting devtools is on or off, not \"\": write devtools=on or devtools=off."},
+                      TRefusalCase{"OtherValue", L"dialogs=no",
+                                   "The setting dialogs is on or off, not \"no\": write dialogs=on or dialogs=off."},
+                      TRefusalCase{"Nothing", L" , ",
+                                   std::string("No setting given. ") + kKnown + ", each =on or =off."}));
 
-struct OlderRuntime {
-  const char* label;
-  bool settings3, settings4;
-  std::vector<std::wstring> calls;
-  std::string message;
+struct TOlderRuntime {
+  const char* Label;
+  bool Settings3, Settings4;
+  std::vector<std::wstring> Calls;
+  std::string Message;
 };
-void PrintTo(const OlderRuntime& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TOlderRuntime& c, std::ostream* os) { *os << c.Label; }
 
-class OnAnOlderRuntime : public Switches, public ::testing::WithParamInterface<OlderRuntime> {};
+class OnAnOlderRuntime : public Switches, public ::testing::WithParamInterface<TOlderRuntime> {};
 
 TEST_P(OnAnOlderRuntime, OnlyTheSwitchesItLacksFail) {
-  engine::Client().SetSettingsInterfaces(GetParam().settings3, GetParam().settings4);
+  engine::Client().SetSettingsInterfaces(GetParam().Settings3, GetParam().Settings4);
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   EXPECT_EQ(Settings(L"Rect1", L"devtools=off, shortcuts=off, passwords=off, autofill=off, dialogs=off"), 0);
-  EXPECT_EQ(LastError(), GetParam().message);
-  EXPECT_EQ(SetterCalls(), GetParam().calls);
+  EXPECT_EQ(LastError(), GetParam().Message);
+  EXPECT_EQ(SetterCalls(), GetParam().Calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runtimes, OnAnOlderRuntime,
     ::testing::Values(
-        OlderRuntime{"WithoutSettings3",
-                     false,
-                     false,
-                     {L"put_AreDevToolsEnabled 0", L"put_AreDefaultScriptDialogsEnabled 0"},
-                     "This WebView2 runtime cannot switch shortcuts (no ICoreWebView2Settings3): update it. This "
-                     "WebView2 runtime cannot switch autofill, passwords (no ICoreWebView2Settings4): update it. The "
-                     "other settings were applied."},
-        OlderRuntime{"WithoutSettings4",
-                     true,
-                     false,
-                     {L"put_AreDevToolsEnabled 0", L"put_AreDefaultScriptDialogsEnabled 0",
-                      L"put_AreBrowserAcceleratorKeysEnabled 0"},
-                     "This WebView2 runtime cannot switch autofill, passwords (no ICoreWebView2Settings4): update "
-                     "it. The other settings were applied."}));
+        TOlderRuntime{"WithoutSettings3",
+                      false,
+                      false,
+                      {L"put_AreDevToolsEnabled 0", L"put_AreDefaultScriptDialogsEnabled 0"},
+                      "This WebView2 runtime cannot switch shortcuts (no ICoreWebView2Settings3): update it. This "
+                      "WebView2 runtime cannot switch autofill, passwords (no ICoreWebView2Settings4): update it. The "
+                      "other settings were applied."},
+        TOlderRuntime{"WithoutSettings4",
+                      true,
+                      false,
+                      {L"put_AreDevToolsEnabled 0", L"put_AreDefaultScriptDialogsEnabled 0",
+                       L"put_AreBrowserAcceleratorKeysEnabled 0"},
+                      "This WebView2 runtime cannot switch autofill, passwords (no ICoreWebView2Settings4): update "
+                      "it. The other settings were applied."}));
 
 TEST_F(Switches, ALackingInterfaceAtReadinessIsLogged) {
   engine::Client().SetSettingsInterfaces(true, false);

@@ -33,10 +33,10 @@ TEST_P(CaughtInEngineHandler, IsLoggedWithTheEventOrCompletion) {
   if (c.Prepare) c.Prepare(*this);
   DrainPostedMessages();
   const size_t logMark = LogTexts().size();
-  host->FailNthHeapAllocation(1);
+  FHost->FailNthHeapAllocation(1);
   c.Trigger(Engine());
   DrainPostedMessages();
-  host->FailNthHeapAllocation(0);
+  FHost->FailNthHeapAllocation(0);
   EXPECT_TRUE(InOrder(LogSince(logMark), {std::string("Failure caught in ") + c.Site + kOutOfMemory}));
 }
 
@@ -66,9 +66,9 @@ TEST_F(BrowserTest, AFailureInTheEnvironmentCompletionIsLogged) {
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1"), 1);
   const size_t logMark = LogTexts().size();
-  host->FailNthHeapAllocation(1);
+  FHost->FailNthHeapAllocation(1);
   DrainPostedMessages();  // the environment completion arrives now
-  host->FailNthHeapAllocation(0);
+  FHost->FailNthHeapAllocation(0);
   const std::vector<std::string> log = LogTexts();
   EXPECT_TRUE(InOrder(std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(logMark), log.end()),
                       {std::string("Failure caught in the environment creation completion") + kOutOfMemory}));
@@ -77,34 +77,34 @@ TEST_F(BrowserTest, AFailureInTheEnvironmentCompletionIsLogged) {
 // The entry points the host calls.
 TEST_F(BrowserTest, AFailureInNbInitPlugInIsLogged) {
   char *title = nullptr, *author = nullptr, *description = nullptr;
-  host->FailNthAllocation(1);
-  host->Init(0, &title, &author, &description);
-  host->FailNthAllocation(0);
+  FHost->FailNthAllocation(1);
+  FHost->Init(0, &title, &author, &description);
+  FHost->FailNthAllocation(0);
   EXPECT_TRUE(LogHas("Failure caught in nbInitPlugIn: TamrelError: Unable to allocate a Classic SDK string buffer."));
-  for (char** buffer : {&title, &author, &description}) host->FreeHostBuffer(*buffer);
+  for (char** buffer : {&title, &author, &description}) FHost->FreeHostBuffer(*buffer);
 }
 
 TEST_F(BrowserTest, AFailureInNbRegisterPlugInIsLogged) {
-  host->FailNthHeapAllocation(1);
-  host->Register();
-  host->FailNthHeapAllocation(0);
+  FHost->FailNthHeapAllocation(1);
+  FHost->Register();
+  FHost->FailNthHeapAllocation(0);
   EXPECT_TRUE(LogHas(std::string("Failure caught in nbRegisterPlugIn") + kOutOfMemory));
 }
 
 TEST_F(BrowserTest, AFailureInNbMessageIsLogged) {
   ReadyHost();
-  host->FailNthHeapAllocation(1);
-  host->Message(2);
-  host->FailNthHeapAllocation(0);
+  FHost->FailNthHeapAllocation(1);
+  FHost->Message(2);
+  FHost->FailNthHeapAllocation(0);
   EXPECT_TRUE(LogHas(std::string("Failure caught in nbMessage") + kOutOfMemory));
 }
 
 TEST_F(BrowserTest, AFailureInNbEditActionIsLoggedAndConfirmsNothing) {
   char url[] = "https://example.org/";
   char* params[1] = {url};
-  host->FailNthHeapAllocation(1);  // the dialog's first text already needs the heap
-  EXPECT_FALSE(host->Edit(2, params, 0));
-  host->FailNthHeapAllocation(0);
+  FHost->FailNthHeapAllocation(1);  // the dialog's first text already needs the heap
+  EXPECT_FALSE(FHost->Edit(2, params, 0));
+  FHost->FailNthHeapAllocation(0);
   EXPECT_EQ(params[0], url);
   EXPECT_TRUE(LogHas(std::string("Failure caught in nbEditAction") + kOutOfMemory));
 }

@@ -12,7 +12,7 @@ std::string FailureMessage(const testhost::TScopedLocalAppData& appData, HRESULT
 
 struct TFailureCase {
   const char* Label;
-  EngineStep Step;
+  TEngineStep Step;
   HRESULT Hr;
 };
 
@@ -23,7 +23,7 @@ class CreationFailure : public BrowserTest, public ::testing::WithParamInterface
     EXPECT_EQ(Navigate(L"Rect1", L"https://later.example/"), 1);
     EXPECT_EQ(SetHTML(L"Rect1", L"<p>later</p>"), 1);
     for (int id : {10, 11, 12, 13}) {
-      EXPECT_EQ(host->ExecW(id, {L"Rect1"}), 0) << id;
+      EXPECT_EQ(FHost->ExecW(id, {L"Rect1"}), 0) << id;
       EXPECT_EQ(LastError(), "WebView2 is not ready yet.");
     }
     EXPECT_EQ(Control(L"Rect1", L"STOP"), 0);
@@ -43,11 +43,11 @@ TEST_P(CreationFailure, IsReportedOnceAndTheHostNeverBecomesReady) {
   AddRectangle("Rect1");
   engine::FailStep(c.Step, c.Hr);
   ASSERT_EQ(Create(L"Rect1", L"https://pending.example/"), 1);
-  const std::string message = FailureMessage(*appData, c.Hr);
-  ASSERT_TRUE(testhost::PumpUntil([&] { return host->HasVar("[LastError]"); }));
+  const std::string message = FailureMessage(*FAppData, c.Hr);
+  ASSERT_TRUE(testhost::PumpUntil([&] { return FHost->HasVar("[LastError]"); }));
   DrainPostedMessages();
 
-  EXPECT_EQ(host->SetsOf("[LastError]"), std::vector<std::string>{message});
+  EXPECT_EQ(FHost->SetsOf("[LastError]"), std::vector<std::string>{message});
   EXPECT_TRUE(
       InOrder(LogTexts(), {"OnCreateWebViewCompleted callback received: HRESULT=0x" + Hex8(static_cast<uint32_t>(c.Hr)),
                            "ERROR: " + message}));
@@ -59,20 +59,20 @@ TEST_P(CreationFailure, IsReportedOnceAndTheHostNeverBecomesReady) {
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, CreationFailure,
-    ::testing::Values(TFailureCase{"EnvironmentCall", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT(0x80070005)},
-                      TFailureCase{"EnvironmentCompletion", ENGINE_STEP_ENVIRONMENT_COMPLETION, HRESULT(0x80070002)},
-                      TFailureCase{"ControllerCall", ENGINE_STEP_CREATE_CONTROLLER_CALL, HRESULT(0x8007139F)},
-                      TFailureCase{"ControllerCompletion", ENGINE_STEP_CONTROLLER_COMPLETION, HRESULT(0x80004004)},
-                      TFailureCase{"GetWebView", ENGINE_STEP_GET_WEBVIEW, HRESULT(0x8000FFFF)},
-                      TFailureCase{"GetSettings", ENGINE_STEP_GET_SETTINGS, HRESULT(0x80004005)}),
+    ::testing::Values(TFailureCase{"EnvironmentCall", engineStepCreateEnvironmentCall, HRESULT(0x80070005)},
+                      TFailureCase{"EnvironmentCompletion", engineStepEnvironmentCompletion, HRESULT(0x80070002)},
+                      TFailureCase{"ControllerCall", engineStepCreateControllerCall, HRESULT(0x8007139F)},
+                      TFailureCase{"ControllerCompletion", engineStepControllerCompletion, HRESULT(0x80004004)},
+                      TFailureCase{"GetWebView", engineStepGetWebview, HRESULT(0x8000FFFF)},
+                      TFailureCase{"GetSettings", engineStepGetSettings, HRESULT(0x80004005)}),
     [](const ::testing::TestParamInfo<TFailureCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(BrowserTest, ImmediateFailureIsReportedInsideTheCreateAction) {
   AddRectangle("Rect1");
-  engine::FailStep(ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT(0x80070005));
+  engine::FailStep(engineStepCreateEnvironmentCall, HRESULT(0x80070005));
   ASSERT_EQ(Create(L"Rect1"), 1);
   // Before any message is pumped, and before the host was registered.
-  const std::string message = FailureMessage(*appData, HRESULT(0x80070005));
+  const std::string message = FailureMessage(*FAppData, HRESULT(0x80070005));
   EXPECT_EQ(LastError(), message);
   EXPECT_TRUE(InOrder(WithoutDependencyLines(LogTexts()), {"Calling TEdgeBrowser.CreateWebView", "ERROR: " + message,
                                                            "TEdgeBrowser.CreateWebView returned; waiting for callback",
@@ -87,7 +87,7 @@ TEST_F(BrowserTest, NoLoaderAnywhereFailsWithModuleNotFound) {
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1", L"https://pending.example/"), 1);
 
-  const std::string message = FailureMessage(*appData, HRESULT(0x8007007E));
+  const std::string message = FailureMessage(*FAppData, HRESULT(0x8007007E));
   EXPECT_EQ(LastError(), message);
   EXPECT_TRUE(
       InOrder(WithoutDependencyLines(LogTexts()),
@@ -103,7 +103,7 @@ TEST_F(BrowserTest, NoLoaderAnywhereFailsWithModuleNotFound) {
 
 TEST_F(BrowserTest, FailureToEnableWebMessagesIsLoggedAndTheHostIsReadyAnyway) {
   AddRectangle("Rect1");
-  engine::FailStep(ENGINE_STEP_PUT_WEB_MESSAGE_ENABLED, HRESULT(0x80004005));
+  engine::FailStep(engineStepPutWebMessageEnabled, HRESULT(0x80004005));
   ASSERT_EQ(Create(L"Rect1", L"https://pending.example/"), 1);
   ASSERT_TRUE(WaitReady(1));
 
@@ -111,7 +111,7 @@ TEST_F(BrowserTest, FailureToEnableWebMessagesIsLoggedAndTheHostIsReadyAnyway) {
   for (const auto& t : LogTexts()) logged |= t.rfind("Unable to enable WebMessageEnabled: ", 0) == 0;
   EXPECT_TRUE(logged);
   EXPECT_FALSE(LogHas("WebMessageEnabled=True"));
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
   EXPECT_EQ(CountCalls(engine::CallsOf(1), L"Navigate"), 1);
   EXPECT_EQ(Control(L"Rect1", L"STOP"), 1);
 }

@@ -26,7 +26,7 @@ TEST_F(BrowserTest, CreateLogsItsStepsAndPassesTheOptionsToTheEngine) {
   HWND rect = AddRectangle("Rect1", 400, 300);
   ASSERT_EQ(Create(L"Rect1"), 1);
 
-  const std::string folder = testhost::Utf8(appData->Dir()) + "tamrelDesk\\WebView2";
+  const std::string folder = testhost::Utf8(FAppData->Dir()) + "tamrelDesk\\WebView2";
   const auto texts = WithoutDependencyLines(LogTexts());
   ASSERT_TRUE(InOrder(
       texts, {"tamrelCreate called for Rectangle \"Rect1\"",
@@ -39,13 +39,13 @@ TEST_F(BrowserTest, CreateLogsItsStepsAndPassesTheOptionsToTheEngine) {
     if (texts[i].rfind("Creating WebView host;", 0) == 0) {
       EXPECT_EQ(texts[i + 1].rfind("COM apartment", 0), 0u);
     }
-  const DWORD attributes = GetFileAttributesW((appData->Dir() + L"tamrelDesk\\WebView2").c_str());
+  const DWORD attributes = GetFileAttributesW((FAppData->Dir() + L"tamrelDesk\\WebView2").c_str());
   EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
 
   const TEngineOptions o = engine::LastOptions();
   EXPECT_TRUE(o.Given);
   EXPECT_EQ(o.TargetVersion, L"137.0.3296.44");
-  EXPECT_EQ(o.UserDataFolder, appData->Dir() + L"tamrelDesk\\WebView2");
+  EXPECT_EQ(o.UserDataFolder, FAppData->Dir() + L"tamrelDesk\\WebView2");
   EXPECT_TRUE(o.BrowserFolder.empty() || o.BrowserFolder == L"(null)") << testhost::Utf8(o.BrowserFolder);
   EXPECT_TRUE(o.AdditionalArgs.empty() || o.AdditionalArgs == L"(null)") << testhost::Utf8(o.AdditionalArgs);
   EXPECT_TRUE(o.Language.empty() || o.Language == L"(null)") << testhost::Utf8(o.Language);
@@ -54,7 +54,7 @@ TEST_F(BrowserTest, CreateLogsItsStepsAndPassesTheOptionsToTheEngine) {
   ASSERT_TRUE(WaitReady(1));
   EXPECT_TRUE(InOrder(LogTexts(), {"OnCreateWebViewCompleted callback received: HRESULT=0x00000000",
                                    "WebView2 reports WebViewCreated=True", "WebMessageEnabled=True"}));
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
 }
 
 TEST_F(BrowserTest, BrowserLivesInAChildOfTheRectangleSizedToItsClientArea) {
@@ -136,8 +136,8 @@ TEST_F(BrowserTest, EmptyClientAreaGivesAnEmptyBrowser) {
 
 TEST_F(BrowserTest, UserDataFolderThatCannotBeCreatedIsWarnedAboutAndUsedAnyway) {
   AddRectangle("Rect1");
-  const std::wstring folder = appData->Dir() + L"tamrelDesk\\WebView2";
-  CreateDirectoryW((appData->Dir() + L"tamrelDesk").c_str(), nullptr);
+  const std::wstring folder = FAppData->Dir() + L"tamrelDesk\\WebView2";
+  CreateDirectoryW((FAppData->Dir() + L"tamrelDesk").c_str(), nullptr);
   ASSERT_TRUE(testhost::WriteFileBytes(folder, "a file in the way"));
 
   ASSERT_EQ(Create(L"Rect1"), 1);
@@ -148,7 +148,7 @@ TEST_F(BrowserTest, UserDataFolderThatCannotBeCreatedIsWarnedAboutAndUsedAnyway)
 }
 
 TEST_F(BrowserTest, HandleThatIsNoWindowFailsTheCreateAndRegistersNothing) {
-  host->rectangles["Rect1"] = reinterpret_cast<HWND>(static_cast<intptr_t>(4242));  // a number, but no window
+  FHost->Rectangles["Rect1"] = reinterpret_cast<HWND>(static_cast<intptr_t>(4242));  // a number, but no window
   EXPECT_EQ(Create(L"Rect1", L"https://a.example/"), 0);
   EXPECT_EQ(LastError().rfind("Could not create the browser window", 0), 0u) << LastError();
   EXPECT_TRUE(LogHas("ERROR: " + LastError()));

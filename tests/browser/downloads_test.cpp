@@ -33,9 +33,9 @@ class Downloads : public HostOutputTest {
     d.Made = Engine().DownloadDecision(1, index, d.Path, d.Cancel, d.Handled);
     return d;
   }
-  std::wstring Folder() const { return folder_.Path(); }
+  std::wstring Folder() const { return FFolder.Path(); }
 
-  testhost::TScopedTempDir folder_{L"downloads"};
+  testhost::TScopedTempDir FFolder{L"downloads"};
 };
 
 TEST_F(Downloads, AFolderTakesTheDownloadWithoutADialog) {
@@ -57,32 +57,32 @@ TEST_F(Downloads, ATakenNameGetsANumber) {
   EXPECT_EQ(Decision(Start(L"C:\\dl\\report.pdf")).Path, Folder() + L"report (2).pdf");
 }
 
-struct NameCase {
-  const char* label;
-  std::wstring suggested;
-  std::wstring file;
+struct TNameCase {
+  const char* Label;
+  std::wstring Suggested;
+  std::wstring File;
 };
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TNameCase& c, std::ostream* os) { *os << c.Label; }
 
-class HostileNames : public Downloads, public ::testing::WithParamInterface<NameCase> {};
+class HostileNames : public Downloads, public ::testing::WithParamInterface<TNameCase> {};
 
 TEST_P(HostileNames, LandInsideTheFolder) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   ASSERT_EQ(Choose(Folder()), 1) << LastError();
-  EXPECT_EQ(Decision(Start(GetParam().suggested)).Path, Folder() + GetParam().file);
+  EXPECT_EQ(Decision(Start(GetParam().Suggested)).Path, Folder() + GetParam().File);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, HostileNames,
-                         ::testing::Values(NameCase{"ClimbingOut", L"C:\\dl\\..\\..\\Windows\\evil.exe", L"evil.exe"},
-                                           NameCase{"OnlyDots", L"C:\\dl\\..", L"download"},
-                                           NameCase{"ForwardSlashes", L"a/b/../c.txt", L"c.txt"},
-                                           NameCase{"DeviceName", L"C:\\dl\\CON.txt", L"_CON.txt"},
-                                           NameCase{"DeviceWithoutExtension", L"nul", L"_nul"},
-                                           NameCase{"RefusedCharacters", L"C:\\dl\\a<b>c:d\"e|f?g*.txt",
-                                                    L"a_b_c_d_e_f_g_.txt"},
-                                           NameCase{"TrailingDotsAndBlanks", L"C:\\dl\\report.pdf. . ", L"report.pdf"},
-                                           NameCase{"HiddenByALeadingDot", L"C:\\dl\\.profile", L"profile"},
-                                           NameCase{"Nothing", L"", L"download"}));
+                         ::testing::Values(TNameCase{"ClimbingOut", L"C:\\dl\\..\\..\\Windows\\evil.exe", L"evil.exe"},
+                                           TNameCase{"OnlyDots", L"C:\\dl\\..", L"download"},
+                                           TNameCase{"ForwardSlashes", L"a/b/../c.txt", L"c.txt"},
+                                           TNameCase{"DeviceName", L"C:\\dl\\CON.txt", L"_CON.txt"},
+                                           TNameCase{"DeviceWithoutExtension", L"nul", L"_nul"},
+                                           TNameCase{"RefusedCharacters", L"C:\\dl\\a<b>c:d\"e|f?g*.txt",
+                                                     L"a_b_c_d_e_f_g_.txt"},
+                                           TNameCase{"TrailingDotsAndBlanks", L"C:\\dl\\report.pdf. . ", L"report.pdf"},
+                                           TNameCase{"HiddenByALeadingDot", L"C:\\dl\\.profile", L"profile"},
+                                           TNameCase{"Nothing", L"", L"download"}));
 
 TEST_F(Downloads, BlockCancelsAndReports) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());

@@ -21,7 +21,7 @@ template <typename I, const GUID& Iid, typename A1, typename A2>
 class THandler final : public I {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (IsEqualGUID(riid, IID_Unknown) || IsEqualGUID(riid, Iid)) {
+    if (IsEqualGUID(riid, kIidUnknown) || IsEqualGUID(riid, Iid)) {
       *object = static_cast<I*>(this);
       AddRef();
       return S_OK;
@@ -67,7 +67,7 @@ using TMessageHandler =
 class TOptions final : public ICoreWebView2EnvironmentOptions {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-    if (IsEqualGUID(riid, IID_Unknown) || IsEqualGUID(riid, IID_ICoreWebView2EnvironmentOptions)) {
+    if (IsEqualGUID(riid, kIidUnknown) || IsEqualGUID(riid, IID_ICoreWebView2EnvironmentOptions)) {
       *object = this;
       AddRef();
       return S_OK;
@@ -120,9 +120,9 @@ class EngineDoubleTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(FEngine.Ok()) << "WebView2Loader.dll double not found in " << testhost::Utf8(FEngine.Path());
     FEngine.Reset();
-    FCreate = reinterpret_cast<CreateEnvironmentWithOptionsFn>(
+    FCreate = reinterpret_cast<TCreateEnvironmentWithOptionsFn>(
         reinterpret_cast<void*>(GetProcAddress(FEngine.Module(), "CreateCoreWebView2EnvironmentWithOptions")));
-    FVersion = reinterpret_cast<GetBrowserVersionStringFn>(
+    FVersion = reinterpret_cast<TGetBrowserVersionStringFn>(
         reinterpret_cast<void*>(GetProcAddress(FEngine.Module(), "GetAvailableCoreWebView2BrowserVersionString")));
     ASSERT_NE(FCreate, nullptr);
     ASSERT_NE(FVersion, nullptr);
@@ -166,8 +166,8 @@ class EngineDoubleTest : public ::testing::Test {
   }
 
   TEngineClient FEngine;
-  CreateEnvironmentWithOptionsFn FCreate = nullptr;
-  GetBrowserVersionStringFn FVersion = nullptr;
+  TCreateEnvironmentWithOptionsFn FCreate = nullptr;
+  TGetBrowserVersionStringFn FVersion = nullptr;
   int FLiveAtStart = 0;
   TOptions FOptions;
   TEnvironmentDone FEnvDone;
@@ -223,7 +223,7 @@ TEST_F(EngineDoubleTest, CreationCompletesLaterRecordsCallsAndReleasesEverything
   EXPECT_EQ(FController->QueryInterface(IID_ICoreWebView2, &other), E_NOINTERFACE);
   EXPECT_EQ(other, nullptr);
   IUnknown* unknown = nullptr;
-  ASSERT_EQ(FController->QueryInterface(IID_Unknown, reinterpret_cast<void**>(&unknown)), S_OK);
+  ASSERT_EQ(FController->QueryInterface(kIidUnknown, reinterpret_cast<void**>(&unknown)), S_OK);
   unknown->Release();
 
   ASSERT_EQ(FController->get_CoreWebView2(&FWebview), S_OK);
@@ -296,20 +296,20 @@ TEST_F(EngineDoubleTest, CreationCompletesLaterRecordsCallsAndReleasesEverything
 
 // Where each creation step's failure surfaces: as the call's result or in its completion.
 struct TStepCase {
-  EngineStep Step;
+  TEngineStep Step;
   HRESULT Hr;
   const char* Where;
 };
 
 TEST_F(EngineDoubleTest, EachCreationStepFailsWhereChosen) {
   const TStepCase cases[] = {
-      {ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), "environment call"},
-      {ENGINE_STEP_ENVIRONMENT_COMPLETION, HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED), "environment completion"},
-      {ENGINE_STEP_CREATE_CONTROLLER_CALL, E_ACCESSDENIED, "controller call"},
-      {ENGINE_STEP_CONTROLLER_COMPLETION, E_UNEXPECTED, "controller completion"},
-      {ENGINE_STEP_GET_WEBVIEW, E_FAIL, "get_CoreWebView2"},
-      {ENGINE_STEP_GET_SETTINGS, E_OUTOFMEMORY, "get_Settings"},
-      {ENGINE_STEP_PUT_WEB_MESSAGE_ENABLED, E_NOINTERFACE, "put_IsWebMessageEnabled"},
+      {engineStepCreateEnvironmentCall, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), "environment call"},
+      {engineStepEnvironmentCompletion, HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED), "environment completion"},
+      {engineStepCreateControllerCall, E_ACCESSDENIED, "controller call"},
+      {engineStepControllerCompletion, E_UNEXPECTED, "controller completion"},
+      {engineStepGetWebview, E_FAIL, "get_CoreWebView2"},
+      {engineStepGetSettings, E_OUTOFMEMORY, "get_Settings"},
+      {engineStepPutWebMessageEnabled, E_NOINTERFACE, "put_IsWebMessageEnabled"},
   };
   testhost::TRectangleWindow window;
   for (const TStepCase& c : cases) {

@@ -73,12 +73,12 @@ TEST_P(EvaluateOutcome, ReachesTheVariableAsJson) {
   ASSERT_TRUE(CompleteLast(S_OK, completion.c_str()));
   DrainPostedMessages();
   if (!c.PageSends.empty()) {
-    EXPECT_FALSE(host->HasVar("[R]"));  // still waiting for the promise
+    EXPECT_FALSE(FHost->HasVar("[R]"));  // still waiting for the promise
     Engine().PostWebMessage(1, key + c.PageSends);
     DrainPostedMessages();
   }
-  EXPECT_EQ(host->Var("[R]"), c.Variable);
-  EXPECT_EQ(host->SetsOf("[R]").size(), 1u);
+  EXPECT_EQ(FHost->Var("[R]"), c.Variable);
+  EXPECT_EQ(FHost->SetsOf("[R]").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +103,7 @@ TEST_F(Evaluate, ThePromiseMaySettleBeforeTheCompletionArrives) {
   DrainPostedMessages();
   CompleteAsPromise();
   DrainPostedMessages();
-  EXPECT_EQ(host->SetsOf("[R]"), std::vector<std::string>{"1"});
+  EXPECT_EQ(FHost->SetsOf("[R]"), std::vector<std::string>{"1"});
 }
 
 TEST_F(Evaluate, AFailedScriptSaysSo) {
@@ -112,7 +112,7 @@ TEST_F(Evaluate, AFailedScriptSaysSo) {
   ASSERT_EQ(Run(L"x", L"[R]"), 1);
   ASSERT_TRUE(CompleteLast(E_FAIL, nullptr));
   DrainPostedMessages();
-  EXPECT_EQ(host->Var("[R]"), "{\"error\":\"JavaScript execution failed (HRESULT 0x80004005)\"}");
+  EXPECT_EQ(FHost->Var("[R]"), "{\"error\":\"JavaScript execution failed (HRESULT 0x80004005)\"}");
 }
 
 TEST_F(Evaluate, APromiseThatNeverSettlesTimesOut) {
@@ -120,8 +120,8 @@ TEST_F(Evaluate, APromiseThatNeverSettlesTimesOut) {
   Engine().SetManualScripts(true);
   ASSERT_EQ(Run(L"new Promise(function () {})", L"[R]", L"15"), 1);
   CompleteAsPromise();
-  ASSERT_TRUE(testhost::PumpUntil([&] { return host->HasVar("[R]"); }));
-  EXPECT_EQ(host->Var("[R]"), "{\"error\":\"The script's promise did not settle within 15 ms.\"}");
+  ASSERT_TRUE(testhost::PumpUntil([&] { return FHost->HasVar("[R]"); }));
+  EXPECT_EQ(FHost->Var("[R]"), "{\"error\":\"The script's promise did not settle within 15 ms.\"}");
   EXPECT_TRUE(
       LogHas("Awaited script of Rectangle \"Rect1\" timed out: The script's promise did not settle within 15 ms."));
   // A late outcome is the page's text like any other: it reaches nothing of the script.
@@ -129,8 +129,8 @@ TEST_F(Evaluate, APromiseThatNeverSettlesTimesOut) {
   ASSERT_EQ(Bridge(L"Rect1", L"[Msg]", L""), 1);
   Engine().PostWebMessage(1, key + L"\nok\n2");
   DrainPostedMessages();
-  EXPECT_EQ(host->SetsOf("[R]").size(), 1u);
-  EXPECT_EQ(host->Var("[Msg]"), testhost::Ansi(key) + "\nok\n2");
+  EXPECT_EQ(FHost->SetsOf("[R]").size(), 1u);
+  EXPECT_EQ(FHost->Var("[Msg]"), testhost::Ansi(key) + "\nok\n2");
 }
 
 TEST_F(Evaluate, ANewPageOrTheEndOfTheBrowserEndsTheWait) {
@@ -141,13 +141,13 @@ TEST_F(Evaluate, ANewPageOrTheEndOfTheBrowserEndsTheWait) {
   DrainPostedMessages();
   Engine().FireContentLoading(1, false, 5);
   DrainPostedMessages();
-  EXPECT_EQ(host->Var("[Left]"), "{\"error\":\"The page was left before the script's promise settled.\"}");
+  EXPECT_EQ(FHost->Var("[Left]"), "{\"error\":\"The page was left before the script's promise settled.\"}");
 
   ASSERT_EQ(Run(L"slow()", L"[Gone]"), 1);
   CompleteAsPromise();
   DrainPostedMessages();
   ASSERT_EQ(Destroy(L"Rect1"), 1);
-  EXPECT_FALSE(host->HasVar("[Gone]"));
+  EXPECT_FALSE(FHost->HasVar("[Gone]"));
   EXPECT_TRUE(LogHas("Script result for [Gone] dropped: its browser was destroyed."));
 }
 

@@ -106,10 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                      e.FireProcessFailed(1, 1, 3, -1073741819);
                    },
                    "ProcessFailed", "ProcessFailedKind=1; URL=https://crash.example/; Reason=3; ExitCode=-1073741819"},
-        TEventCase{"GotFocus", [](TEngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_GOT_FOCUS); }, "GotFocus",
-                   ""},
-        TEventCase{"LostFocus", [](TEngineClient& e) { e.FireController(1, ENGINE_CONTROLLER_LOST_FOCUS); },
-                   "LostFocus", ""}),
+        TEventCase{"GotFocus", [](TEngineClient& e) { e.FireController(1, engineControllerGotFocus); }, "GotFocus", ""},
+        TEventCase{"LostFocus", [](TEngineClient& e) { e.FireController(1, engineControllerLostFocus); }, "LostFocus",
+                   ""}),
     [](const ::testing::TestParamInfo<TEventCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(HostOutputTest, EventsOfAnUnconfiguredHostStillReachTheHost) {
@@ -128,8 +127,8 @@ TEST_F(HostOutputTest, OnlyTheConfiguredEventRunsItsScriptAfterTheVariablesAreSe
   ReadyHost();
   ASSERT_EQ(OnEvent(L"Rect1", L"titlechanged", L"[Ev]", L"TitleScript"), 1);
   std::vector<std::string> seenByScript;
-  host->onRunScript = [&](const std::string&) {
-    seenByScript = {host->Var("[WebEventName]"), host->Var("[WebEventData]"), host->Var("[Ev]")};
+  FHost->OnRunScript = [&](const std::string&) {
+    seenByScript = {FHost->Var("[WebEventName]"), FHost->Var("[WebEventData]"), FHost->Var("[Ev]")};
   };
   const size_t mark = Mark();
   Engine().SetTitle(1, L"Now");
@@ -147,7 +146,7 @@ TEST_F(HostOutputTest, OnlyTheConfiguredEventRunsItsScriptAfterTheVariablesAreSe
   EXPECT_EQ(runs, std::vector<std::string>{"run TitleScript"});
   EXPECT_EQ(seenByScript, (std::vector<std::string>{"TitleChanged", "Now", "Now"}));
   // The event variable was written for each of the six events.
-  EXPECT_EQ(host->SetsOf("[Ev]").size(), 6u);
+  EXPECT_EQ(FHost->SetsOf("[Ev]").size(), 6u);
 }
 
 TEST_F(HostOutputTest, EventsGoToTheSettingsOfTheirOwnHost) {

@@ -20,7 +20,7 @@ std::string LineAfter(const std::vector<std::string>& texts, const std::string& 
 
 struct TCauseCase {
   const char* Label;
-  EngineStep Step;
+  TEngineStep Step;
   HRESULT Hr;
   const char* Cause;  // a phrase the extra line holds; null: no extra line
 };
@@ -33,11 +33,11 @@ TEST_P(FailureCause, FollowsTheFailureLines) {
   AddRectangle("Rect1");
   engine::FailStep(c.Step, c.Hr);
   ASSERT_EQ(Create(L"Rect1"), 1);
-  ASSERT_TRUE(testhost::PumpUntil([&] { return host->HasVar("[LastError]"); }));
+  ASSERT_TRUE(testhost::PumpUntil([&] { return FHost->HasVar("[LastError]"); }));
   DrainPostedMessages();
 
-  const std::string message = FailureMessage(*appData, c.Hr);
-  EXPECT_EQ(host->SetsOf("[LastError]"), std::vector<std::string>{message});
+  const std::string message = FailureMessage(*FAppData, c.Hr);
+  EXPECT_EQ(FHost->SetsOf("[LastError]"), std::vector<std::string>{message});
   const auto texts = WithoutDependencyLines(LogTexts());
   ASSERT_TRUE(
       InOrder(texts, {"OnCreateWebViewCompleted callback received: HRESULT=0x" + Hex8(static_cast<uint32_t>(c.Hr)),
@@ -52,16 +52,15 @@ TEST_P(FailureCause, FollowsTheFailureLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, FailureCause,
-    ::testing::Values(TCauseCase{"NoRuntimeFromTheLoader", ENGINE_STEP_ENVIRONMENT_COMPLETION, HRESULT(0x80070002),
+    ::testing::Values(TCauseCase{"NoRuntimeFromTheLoader", engineStepEnvironmentCompletion, HRESULT(0x80070002),
                                  "No WebView2 Runtime is installed, or none as new as 137.0.3296.44"},
-                      TCauseCase{"NoRuntimeAtOnce", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT(0x80070002),
+                      TCauseCase{"NoRuntimeAtOnce", engineStepCreateEnvironmentCall, HRESULT(0x80070002),
                                  "install or update the Microsoft Edge WebView2 Runtime"},
-                      TCauseCase{"FolderInUseWithOtherOptions", ENGINE_STEP_CONTROLLER_COMPLETION, HRESULT(0x8007139F),
+                      TCauseCase{"FolderInUseWithOtherOptions", engineStepControllerCompletion, HRESULT(0x8007139F),
                                  "in use by another process that started its browser with other options"},
-                      TCauseCase{"FolderAccessDenied", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, HRESULT(0x80070005),
+                      TCauseCase{"FolderAccessDenied", engineStepCreateEnvironmentCall, HRESULT(0x80070005),
                                  "Access to the WebView2 user-data folder was denied"},
-                      TCauseCase{"AbortSaysNothingMore", ENGINE_STEP_CONTROLLER_COMPLETION, HRESULT(0x80004004),
-                                 nullptr}),
+                      TCauseCase{"AbortSaysNothingMore", engineStepControllerCompletion, HRESULT(0x80004004), nullptr}),
     [](const ::testing::TestParamInfo<TCauseCase>& info) { return std::string(info.param.Label); });
 
 namespace {
@@ -91,12 +90,12 @@ TEST_F(BrowserTest, LoaderOfTheWrongBitnessIsNamedAndNoEngineMeansModuleNotFound
   ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), (folder.Path() + L"zkTamrelDesk.nbp").c_str(), FALSE));
   UsePlugin(folder.Path() + L"zkTamrelDesk.nbp");
   RealLoadLibrary = reinterpret_cast<TLoadLibraryExWFn>(
-      testhost::PatchImport(host->module(), "LoadLibraryExW", reinterpret_cast<void*>(&LoadLibraryOfOtherBitness)));
+      testhost::PatchImport(FHost->Module(), "LoadLibraryExW", reinterpret_cast<void*>(&LoadLibraryOfOtherBitness)));
   ASSERT_NE(RealLoadLibrary, nullptr);
 
   AddRectangle("Rect1");
   const int32_t created = Create(L"Rect1");
-  testhost::PatchImport(host->module(), "LoadLibraryExW", reinterpret_cast<void*>(RealLoadLibrary));
+  testhost::PatchImport(FHost->Module(), "LoadLibraryExW", reinterpret_cast<void*>(RealLoadLibrary));
   ASSERT_EQ(created, 1);
 
   const auto texts = LogTexts();
@@ -108,7 +107,7 @@ TEST_F(BrowserTest, LoaderOfTheWrongBitnessIsNamedAndNoEngineMeansModuleNotFound
             "NeoBookDependency | WebView2Loader.dll is not the 32-bit (x86) build");
 
   // With no runtime registered either, the failure stays 0x8007007E, now with its cause.
-  const std::string message = FailureMessage(*appData, HRESULT(0x8007007E));
+  const std::string message = FailureMessage(*FAppData, HRESULT(0x8007007E));
   EXPECT_EQ(LastError(), message);
   const std::string next = LineAfter(WithoutDependencyLines(texts), "ERROR: " + message);
   EXPECT_EQ(next.rfind("Neither WebView2Loader.dll nor a usable installed WebView2 Runtime was found", 0), 0u) << next;

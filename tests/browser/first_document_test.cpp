@@ -33,7 +33,7 @@ TEST_P(FirstDocument, RunsThePageScripts) {
   const TFirstDocumentCase& c = GetParam();
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1", c.InitialUrl), 1);
-  for (const auto& r : c.Before) ASSERT_EQ(host->ExecW(r.first, {L"Rect1", r.second}), 1);
+  for (const auto& r : c.Before) ASSERT_EQ(FHost->ExecW(r.first, {L"Rect1", r.second}), 1);
   ASSERT_TRUE(WaitReady(1));
 
   ASSERT_EQ(engine::Client().NavigationCount(1), 1);
@@ -73,13 +73,13 @@ TEST_F(BrowserTest, RequestsBeforeTheScriptRegistrationCompletesWaitAndTheLastWi
 
 TEST_F(BrowserTest, FailedScriptRegistrationIsLoggedAndThePendingNavigationStillGoesOut) {
   AddRectangle("Rect1");
-  engine::FailStep(ENGINE_STEP_DOCUMENT_SCRIPT_COMPLETION, E_FAIL);
+  engine::FailStep(engineStepDocumentScriptCompletion, E_FAIL);
   ASSERT_EQ(Create(L"Rect1", L"https://unscripted.example/"), 1);
   ASSERT_TRUE(WaitReady(1));
 
   EXPECT_TRUE(InOrder(LogTexts(), {"WebView2 reports WebViewCreated=True", "WebMessageEnabled=True",
                                    "Unable to register the page scripts: HRESULT=0x80004005"}));
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
   auto calls = engine::CallsOf(1);
   ASSERT_EQ(CountCalls(calls, L"Navigate"), 1);
   EXPECT_EQ(calls[FindCall(calls, L"Navigate")].Args, L"https://unscripted.example/");

@@ -11,7 +11,7 @@ class Focus : public HostOutputTest {
  protected:
   // The publication window's Rectangle gets its browser (webview 1).
   void ReadyInPublication() {
-    host->rectangles["Pub"] = publication.Rectangle();
+    FHost->Rectangles["Pub"] = FPublication.Rectangle();
     ASSERT_EQ(Create(L"Pub"), 1) << LastError();
     ASSERT_TRUE(WaitReady(1));
   }
@@ -28,40 +28,42 @@ class Focus : public HostOutputTest {
     HostOutputTest::TearDown();
   }
 
-  PublicationWindow publication;
+  TPublicationWindow FPublication;
 };
 
-struct EntryCase {
-  const char* label;
-  std::vector<int> held;  // keys held while the focus arrives
-  std::wstring reason;    // COREWEBVIEW2_MOVE_FOCUS_REASON
+struct TEntryCase {
+  const char* Label;
+  std::vector<int> Held;  // keys held while the focus arrives
+  std::wstring Reason;    // COREWEBVIEW2_MOVE_FOCUS_REASON
 };
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.label; }
-class FocusEntry : public Focus, public ::testing::WithParamInterface<EntryCase> {};
+void PrintTo(const TEntryCase& c, std::ostream* os) { *os << c.Label; }
+class FocusEntry : public Focus, public ::testing::WithParamInterface<TEntryCase> {};
 }  // namespace
 
 TEST_P(FocusEntry, TheRectangleReceivingTheFocusGivesItToTheBrowser) {
-  const EntryCase& c = GetParam();
+  const TEntryCase& c = GetParam();
   ReadyInPublication();
-  SetFocus(publication.Before());
+  SetFocus(FPublication.Before());
   const int from = engine::CallCount();
   BYTE state[256] = {};
-  for (int key : c.held) state[key] = 0x80;
+  for (int key : c.Held) state[key] = 0x80;
   SetKeyboardState(state);
-  SetFocus(publication.Rectangle());
+  SetFocus(FPublication.Rectangle());
   HoldKeys({});
-  EXPECT_EQ(MoveFocusSince(from), std::vector<std::wstring>{c.reason});
+  EXPECT_EQ(MoveFocusSince(from), std::vector<std::wstring>{c.Reason});
   // Focus elsewhere asks nothing of the browser.
   const int later = engine::CallCount();
-  SetFocus(publication.After());
+  SetFocus(FPublication.After());
   EXPECT_TRUE(MoveFocusSince(later).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Browser, FocusEntry,
-                         ::testing::Values(EntryCase{"Click", {}, L"0"}, EntryCase{"Tab", {VK_TAB}, L"1"},
-                                           EntryCase{"ShiftTab", {VK_SHIFT, VK_TAB}, L"2"},
-                                           EntryCase{"ShiftAlone", {VK_SHIFT}, L"0"}),
-                         [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.label); });
+                         ::testing::Values(TEntryCase{"Click", {}, L"0"}, TEntryCase{"Tab", {VK_TAB}, L"1"},
+                                           TEntryCase{"ShiftTab", {VK_SHIFT, VK_TAB}, L"2"},
+                                           TEntryCase{"ShiftAlone", {VK_SHIFT}, L"0"}),
+                         [](const ::testing::TestParamInfo<TEntryCase>& info) {
+                           return std::string(info.param.Label);
+                         });
 
 TEST_F(Focus, TheBrowsersOwnWindowReceivingTheFocusGivesItToTheBrowser) {
   ReadyInPublication();
@@ -71,40 +73,40 @@ TEST_F(Focus, TheBrowsersOwnWindowReceivingTheFocusGivesItToTheBrowser) {
 }
 
 TEST_F(Focus, NothingIsAskedOfABrowserThatIsNotCreatedYet) {
-  engine::FailStep(ENGINE_STEP_CREATE_CONTROLLER_CALL, E_FAIL);
-  host->rectangles["Pub"] = publication.Rectangle();
+  engine::FailStep(engineStepCreateControllerCall, E_FAIL);
+  FHost->Rectangles["Pub"] = FPublication.Rectangle();
   ASSERT_EQ(Create(L"Pub"), 1);
   DrainPostedMessages();
-  SetFocus(publication.Rectangle());
+  SetFocus(FPublication.Rectangle());
   EXPECT_EQ(CountCalls(engine::Calls(), L"MoveFocus"), 0);
 }
 
 struct TTabOutCase {
-  const char* label;
-  int32_t reason;
-  bool toAfter;  // else to Before
+  const char* Label;
+  int32_t Reason;
+  bool ToAfter;  // else to Before
 };
-void PrintTo(const TTabOutCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TTabOutCase& c, std::ostream* os) { *os << c.Label; }
 class TabOut : public Focus, public ::testing::WithParamInterface<TTabOutCase> {};
 
 TEST_P(TabOut, MovesToTheHostsNeighbouringControlAndIsHandled) {
   const TTabOutCase& c = GetParam();
   ReadyInPublication();
   SetFocus(HostWindow(1));
-  Engine().FireMoveFocusRequested(1, c.reason);
+  Engine().FireMoveFocusRequested(1, c.Reason);
   DrainPostedMessages();
-  EXPECT_EQ(GetFocus(), c.toAfter ? publication.After() : publication.Before());
+  EXPECT_EQ(GetFocus(), c.ToAfter ? FPublication.After() : FPublication.Before());
   EXPECT_EQ(Engine().LastHandled(1), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Browser, TabOut,
                          ::testing::Values(TTabOutCase{"Next", 1, true}, TTabOutCase{"Previous", 2, false}),
                          [](const ::testing::TestParamInfo<TTabOutCase>& info) {
-                           return std::string(info.param.label);
+                           return std::string(info.param.Label);
                          });
 
 TEST_F(Focus, TabbingOutWithoutAnotherTabStopLeavesTheFocusInThePage) {
-  for (HWND control : {publication.Before(), publication.After()})
+  for (HWND control : {FPublication.Before(), FPublication.After()})
     SetWindowLongPtrW(control, GWL_STYLE, GetWindowLongPtrW(control, GWL_STYLE) & ~WS_TABSTOP);
   ReadyInPublication();
   SetFocus(HostWindow(1));
@@ -127,8 +129,8 @@ TEST_F(Focus, GotAndLostFocusRunTheConfiguredScript) {
   ReadyInPublication();
   ASSERT_EQ(OnEvent(L"Pub", L"gotfocus", L"[Ev]", L"OnGot"), 1);
   const size_t mark = Mark();
-  Engine().FireController(1, ENGINE_CONTROLLER_GOT_FOCUS);
-  Engine().FireController(1, ENGINE_CONTROLLER_LOST_FOCUS);
+  Engine().FireController(1, engineControllerGotFocus);
+  Engine().FireController(1, engineControllerLostFocus);
   DrainPostedMessages();
   EXPECT_EQ(HostOutput(mark),
             (std::vector<std::string>{"set [WebEventName]=GotFocus", "set [WebEventData]=", "set [Ev]=", "run OnGot",
@@ -146,7 +148,7 @@ TEST_F(Focus, TheControllersHandlersGoWithTheBrowser) {
     EXPECT_EQ(CountCalls(engine::Calls(), remove), 1) << remove;
   // An event the engine still delivers reaches nothing.
   const size_t mark = Mark();
-  Engine().FireController(1, ENGINE_CONTROLLER_GOT_FOCUS);
+  Engine().FireController(1, engineControllerGotFocus);
   DrainPostedMessages();
   EXPECT_TRUE(HostOutput(mark).empty());
 }

@@ -23,20 +23,20 @@ class HeapBalance : public BrowserTest, public ::testing::WithParamInterface<THe
  protected:
   void RunOnce(const THeapCase& c) {
     engine::Reset();
-    if (c.FailStep >= 0) engine::FailStep(static_cast<EngineStep>(c.FailStep), E_FAIL);
+    if (c.FailStep >= 0) engine::FailStep(static_cast<TEngineStep>(c.FailStep), E_FAIL);
     ASSERT_EQ(Create(L"Rect1", L"https://heap.example/"), 1);
     if (c.FailStep < 0) {
       ASSERT_TRUE(WaitReady(1));
     }
     DrainPostedMessages();
-    if (c.RefuseStep >= 0) engine::FailStep(static_cast<EngineStep>(c.RefuseStep), E_INVALIDARG);
+    if (c.RefuseStep >= 0) engine::FailStep(static_cast<TEngineStep>(c.RefuseStep), E_INVALIDARG);
     const int32_t expected = c.RefuseStep >= 0 ? 0 : 1;
-    for (const auto& action : c.Actions) ASSERT_EQ(host->ExecW(action.first, action.second), expected) << action.first;
+    for (const auto& action : c.Actions) ASSERT_EQ(FHost->ExecW(action.first, action.second), expected) << action.first;
     DrainPostedMessages();
     if (!c.RunModeCleanup) {
       ASSERT_EQ(Destroy(L"Rect1"), 1);
     }
-    host->Message(2);  // also removes the host list itself
+    FHost->Message(2);  // also removes the host list itself
     DrainPostedMessages();
     EXPECT_EQ(engine::LiveObjects(), 0);
   }
@@ -47,9 +47,9 @@ TEST_P(HeapBalance, NothingOfTheBrowserStaysOnThePluginHeap) {
   const THeapCase& c = GetParam();
   AddRectangle("Rect1");
   RunOnce(c);
-  const int before = host->PluginHeapBlocks();
+  const int before = FHost->PluginHeapBlocks();
   RunOnce(c);
-  EXPECT_EQ(host->PluginHeapBlocks(), before);
+  EXPECT_EQ(FHost->PluginHeapBlocks(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,22 +57,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(THeapCase{"ReadyThenDestroyed", -1, {}, false},
                       THeapCase{"ExecuteJSThenDestroyed", -1, kExecuteJS, false},
                       THeapCase{"ExecuteJSThenRunModeCleanup", -1, kExecuteJS, true},
-                      THeapCase{"EnvironmentCallFails", ENGINE_STEP_CREATE_ENVIRONMENT_CALL, {}, false},
-                      THeapCase{"EnvironmentCompletionFails", ENGINE_STEP_ENVIRONMENT_COMPLETION, {}, false},
-                      THeapCase{"ControllerCallFails", ENGINE_STEP_CREATE_CONTROLLER_CALL, {}, false},
-                      THeapCase{"ControllerCompletionFails", ENGINE_STEP_CONTROLLER_COMPLETION, {}, true},
-                      THeapCase{"WebViewUnavailable", ENGINE_STEP_GET_WEBVIEW, {}, false},
-                      THeapCase{"SettingsUnavailable", ENGINE_STEP_GET_SETTINGS, {}, true},
+                      THeapCase{"EnvironmentCallFails", engineStepCreateEnvironmentCall, {}, false},
+                      THeapCase{"EnvironmentCompletionFails", engineStepEnvironmentCompletion, {}, false},
+                      THeapCase{"ControllerCallFails", engineStepCreateControllerCall, {}, false},
+                      THeapCase{"ControllerCompletionFails", engineStepControllerCompletion, {}, true},
+                      THeapCase{"WebViewUnavailable", engineStepGetWebview, {}, false},
+                      THeapCase{"SettingsUnavailable", engineStepGetSettings, {}, true},
                       THeapCase{"Tabulator", -1, {{21, {L"Rect1", L"grid", L"{\"columns\":[]}", L"[Out]"}}}, false},
                       THeapCase{"Quill", -1, {{22, {L"Rect1", L"editor", L"{}", L"[Out]"}}}, false},
                       THeapCase{"ECharts", -1, {{23, {L"Rect1", L"chart", L"{\"series\":[]}", L"[Out]"}}}, false},
                       // The completion handler of a refused script is released by the plug-in alone.
-                      THeapCase{"RefusedExecuteJS", -1, kExecuteJS, false, ENGINE_STEP_EXECUTE_SCRIPT},
+                      THeapCase{"RefusedExecuteJS", -1, kExecuteJS, false, engineStepExecuteScript},
                       THeapCase{"RefusedTabulator",
                                 -1,
                                 {{21, {L"Rect1", L"grid", L"{\"columns\":[]}", L"[Out]"}}},
                                 true,
-                                ENGINE_STEP_EXECUTE_SCRIPT}),
+                                engineStepExecuteScript}),
     [](const ::testing::TestParamInfo<THeapCase>& info) { return std::string(info.param.Label); });
 
 // The thousand-cycle run of whole browser lifetimes, with handles, windows and host buffers as

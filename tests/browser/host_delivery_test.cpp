@@ -14,14 +14,14 @@ class ScriptThatPumps : public HostOutputTest {
     std::string Before, After;
   };
   void PumpInScripts(const std::string& variable) {
-    host->onRunScript = [this, variable](const std::string&) {
+    FHost->OnRunScript = [this, variable](const std::string&) {
       ++FDepth;
       FMaxDepth = std::max(FMaxDepth, FDepth);
       TSeen seen;
-      seen.Before = host->Var(variable);
+      seen.Before = FHost->Var(variable);
       testhost::PumpFor(0);
       testhost::PumpUntil([] { return engine::Client().PendingDeliveries() == 0; });
-      seen.After = host->Var(variable);
+      seen.After = FHost->Var(variable);
       FSeen.push_back(seen);
       --FDepth;
     };
@@ -62,7 +62,7 @@ TEST_F(ScriptThatPumps, AHundredMessagesArriveInOrderOneDeepEach) {
   EXPECT_EQ(FMaxDepth, 1);
   std::vector<std::string> expected;
   for (int i = 1; i <= 100; ++i) expected.push_back(std::to_string(i));
-  EXPECT_EQ(host->SetsOf("[N]"), expected);
+  EXPECT_EQ(FHost->SetsOf("[N]"), expected);
 }
 
 TEST_F(ScriptThatPumps, AScriptThatDestroysItsBrowserDropsWhatWasQueued) {
@@ -72,7 +72,7 @@ TEST_F(ScriptThatPumps, AScriptThatDestroysItsBrowserDropsWhatWasQueued) {
   Engine().SetManualScripts(true);
   ASSERT_EQ(ExecJS(L"Rect1", L"later()", L"[Result]"), 1);
   int runs = 0;
-  host->onRunScript = [&](const std::string&) {
+  FHost->OnRunScript = [&](const std::string&) {
     ++runs;
     // Everything else arrives now, behind this delivery; then the browser goes.
     ASSERT_TRUE(Engine().CompleteScript(0, S_OK, L"42"));
@@ -88,7 +88,7 @@ TEST_F(ScriptThatPumps, AScriptThatDestroysItsBrowserDropsWhatWasQueued) {
 
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(HostOutput(mark), (std::vector<std::string>{"set [Msg]=first", "run OnMsg"}));
-  EXPECT_FALSE(host->HasVar("[Result]"));
+  EXPECT_FALSE(FHost->HasVar("[Result]"));
   const std::vector<std::string> log = LogSince(logMark);
   // Each arrival is logged when it arrives; what was still queued is dropped with one line,
   // and the script result that was among it with a line of its own.
@@ -107,10 +107,10 @@ TEST_F(HostOutputTest, EventsMessagesAndResultsKeepTheirOrder) {
   Engine().SetManualScripts(true);
   ASSERT_EQ(ExecJS(L"Rect1", L"f()", L"[Result]"), 1);
   std::vector<std::string> runsSaw;
-  host->onRunScript = [&](const std::string& script) {
+  FHost->OnRunScript = [&](const std::string& script) {
     testhost::PumpUntil([] { return engine::Client().PendingDeliveries() == 0; });
     // What the script sees when it ends: nothing of a later delivery.
-    runsSaw.push_back(script + ":" + host->Var("[Msg]") + "," + host->Var("[Console]"));
+    runsSaw.push_back(script + ":" + FHost->Var("[Msg]") + "," + FHost->Var("[Console]"));
   };
   const size_t mark = Mark();
   Engine().PostWebMessage(1, L"m1");
@@ -134,12 +134,12 @@ TEST_F(HostOutputTest, HostScriptsRunOutsideTheEnginesHandler) {
   ReadyHost();
   ASSERT_EQ(Bridge(L"Rect1", L"[Msg]", L"OnMsg"), 1);
   int pendingWhenRun = -1;
-  host->onRunScript = [&](const std::string&) { pendingWhenRun = engine::Client().PendingDeliveries(); };
+  FHost->OnRunScript = [&](const std::string&) { pendingWhenRun = engine::Client().PendingDeliveries(); };
   Engine().PostWebMessage(1, L"only");
   ASSERT_TRUE(testhost::PumpUntil([] { return engine::Client().PendingDeliveries() == 0; }));
-  EXPECT_FALSE(host->HasVar("[Msg]")) << "delivered inside the engine's handler";
+  EXPECT_FALSE(FHost->HasVar("[Msg]")) << "delivered inside the engine's handler";
   DrainPostedMessages();
-  EXPECT_EQ(host->Var("[Msg]"), "only");
+  EXPECT_EQ(FHost->Var("[Msg]"), "only");
   EXPECT_EQ(pendingWhenRun, 0);
 }
 
@@ -150,7 +150,7 @@ TEST_F(HostOutputTest, WithoutItsWindowABrowserDropsWhatArrives) {
   ASSERT_EQ(Create(L"Rect1"), 1);
   ASSERT_TRUE(WaitReady(1));
   ASSERT_EQ(Bridge(L"Rect1", L"[Msg]", L"OnMsg"), 1);
-  rectangles["Rect1"].reset();
+  FRectangles["Rect1"].reset();
   const size_t mark = Mark();
   const size_t logMark = LogTexts().size();
   Engine().PostWebMessage(1, L"late");
@@ -171,7 +171,7 @@ TEST_F(HostOutputTest, AFloodWhileTheScriptWaitsIsBoundedAndCounted) {
   const size_t megabyte = 1024 * 1024;  // UTF-16 units
   const size_t flood = THostDeliveryQueue::kDefaultLimitUnits / megabyte + 8;
   bool first = true;
-  host->onRunScript = [&](const std::string&) {
+  FHost->OnRunScript = [&](const std::string&) {
     if (!first) return;
     first = false;
     // The whole flood arrives while this first script waits.
@@ -182,7 +182,7 @@ TEST_F(HostOutputTest, AFloodWhileTheScriptWaitsIsBoundedAndCounted) {
   Engine().PostWebMessage(1, L"start");
   DrainPostedMessages();
 
-  const std::vector<std::string> sets = host->SetsOf("[Big]");
+  const std::vector<std::string> sets = FHost->SetsOf("[Big]");
   ASSERT_GE(sets.size(), 2u);
   const size_t kept = sets.size() - 1;  // after "start"
   EXPECT_LT(kept, flood);
@@ -198,5 +198,5 @@ TEST_F(HostOutputTest, AFloodWhileTheScriptWaitsIsBoundedAndCounted) {
 
   Engine().PostWebMessage(1, L"after the flood");
   DrainPostedMessages();
-  EXPECT_EQ(host->Var("[Big]"), "after the flood");
+  EXPECT_EQ(FHost->Var("[Big]"), "after the flood");
 }

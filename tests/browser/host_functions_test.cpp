@@ -55,7 +55,7 @@ TEST_F(HostFunctions, ArgumentsOutsideTheCodePageReachTheHostAsJsonEscapes) {
   ASSERT_EQ(Declare(L"greet", L"OnGreet"), 1);
   Call(L"d.1", L"greet", L"[\"\u4e16\u754c \U0001F600\"]");
   DrainPostedMessages();
-  EXPECT_EQ(host->Var("[HostCallArgs]"), "[\"\\u4e16\\u754c \\ud83d\\ude00\"]");
+  EXPECT_EQ(FHost->Var("[HostCallArgs]"), "[\"\\u4e16\\u754c \\ud83d\\ude00\"]");
 }
 
 namespace {
@@ -73,8 +73,8 @@ TEST_P(AnswerKinds, AnAnswerInsideTheScriptSettlesTheCallAtOnce) {
   ReadyHost();
   ASSERT_EQ(Declare(L"f", L"Answer"), 1);
   int32_t answered = -1;
-  host->onRunScript = [&](const std::string&) {
-    answered = Answer(WideOf(host->Var("[HostCallId]")), c.Value, c.Kind);
+  FHost->OnRunScript = [&](const std::string&) {
+    answered = Answer(WideOf(FHost->Var("[HostCallId]")), c.Value, c.Kind);
   };
   Call(L"k-1.7", L"f", L"[]");
   DrainPostedMessages();
@@ -221,7 +221,7 @@ TEST_P(LeavingThePage, RejectsItsPendingCalls) {
   switch (c.How) {
     case TLeaving::NewDocument: Engine().FireContentLoading(1, false, 2); break;
     case TLeaving::Destroy: ASSERT_EQ(Destroy(L"Rect1"), 1); break;
-    case TLeaving::RunModeEnds: host->Message(2); break;
+    case TLeaving::RunModeEnds: FHost->Message(2); break;
   }
   DrainPostedMessages();
   EXPECT_TRUE(LogHas(std::string("2 host calls of Rectangle \"Rect1\" rejected: ") + c.Reason + "."));
@@ -240,8 +240,8 @@ TEST_F(HostFunctions, AScriptThatAnswersThenDestroysItsBrowser) {
   ReadyHost();
   ASSERT_EQ(Declare(L"bye", L"Bye"), 1);
   int32_t answered = -1, destroyed = -1;
-  host->onRunScript = [&](const std::string&) {
-    answered = Answer(WideOf(host->Var("[HostCallId]")), L"true", L"json");
+  FHost->OnRunScript = [&](const std::string&) {
+    answered = Answer(WideOf(FHost->Var("[HostCallId]")), L"true", L"json");
     destroyed = Destroy(L"Rect1");
   };
   Call(L"d.1", L"bye", L"[]");
@@ -259,16 +259,16 @@ TEST_F(HostFunctions, AScriptMayCallIntoThisPageAndAnotherBrowsersPage) {
   ASSERT_EQ(Declare(L"outer", L"Outer"), 1);
   ASSERT_EQ(Declare(L"inner", L"Inner", L"", L"Rect2"), 1);
   std::vector<std::string> ran;
-  host->onRunScript = [&](const std::string& script) {
+  FHost->OnRunScript = [&](const std::string& script) {
     ran.push_back(script);
     if (script == "Outer") {
       // A script of its own page, then a call of the other browser's page into its host.
       EXPECT_EQ(ExecJS(L"Rect1", L"1+1", L"[Sum]"), 1);
       Call(L"e.1", L"inner", L"[\"from outer\"]", 2);
-      EXPECT_EQ(Answer(WideOf(host->Var("[HostCallId]")), L"outer done", L"text"), 1);
+      EXPECT_EQ(Answer(WideOf(FHost->Var("[HostCallId]")), L"outer done", L"text"), 1);
     } else {
-      EXPECT_EQ(host->Var("[HostCallArgs]"), "[\"from outer\"]");
-      EXPECT_EQ(Answer(WideOf(host->Var("[HostCallId]")), L"inner done", L"text", L"Rect2"), 1);
+      EXPECT_EQ(FHost->Var("[HostCallArgs]"), "[\"from outer\"]");
+      EXPECT_EQ(Answer(WideOf(FHost->Var("[HostCallId]")), L"inner done", L"text", L"Rect2"), 1);
     }
   };
   Call(L"d.1", L"outer", L"[]");
@@ -346,5 +346,5 @@ TEST_F(HostFunctions, APageCannotMakeMoreThan64CallsWaitNorSendHugeArguments) {
   EXPECT_EQ(answers[2],
             Error(L"big", L"Host call to \\\"f\\\" refused: its arguments are longer than 1048576 characters."));
   EXPECT_EQ(answers[3], Error(L"bad", L"Host call to \\\"f\\\" refused: its arguments are not JSON."));
-  EXPECT_EQ(host->Var("[HostCallId]"), "65");  // a refused call takes no id
+  EXPECT_EQ(FHost->Var("[HostCallId]"), "65");  // a refused call takes no id
 }

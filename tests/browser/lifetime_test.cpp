@@ -33,7 +33,7 @@ TEST_F(BrowserTest, HostDestroyedWhileItsControllerIsPending) {
   DrainPostedMessages();  // the controller completion arrives now, if it was not aborted
 
   EXPECT_FALSE(LogHas("OnCreateWebViewCompleted callback received: HRESULT=0x00000000"));
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
   const auto calls = engine::Calls();
   EXPECT_EQ(CountCalls(calls, L"Navigate"), 0);
   EXPECT_EQ(FindCall(calls, L"AddScriptToExecuteOnDocumentCreated"), -1);
@@ -79,7 +79,7 @@ TEST_F(BrowserTest, CleanupOfReadyHostsReleasesEverything) {
   ASSERT_TRUE(WaitReady(1));
   ASSERT_TRUE(WaitReady(2));
 
-  host->Message(2);
+  FHost->Message(2);
   for (int n = 1; n <= 2; ++n) {
     EXPECT_EQ(engine::HandlerCount(n), 0) << n;
     EXPECT_EQ(engine::DocumentScriptCount(n), 0) << n;
@@ -95,7 +95,7 @@ TEST_F(BrowserTest, RectangleWindowDestroyedUnderTheHost) {
   ASSERT_EQ(Create(L"Rect1"), 1);
   ASSERT_TRUE(WaitReady(1));
   HWND window = HostWindow(1);
-  rectangles["Rect1"].reset();  // the host page closes the Rectangle and its child windows
+  FRectangles["Rect1"].reset();  // the host page closes the Rectangle and its child windows
   EXPECT_FALSE(IsWindow(rect));
   EXPECT_FALSE(IsWindow(window));
 
@@ -134,7 +134,7 @@ TEST_F(BrowserTest, ManyCreateDestroyCyclesLeaveNothingBehind) {
     EXPECT_EQ(engine::HandlerCount(n), 0) << n;
     EXPECT_EQ(engine::DocumentScriptCount(n), 0) << n;
   }
-  host->Message(2);
+  FHost->Message(2);
   EXPECT_FALSE(LogHas("Destroying WebView host during run-mode cleanup"));
 }
 
@@ -146,7 +146,7 @@ TEST_F(BrowserTest, UnloadWithoutCleanupLeavesOnlyHarmlessWindows) {
   HWND window = GetWindow(rect, GW_CHILD);
   ASSERT_NE(window, nullptr);
 
-  host.reset();  // the plug-in is unloaded without message 2: the host is not destroyed
+  FHost.reset();  // the plug-in is unloaded without message 2: the host is not destroyed
   ASSERT_TRUE(IsWindow(window));
   // Messages that reach the window now must not run code of the unloaded module.
   EXPECT_EQ(SendMessageW(window, 0x4FA, 0, 4), 0);

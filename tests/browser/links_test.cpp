@@ -13,7 +13,7 @@ class Links : public BrowserTest {
  protected:
   void SetUp() override {
     BrowserTest::SetUp();
-    testhost::HookDefaultBrowser(host->module());
+    testhost::HookDefaultBrowser(FHost->Module());
   }
   int32_t SetLinks(const std::wstring& sites, const std::wstring& other, const std::wstring& windows,
                    const std::wstring& name = L"Rect1") {
@@ -21,10 +21,10 @@ class Links : public BrowserTest {
   }
   // The page starts a navigation to uri (navigation id); the host has answered once this returns.
   void PageNavigates(const wchar_t* uri, uint64_t id) {
-    EngineEventArgs args{};
-    args.uri = uri;
-    args.navigationId = id;
-    engine::Client().Fire(1, ENGINE_EVENT_NAVIGATION_STARTING, args);
+    TEngineEventArgs args{};
+    args.Uri = uri;
+    args.NavigationId = id;
+    engine::Client().Fire(1, engineEventNavigationStarting, args);
     DrainPostedMessages();
   }
   void PageOpensWindow(const wchar_t* uri) {
@@ -82,9 +82,9 @@ TEST_F(Links, APageOpensNoMoreThanFourAddressesInTheDefaultBrowserAtOnce) {
   const wchar_t* const uris[] = {L"https://a.example/", L"https://b.example/", L"https://c.example/",
                                  L"https://d.example/", L"https://e.example/", L"https://f.example/"};
   for (const wchar_t* uri : uris) {
-    EngineEventArgs args{};
-    args.uri = uri;
-    engine::Client().Fire(1, ENGINE_EVENT_NAVIGATION_STARTING, args);
+    TEngineEventArgs args{};
+    args.Uri = uri;
+    engine::Client().Fire(1, engineEventNavigationStarting, args);
     engine::Client().RequestNewWindow(1, uri, false);
   }
   DrainPostedMessages();

@@ -81,7 +81,7 @@ TEST_F(HostOutputTest, AFloodOfPageMessagesIsDeliveredWholeButLoggedOnlyUpToTheL
   for (int i = 0; i < kMessages; ++i) Engine().PostWebMessage(1, L"m" + std::to_wstring(i));
   DrainPostedMessages();
   EXPECT_EQ(HostOutput(mark).size(), 2u * kMessages);
-  EXPECT_EQ(host->Var("[Msg]"), "m" + std::to_string(kMessages - 1));
+  EXPECT_EQ(FHost->Var("[Msg]"), "m" + std::to_string(kMessages - 1));
   ASSERT_EQ(Destroy(L"Rect1"), 1);  // sums up what was still not logged
 
   const std::regex summary(

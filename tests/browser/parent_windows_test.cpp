@@ -12,20 +12,20 @@ namespace {
 class ParentWindows : public BrowserTest {
  protected:
   void ReadyInPublication() {
-    host->rectangles["Pub"] = publication.Rectangle();
+    FHost->Rectangles["Pub"] = FPublication.Rectangle();
     ASSERT_EQ(Create(L"Pub"), 1) << LastError();
     ASSERT_TRUE(WaitReady(1));
-    from = engine::CallCount();
+    FFrom = engine::CallCount();
   }
   // The visibility and position calls since the last look, as "put_IsVisible 0" or "Notify".
   std::vector<std::wstring> Told() {
     std::vector<std::wstring> out;
     const std::vector<TEngineCall> calls = engine::Calls();
-    for (size_t i = static_cast<size_t>(from); i < calls.size(); ++i) {
+    for (size_t i = static_cast<size_t>(FFrom); i < calls.size(); ++i) {
       if (calls[i].Name == L"put_IsVisible") out.push_back(L"put_IsVisible " + calls[i].Args);
       if (calls[i].Name == L"NotifyParentWindowPositionChanged") out.push_back(L"Notify");
     }
-    from = static_cast<int>(calls.size());
+    FFrom = static_cast<int>(calls.size());
     return out;
   }
   void MoveBy(HWND window, int dx, int dy) {
@@ -36,38 +36,38 @@ class ParentWindows : public BrowserTest {
     SetWindowPos(window, nullptr, p.x + dx, p.y + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
-  PublicationWindow publication;
-  int from = 0;
+  TPublicationWindow FPublication;
+  int FFrom = 0;
 };
-using Steps = std::vector<std::wstring>;
+using TSteps = std::vector<std::wstring>;
 }  // namespace
 
 TEST_F(ParentWindows, HidingAndShowingTheRectangleOrTheWindowSetsIsVisible) {
   ReadyInPublication();
-  ShowWindow(publication.Rectangle(), SW_HIDE);
-  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
+  ShowWindow(FPublication.Rectangle(), SW_HIDE);
+  EXPECT_EQ(Told(), TSteps{L"put_IsVisible 0"});
   EXPECT_FALSE(engine::IsVisible(1));
-  ShowWindow(publication.Rectangle(), SW_SHOW);
-  EXPECT_EQ(Told(), Steps{L"put_IsVisible 1"});
-  ShowWindow(publication.Window(), SW_HIDE);
-  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
+  ShowWindow(FPublication.Rectangle(), SW_SHOW);
+  EXPECT_EQ(Told(), TSteps{L"put_IsVisible 1"});
+  ShowWindow(FPublication.Window(), SW_HIDE);
+  EXPECT_EQ(Told(), TSteps{L"put_IsVisible 0"});
   // Hidden twice over: showing one of the two leaves the browser hidden.
-  ShowWindow(publication.Rectangle(), SW_HIDE);
-  ShowWindow(publication.Window(), SW_SHOW);
-  EXPECT_EQ(Told(), Steps{});
-  ShowWindow(publication.Rectangle(), SW_SHOW);
-  EXPECT_EQ(Told(), Steps{L"put_IsVisible 1"});
+  ShowWindow(FPublication.Rectangle(), SW_HIDE);
+  ShowWindow(FPublication.Window(), SW_SHOW);
+  EXPECT_EQ(Told(), TSteps{});
+  ShowWindow(FPublication.Rectangle(), SW_SHOW);
+  EXPECT_EQ(Told(), TSteps{L"put_IsVisible 1"});
   EXPECT_TRUE(engine::IsVisible(1));
 }
 
 TEST_F(ParentWindows, MinimisingAndRestoringTheWindowSetsIsVisible) {
   ReadyInPublication();
-  ShowWindow(publication.Window(), SW_MINIMIZE);
-  Steps told = Told();
+  ShowWindow(FPublication.Window(), SW_MINIMIZE);
+  TSteps told = Told();
   ASSERT_FALSE(told.empty());
   EXPECT_EQ(told.front(), L"put_IsVisible 0");
   EXPECT_EQ(std::count(told.begin(), told.end(), L"put_IsVisible 0"), 1);
-  ShowWindow(publication.Window(), SW_RESTORE);
+  ShowWindow(FPublication.Window(), SW_RESTORE);
   told = Told();
   EXPECT_EQ(std::count(told.begin(), told.end(), L"put_IsVisible 1"), 1);
   EXPECT_TRUE(engine::IsVisible(1));
@@ -75,85 +75,85 @@ TEST_F(ParentWindows, MinimisingAndRestoringTheWindowSetsIsVisible) {
 
 TEST_F(ParentWindows, MovingTheWindowOrTheRectangleNotifiesThePositionOncePerMove) {
   ReadyInPublication();
-  MoveBy(publication.Window(), 25, 10);
-  EXPECT_EQ(Told(), Steps{L"Notify"});
-  MoveBy(publication.Rectangle(), 5, 5);
-  EXPECT_EQ(Told(), Steps{L"Notify"});
+  MoveBy(FPublication.Window(), 25, 10);
+  EXPECT_EQ(Told(), TSteps{L"Notify"});
+  MoveBy(FPublication.Rectangle(), 5, 5);
+  EXPECT_EQ(Told(), TSteps{L"Notify"});
   // A resize that keeps the place, and a window of no concern, say nothing.
-  SetWindowPos(publication.Window(), nullptr, 0, 0, 650, 450, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  MoveBy(publication.After(), 3, 3);
-  EXPECT_EQ(Told(), Steps{});
+  SetWindowPos(FPublication.Window(), nullptr, 0, 0, 650, 450, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  MoveBy(FPublication.After(), 3, 3);
+  EXPECT_EQ(Told(), TSteps{});
 }
 
 TEST_F(ParentWindows, AHostHiddenByItsOwnMessageStaysHiddenWhenTheWindowIsShown) {
   ReadyInPublication();
   EXPECT_EQ(SendMessageW(HostWindow(1), 0x4FA, 0, 1), 0);
-  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
-  ShowWindow(publication.Window(), SW_HIDE);
-  ShowWindow(publication.Window(), SW_SHOW);
-  EXPECT_EQ(Told(), Steps{});
+  EXPECT_EQ(Told(), TSteps{L"put_IsVisible 0"});
+  ShowWindow(FPublication.Window(), SW_HIDE);
+  ShowWindow(FPublication.Window(), SW_SHOW);
+  EXPECT_EQ(Told(), TSteps{});
   // Shown again while the window is hidden: the controller stays hidden until the window shows.
-  ShowWindow(publication.Window(), SW_HIDE);
+  ShowWindow(FPublication.Window(), SW_HIDE);
   EXPECT_EQ(SendMessageW(HostWindow(1), 0x4FA, 0, 2), 0);
-  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
-  ShowWindow(publication.Window(), SW_SHOW);
-  EXPECT_EQ(Told(), Steps{L"put_IsVisible 1"});
+  EXPECT_EQ(Told(), TSteps{L"put_IsVisible 0"});
+  ShowWindow(FPublication.Window(), SW_SHOW);
+  EXPECT_EQ(Told(), TSteps{L"put_IsVisible 1"});
 }
 
 TEST_F(ParentWindows, ABrowserCreatedInAHiddenWindowFollowsItsNextShowAndHide) {
-  ShowWindow(publication.Window(), SW_HIDE);
-  host->rectangles["Pub"] = publication.Rectangle();
+  ShowWindow(FPublication.Window(), SW_HIDE);
+  FHost->Rectangles["Pub"] = FPublication.Rectangle();
   ASSERT_EQ(Create(L"Pub"), 1);
   ASSERT_TRUE(WaitReady(1));
   // The creation sees nothing of the window above; its next show or hide counts.
-  ShowWindow(publication.Window(), SW_SHOW);
-  from = engine::CallCount();
-  ShowWindow(publication.Window(), SW_HIDE);
-  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
+  ShowWindow(FPublication.Window(), SW_SHOW);
+  FFrom = engine::CallCount();
+  ShowWindow(FPublication.Window(), SW_HIDE);
+  EXPECT_EQ(Told(), TSteps{L"put_IsVisible 0"});
 }
 
 TEST_F(ParentWindows, NothingReachesABrowserWhoseWindowsAreGone) {
   ReadyInPublication();
   // The Rectangle goes, and the browser's window with it; the host stays registered.
-  DestroyWindow(publication.Rectangle());
+  DestroyWindow(FPublication.Rectangle());
   // Hidden as it goes: the last the browser hears.
-  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
-  MoveBy(publication.Window(), 10, 10);
-  ShowWindow(publication.Window(), SW_HIDE);
-  EXPECT_EQ(Told(), Steps{});
+  EXPECT_EQ(Told(), TSteps{L"put_IsVisible 0"});
+  MoveBy(FPublication.Window(), 10, 10);
+  ShowWindow(FPublication.Window(), SW_HIDE);
+  EXPECT_EQ(Told(), TSteps{});
   EXPECT_EQ(Destroy(L"Pub"), 1);
 }
 
 TEST_F(ParentWindows, NothingReachesADestroyedBrowserWhenItsWindowMoves) {
   ReadyInPublication();
   ASSERT_EQ(Destroy(L"Pub"), 1);
-  from = engine::CallCount();
-  MoveBy(publication.Window(), 10, 10);
-  ShowWindow(publication.Window(), SW_HIDE);
-  SetFocus(publication.Rectangle());
-  EXPECT_EQ(Told(), Steps{});
+  FFrom = engine::CallCount();
+  MoveBy(FPublication.Window(), 10, 10);
+  ShowWindow(FPublication.Window(), SW_HIDE);
+  SetFocus(FPublication.Rectangle());
+  EXPECT_EQ(Told(), TSteps{});
   EXPECT_EQ(CountCalls(engine::Calls(), L"MoveFocus"), 0);
 }
 
 TEST_F(ParentWindows, TheWholeWindowDestroyedBeforeTheHostLeavesNothingBehind) {
   ReadyInPublication();
-  DestroyWindow(publication.Window());
-  EXPECT_EQ(Told(), Steps{L"put_IsVisible 0"});
+  DestroyWindow(FPublication.Window());
+  EXPECT_EQ(Told(), TSteps{L"put_IsVisible 0"});
   EXPECT_EQ(Destroy(L"Pub"), 1);
-  EXPECT_EQ(Told(), Steps{});
+  EXPECT_EQ(Told(), TSteps{});
 }
 
 TEST_F(ParentWindows, TwoBrowsersInOneWindowAreEachTold) {
-  HWND second = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 420, 30, 200, 200, publication.Window(),
+  HWND second = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 420, 30, 200, 200, FPublication.Window(),
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
-  host->rectangles["Pub"] = publication.Rectangle();
-  host->rectangles["Second"] = second;
+  FHost->Rectangles["Pub"] = FPublication.Rectangle();
+  FHost->Rectangles["Second"] = second;
   ASSERT_EQ(Create(L"Pub"), 1);
   ASSERT_TRUE(WaitReady(1));
   ASSERT_EQ(Create(L"Second"), 1);
   ASSERT_TRUE(WaitReady(2));
   const int mark = engine::CallCount();
-  MoveBy(publication.Window(), 7, 7);
+  MoveBy(FPublication.Window(), 7, 7);
   int notified[3] = {0, 0, 0};
   const std::vector<TEngineCall> calls = engine::Calls();
   for (size_t i = static_cast<size_t>(mark); i < calls.size(); ++i)
@@ -162,8 +162,8 @@ TEST_F(ParentWindows, TwoBrowsersInOneWindowAreEachTold) {
   EXPECT_EQ(notified[2], 1);
   // The first browser gone, the second still hears its window.
   ASSERT_EQ(Destroy(L"Pub"), 1);
-  from = engine::CallCount();
-  MoveBy(publication.Window(), 7, 7);
-  EXPECT_EQ(Told(), Steps{L"Notify"});
+  FFrom = engine::CallCount();
+  MoveBy(FPublication.Window(), 7, 7);
+  EXPECT_EQ(Told(), TSteps{L"Notify"});
   EXPECT_EQ(engine::CallsOf(2).back().Name, L"NotifyParentWindowPositionChanged");
 }

@@ -23,7 +23,7 @@ TEST_P(PendingNavigation, OnlyTheLastRequestIsDelivered) {
   const TPendingCase& c = GetParam();
   AddRectangle("Rect1");
   ASSERT_EQ(Create(L"Rect1", c.InitialUrl), 1);
-  for (const auto& r : c.Before) ASSERT_EQ(host->ExecW(r.Action, {L"Rect1", r.Text}), 1);
+  for (const auto& r : c.Before) ASSERT_EQ(FHost->ExecW(r.Action, {L"Rect1", r.Text}), 1);
   EXPECT_EQ(CountCalls(engine::Calls(), L"Navigate") + CountCalls(engine::Calls(), L"NavigateToString"), 0);
 
   ASSERT_TRUE(WaitReady(1));

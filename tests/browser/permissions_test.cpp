@@ -33,35 +33,35 @@ class Permissions : public HostOutputTest {
   }
 };
 
-struct DecisionCase {
-  const char* label;
-  std::wstring rules;
-  int32_t kind;
-  int32_t state;                   // what the engine decided
-  std::vector<std::wstring> puts;  // the put_State calls
+struct TDecisionCase {
+  const char* Label;
+  std::wstring Rules;
+  int32_t Kind;
+  int32_t TState;                  // what the engine decided
+  std::vector<std::wstring> Puts;  // the put_State calls
 };
-void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TDecisionCase& c, std::ostream* os) { *os << c.Label; }
 
-class EachDecision : public Permissions, public ::testing::WithParamInterface<DecisionCase> {};
+class EachDecision : public Permissions, public ::testing::WithParamInterface<TDecisionCase> {};
 
 TEST_P(EachDecision, PutsTheStateOfItsRule) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  ASSERT_EQ(Rules(L"Rect1", GetParam().rules), 1) << LastError();
-  EXPECT_EQ(Decide(GetParam().kind), GetParam().state);
-  EXPECT_EQ(StateCalls(), GetParam().puts);
+  ASSERT_EQ(Rules(L"Rect1", GetParam().Rules), 1) << LastError();
+  EXPECT_EQ(Decide(GetParam().Kind), GetParam().TState);
+  EXPECT_EQ(StateCalls(), GetParam().Puts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, EachDecision,
-    ::testing::Values(DecisionCase{"CameraAllowed", L"camera=allow", kCamera, 1, {L"1"}},
-                      DecisionCase{"MicrophoneDenied", L"microphone=deny", kMicrophone, 2, {L"2"}},
-                      DecisionCase{"GeolocationAsked", L"geolocation=ask, *=deny", kGeolocation, 0, {L"0"}},
-                      DecisionCase{"UnlistedWithoutStarUntouched", L"camera=allow", kNotifications, 0, {}},
-                      DecisionCase{"UnlistedFollowsStar", L"camera=allow, *=deny", kClipboardRead, 2, {L"2"}},
-                      DecisionCase{"UnknownKindFollowsStar", L"*=allow", kUnknown, 1, {L"1"}},
-                      DecisionCase{"LastNamedKind", L"WindowManagement=Deny", kWindowManagement, 2, {L"2"}},
-                      DecisionCase{"LaterEntryWins", L"camera=deny; camera=allow", kCamera, 1, {L"1"}},
-                      DecisionCase{"EmptyRulesLeaveItToTheBrowser", L"", kCamera, 0, {}}));
+    ::testing::Values(TDecisionCase{"CameraAllowed", L"camera=allow", kCamera, 1, {L"1"}},
+                      TDecisionCase{"MicrophoneDenied", L"microphone=deny", kMicrophone, 2, {L"2"}},
+                      TDecisionCase{"GeolocationAsked", L"geolocation=ask, *=deny", kGeolocation, 0, {L"0"}},
+                      TDecisionCase{"UnlistedWithoutStarUntouched", L"camera=allow", kNotifications, 0, {}},
+                      TDecisionCase{"UnlistedFollowsStar", L"camera=allow, *=deny", kClipboardRead, 2, {L"2"}},
+                      TDecisionCase{"UnknownKindFollowsStar", L"*=allow", kUnknown, 1, {L"1"}},
+                      TDecisionCase{"LastNamedKind", L"WindowManagement=Deny", kWindowManagement, 2, {L"2"}},
+                      TDecisionCase{"LaterEntryWins", L"camera=deny; camera=allow", kCamera, 1, {L"1"}},
+                      TDecisionCase{"EmptyRulesLeaveItToTheBrowser", L"", kCamera, 0, {}}));
 
 TEST_F(Permissions, GivenBeforeReadinessTheyWaitAndApplyWhenReady) {
   AddRectangle("Rect1");
@@ -134,34 +134,34 @@ TEST_F(Permissions, TheLogOfDecisionsIsBounded) {
   EXPECT_EQ(StateCalls().size(), 205u);  // every request is still decided
 }
 
-struct RefusalCase {
-  const char* label;
-  std::wstring text;
-  std::string message;
+struct TRefusalCase {
+  const char* Label;
+  std::wstring Text;
+  std::string Message;
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TRefusalCase& c, std::ostream* os) { *os << c.Label; }
 
-class RefusedRules : public Permissions, public ::testing::WithParamInterface<RefusalCase> {};
+class RefusedRules : public Permissions, public ::testing::WithParamInterface<TRefusalCase> {};
 
 TEST_P(RefusedRules, SubscribeNothing) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
-  EXPECT_EQ(Rules(L"Rect1", GetParam().text), 0);
-  EXPECT_EQ(LastError(), GetParam().message);
+  EXPECT_EQ(Rules(L"Rect1", GetParam().Text), 0);
+  EXPECT_EQ(LastError(), GetParam().Message);
   EXPECT_EQ(FindCall(engine::CallsOf(1), L"add_PermissionRequested"), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RefusedRules,
     ::testing::Values(
-        RefusalCase{"UnknownKind", L"camera=allow, webcam=allow",
-                    "Unknown permission \"webcam\". Known permissions: microphone, camera, geolocation, "
-                    "notifications, othersensors, clipboardread, multipleautomaticdownloads, filereadwrite, "
-                    "autoplay, localfonts, midisysex, windowmanagement, and * for every other."},
-        RefusalCase{"NoValue", L"camera",
-                    "The permission camera is allow, deny or ask, not \"\": write camera=allow, camera=deny or "
-                    "camera=ask."},
-        RefusalCase{"OtherValue", L"*=block",
-                    "The permission * is allow, deny or ask, not \"block\": write *=allow, *=deny or *=ask."}));
+        TRefusalCase{"UnknownKind", L"camera=allow, webcam=allow",
+                     "Unknown permission \"webcam\". Known permissions: microphone, camera, geolocation, "
+                     "notifications, othersensors, clipboardread, multipleautomaticdownloads, filereadwrite, "
+                     "autoplay, localfonts, midisysex, windowmanagement, and * for every other."},
+        TRefusalCase{"NoValue", L"camera",
+                     "The permission camera is allow, deny or ask, not \"\": write camera=allow, camera=deny or "
+                     "camera=ask."},
+        TRefusalCase{"OtherValue", L"*=block",
+                     "The permission * is allow, deny or ask, not \"block\": write *=allow, *=deny or *=ask."}));
 
 TEST_F(Permissions, ARectangleWithoutABrowserFails) {
   EXPECT_EQ(Rules(L"Nobody", L"camera=allow"), 0);

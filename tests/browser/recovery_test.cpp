@@ -13,42 +13,42 @@ class Recovery : public HostOutputTest {
   int Reloads() const { return CountCalls(engine::Calls(), L"Reload"); }
 };
 
-struct KindCase {
-  const char* label;
-  int32_t kind;
-  int reloads;
-  int webviews;  // after the recovery
+struct TKindCase {
+  const char* Label;
+  int32_t Kind;
+  int Reloads;
+  int Webviews;  // after the recovery
 };
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.label; }
-class RecoveryKind : public Recovery, public ::testing::WithParamInterface<KindCase> {};
+void PrintTo(const TKindCase& c, std::ostream* os) { *os << c.Label; }
+class RecoveryKind : public Recovery, public ::testing::WithParamInterface<TKindCase> {};
 }  // namespace
 
 TEST_P(RecoveryKind, FollowsTheHostsOwnHandlingOfTheFailure) {
-  const KindCase& c = GetParam();
+  const TKindCase& c = GetParam();
   ReadyHost();
   ASSERT_EQ(OnEvent(L"Rect1", L"ProcessFailed", L"[Failure]", L"OnFailure"), 1);
   int reloadsSeenByScript = -1;
   int webviewsSeenByScript = -1;
-  host->onRunScript = [&](const std::string&) {
+  FHost->OnRunScript = [&](const std::string&) {
     reloadsSeenByScript = Reloads();
     webviewsSeenByScript = engine::WebViewCount();
   };
-  Engine().FireProcessFailed(1, c.kind, 3, 42);
+  Engine().FireProcessFailed(1, c.Kind, 3, 42);
   DrainPostedMessages();
   EXPECT_EQ(reloadsSeenByScript, 0);
   EXPECT_EQ(webviewsSeenByScript, 1);
-  EXPECT_EQ(Reloads(), c.reloads);
-  EXPECT_EQ(engine::WebViewCount(), c.webviews);
-  EXPECT_EQ(host->Var("[Failure]"), "ProcessFailedKind=" + std::to_string(c.kind) + "; URL=; Reason=3; ExitCode=42");
+  EXPECT_EQ(Reloads(), c.Reloads);
+  EXPECT_EQ(engine::WebViewCount(), c.Webviews);
+  EXPECT_EQ(FHost->Var("[Failure]"), "ProcessFailedKind=" + std::to_string(c.Kind) + "; URL=; Reason=3; ExitCode=42");
 }
 
 INSTANTIATE_TEST_SUITE_P(Browser, RecoveryKind,
-                         ::testing::Values(KindCase{"BrowserProcessExited", 0, 0, 2},
-                                           KindCase{"RendererExited", 1, 1, 1},
-                                           KindCase{"RendererUnresponsive", 2, 1, 1},
-                                           KindCase{"FrameRendererExited", 3, 0, 1},
-                                           KindCase{"GpuProcessExited", 6, 0, 1}, KindCase{"UnknownKind", 42, 0, 1}),
-                         [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.label); });
+                         ::testing::Values(TKindCase{"BrowserProcessExited", 0, 0, 2},
+                                           TKindCase{"RendererExited", 1, 1, 1},
+                                           TKindCase{"RendererUnresponsive", 2, 1, 1},
+                                           TKindCase{"FrameRendererExited", 3, 0, 1},
+                                           TKindCase{"GpuProcessExited", 6, 0, 1}, TKindCase{"UnknownKind", 42, 0, 1}),
+                         [](const ::testing::TestParamInfo<TKindCase>& info) { return std::string(info.param.Label); });
 
 TEST_F(Recovery, ASecondFailureWithinAMinuteStopsItUntilItIsSwitchedOnAgain) {
   ReadyHost();
@@ -66,7 +66,7 @@ TEST_F(Recovery, ASecondFailureWithinAMinuteStopsItUntilItIsSwitchedOnAgain) {
   Engine().FireProcessFailed(1, 2, 1, 0);
   DrainPostedMessages();
   EXPECT_EQ(Reloads(), 1);
-  EXPECT_EQ(host->SetsOf("[WebEventName]").back(), "ProcessFailed");
+  EXPECT_EQ(FHost->SetsOf("[WebEventName]").back(), "ProcessFailed");
   EXPECT_FALSE(HostOutput(mark).empty());
   ASSERT_EQ(SetRecovery(L" ON "), 1);
   Engine().FireProcessFailed(1, 1, 3, 1);
@@ -110,7 +110,7 @@ TEST_F(Recovery, ABrowserWhoseProcessEndedIsMadeAgainWithItsSettingsAndItsLastPa
   Engine().EndBrowserProcess(1, 0, 7);
   DrainPostedMessages();
   ASSERT_TRUE(WaitReady(2));
-  EXPECT_EQ(host->Var("[Ev]"), "ProcessFailedKind=0; URL=https://app.example/page?x=1; Reason=0; ExitCode=7");
+  EXPECT_EQ(FHost->Var("[Ev]"), "ProcessFailedKind=0; URL=https://app.example/page?x=1; Reason=0; ExitCode=7");
   EXPECT_TRUE(engine::IsClosed(1));
   EXPECT_EQ(engine::ParentWindow(2), window);
   EXPECT_TRUE(engine::WebMessageEnabled(2));
@@ -127,7 +127,7 @@ TEST_F(Recovery, ABrowserWhoseProcessEndedIsMadeAgainWithItsSettingsAndItsLastPa
             (std::vector<std::string>{"set [Message]=back again", "run OnMessage", "set [WebEventName]=TitleChanged",
                                       "set [WebEventData]=Again", "set [Ev]=Again", "run OnTitle"}));
   EXPECT_EQ(Exec("zkTamrelGetInfo", {L"Rect1", L"WEBVIEW_CREATED", L"[Created]"}), 1);
-  EXPECT_EQ(host->Var("[Created]"), "True");
+  EXPECT_EQ(FHost->Var("[Created]"), "True");
 }
 
 TEST_F(Recovery, TheLastHtmlIsShownAgain) {
@@ -160,7 +160,7 @@ TEST_F(Recovery, TheServedFolderIsMappedAgain) {
 TEST_F(Recovery, AHostDestroyedByItsFailureScriptIsNotRecovered) {
   ReadyHost();
   ASSERT_EQ(OnEvent(L"Rect1", L"ProcessFailed", L"", L"DestroyIt"), 1);
-  host->onRunScript = [&](const std::string&) { host->ExecW(ActionId("zkTamrelDestroy"), {L"Rect1"}); };
+  FHost->OnRunScript = [&](const std::string&) { FHost->ExecW(ActionId("zkTamrelDestroy"), {L"Rect1"}); };
   Engine().EndBrowserProcess(1, 0, 1);
   DrainPostedMessages();
   EXPECT_EQ(engine::WebViewCount(), 1);

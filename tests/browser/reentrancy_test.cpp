@@ -39,12 +39,12 @@ TEST_P(ScriptTakesItsHostAway, WithoutCrashLeakOrLaterDelivery) {
   ASSERT_EQ(DebugConsole(L"Rect1", L"[Out]", L"React"), 1);
   int reactions = 0;
   int32_t reactionResult = -1;
-  host->onRunScript = [&](const std::string&) {
+  FHost->OnRunScript = [&](const std::string&) {
     ++reactions;
     switch (c.Reaction) {
       case TReaction::DestroyThisHost: reactionResult = Destroy(L"Rect1"); break;
       case TReaction::LeaveRunMode:
-        host->Message(2);
+        FHost->Message(2);
         reactionResult = 1;
         break;
       case TReaction::RecreateThisHost: reactionResult = Create(L"Rect1"); break;
@@ -63,7 +63,7 @@ TEST_P(ScriptTakesItsHostAway, WithoutCrashLeakOrLaterDelivery) {
   const std::vector<std::string> out = HostOutput(mark);
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.back(), "run React");  // the script was the last thing the handler did
-  EXPECT_EQ(host->SetsOf("[Out]"), std::vector<std::string>{"first"});
+  EXPECT_EQ(FHost->SetsOf("[Out]"), std::vector<std::string>{"first"});
   // The second arrived, and was logged, while the first waited for its turn; the script took the
   // host away before the second's turn came: it was dropped with one line and reached nothing.
   const std::vector<std::string> log = LogSince(logMark);
@@ -83,7 +83,7 @@ TEST_P(ScriptTakesItsHostAway, WithoutCrashLeakOrLaterDelivery) {
     ASSERT_TRUE(WaitReady(2));  // the new host works
     EXPECT_EQ(ExecJS(L"Rect1", L"1", L""), 1);
   }
-  host->Message(2);
+  FHost->Message(2);
   DrainPostedMessages();
   EXPECT_EQ(engine::LiveObjects(), 0);
 }
@@ -108,7 +108,7 @@ TEST_F(HostOutputTest, LeavingRunModeFromAScriptDestroysEveryHost) {
   ASSERT_EQ(OnEvent(L"B", L"TitleChanged", L"", L"Stop"), 1);
   Engine().SetManualScripts(true);
   ASSERT_EQ(ExecJS(L"A", L"pending()", L"[Pending]"), 1);
-  host->onRunScript = [&](const std::string&) { host->Message(2); };
+  FHost->OnRunScript = [&](const std::string&) { FHost->Message(2); };
   const size_t logMark = LogTexts().size();
   Engine().FireDocumentTitleChanged(2);
   DrainPostedMessages();
@@ -121,7 +121,7 @@ TEST_F(HostOutputTest, LeavingRunModeFromAScriptDestroysEveryHost) {
   // says which result was dropped.
   ASSERT_TRUE(Engine().CompleteScript(0, S_OK, L"1"));
   DrainPostedMessages();
-  EXPECT_FALSE(host->HasVar("[Pending]"));
+  EXPECT_FALSE(FHost->HasVar("[Pending]"));
   EXPECT_TRUE(LogHas("Script result for [Pending] dropped: its browser was destroyed."));
   EXPECT_EQ(engine::LiveObjects(), 0);
   EXPECT_EQ(Create(L"A"), 1);  // a later Create registers into a new list
@@ -131,16 +131,16 @@ TEST_F(HostOutputTest, ScriptsMayDriveTheirOwnHostFromAnEvent) {
   ReadyHost();
   ASSERT_EQ(OnEvent(L"Rect1", L"NavigationCompleted", L"", L"Follow up"), 1);
   Engine().SetScriptResult(S_OK, L"\"done\"");
-  host->onRunScript = [&](const std::string&) {
+  FHost->OnRunScript = [&](const std::string&) {
     EXPECT_EQ(ExecJS(L"Rect1", L"next()", L"[Next]"), 1);
     EXPECT_EQ(PostMessageToPage(L"Rect1", L"ack"), 1);
     EXPECT_EQ(OnEvent(L"Rect1", L"SourceChanged", L"[Src]", L"Other"), 1);
   };
   Engine().FireNavigationCompleted(1, true);
   DrainPostedMessages();
-  EXPECT_EQ(host->Var("[Next]"), "\"done\"");
+  EXPECT_EQ(FHost->Var("[Next]"), "\"done\"");
   EXPECT_EQ(Engine().ArgsOf(L"PostWebMessageAsString", 1), std::vector<std::wstring>{L"ack"});
-  host->onRunScript = nullptr;
+  FHost->OnRunScript = nullptr;
   const size_t mark = Mark();
   Engine().FireSourceChanged(1, true);
   DrainPostedMessages();
@@ -154,14 +154,14 @@ TEST_F(BrowserTest, AnActionCalledFromWithinAnotherLeavesTheOuterArgumentsWhole)
   AddRectangle("Outer");
   bool inner = false;
   int32_t innerResult = -1;
-  host->onCall = [&](const testhost::HostCall& call) {
-    if (call.kind != testhost::CallKind::InterfaceAccess || inner) return;
+  FHost->OnCall = [&](const testhost::THostCall& call) {
+    if (call.Kind != testhost::TCallKind::InterfaceAccess || inner) return;
     inner = true;
     innerResult = Navigate(L"An inner Rectangle with a longer name than the outer one",
                            L"https://inner.example/an-address-longer-than-the-outer-address/page.html");
   };
   ASSERT_EQ(Create(L"Outer", L"https://outer.example/"), 1);
-  host->onCall = nullptr;
+  FHost->OnCall = nullptr;
   EXPECT_TRUE(inner);
   EXPECT_EQ(innerResult, 0);
   const auto texts = LogTexts();

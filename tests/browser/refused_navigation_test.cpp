@@ -17,7 +17,7 @@ struct TRefusedCase {
   const char* Label;
   const char* Action;
   std::wstring Text;  // the URL or HTML
-  EngineStep Step;
+  TEngineStep Step;
   HRESULT Hr;
   const wchar_t* Call;  // the engine call that refuses
   std::string Message;
@@ -46,13 +46,13 @@ TEST_P(RefusedNavigation, OnAReadyHostFailsTheActionWithTheCallAndItsHresult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, RefusedNavigation,
-    ::testing::Values(TRefusedCase{"NavigateInvalidUri", "zkTamrelNavigate", L"not a uri", ENGINE_STEP_NAVIGATE,
+    ::testing::Values(TRefusedCase{"NavigateInvalidUri", "zkTamrelNavigate", L"not a uri", engineStepNavigate,
                                    E_INVALIDARG, L"Navigate", "Navigate failed (HRESULT 0x80070057)."},
                       TRefusedCase{"NavigateAfterTheBrowserProcessFailed", "zkTamrelNavigate", L"https://gone.example/",
-                                   ENGINE_STEP_NAVIGATE, HRESULT_FROM_WIN32(ERROR_INVALID_STATE), L"Navigate",
+                                   engineStepNavigate, HRESULT_FROM_WIN32(ERROR_INVALID_STATE), L"Navigate",
                                    "Navigate failed (HRESULT 0x8007139F)."},
-                      TRefusedCase{"SetHTML", "zkTamrelSetHTML", L"<p>refused</p>", ENGINE_STEP_NAVIGATE_TO_STRING,
-                                   E_FAIL, L"NavigateToString", "NavigateToString failed (HRESULT 0x80004005)."}),
+                      TRefusedCase{"SetHTML", "zkTamrelSetHTML", L"<p>refused</p>", engineStepNavigateToString, E_FAIL,
+                                   L"NavigateToString", "NavigateToString failed (HRESULT 0x80004005)."}),
     [](const ::testing::TestParamInfo<TRefusedCase>& info) { return std::string(info.param.Label); });
 
 namespace {
@@ -60,7 +60,7 @@ struct TDeliveryCase {
   const char* Label;
   const char* Action;
   std::wstring Text;
-  EngineStep Step;
+  TEngineStep Step;
   const wchar_t* Call;
   std::string Line;
 };
@@ -87,10 +87,10 @@ TEST_P(RefusedDelivery, AtReadinessIsLoggedAndThePendingSlotIsEmptied) {
 
 INSTANTIATE_TEST_SUITE_P(
     Browser, RefusedDelivery,
-    ::testing::Values(TDeliveryCase{"Url", "zkTamrelNavigate", L"https://pending.example/", ENGINE_STEP_NAVIGATE,
+    ::testing::Values(TDeliveryCase{"Url", "zkTamrelNavigate", L"https://pending.example/", engineStepNavigate,
                                     L"Navigate",
                                     "Pending navigation not delivered: Navigate failed (HRESULT 0x80070057)."},
-                      TDeliveryCase{"Html", "zkTamrelSetHTML", L"<p>pending</p>", ENGINE_STEP_NAVIGATE_TO_STRING,
+                      TDeliveryCase{"Html", "zkTamrelSetHTML", L"<p>pending</p>", engineStepNavigateToString,
                                     L"NavigateToString",
                                     "Pending navigation not delivered: NavigateToString failed (HRESULT 0x80070057)."}),
     [](const ::testing::TestParamInfo<TDeliveryCase>& info) { return std::string(info.param.Label); });

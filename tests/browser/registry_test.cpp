@@ -45,7 +45,7 @@ TEST_F(BrowserTest, SecondCreateReplacesTheFirstHost) {
   ASSERT_TRUE(WaitReady(1));
   HWND first = HostWindow(1);
 
-  host->rectangles["rect1"] = rect;  // the host finds the Rectangle under this spelling too
+  FHost->Rectangles["rect1"] = rect;  // the host finds the Rectangle under this spelling too
   ASSERT_EQ(Create(L"rect1", L"https://second.example/"), 1);
   EXPECT_TRUE(engine::IsClosed(1));
   EXPECT_FALSE(IsWindow(first));
@@ -53,14 +53,14 @@ TEST_F(BrowserTest, SecondCreateReplacesTheFirstHost) {
   EXPECT_EQ(GetParent(HostWindow(2)), rect);
   EXPECT_EQ(CountCalls(engine::CallsOf(2), L"Navigate"), 1);
 
-  host->Message(2);
+  FHost->Message(2);
   EXPECT_EQ(CleanupLines(LogTexts()), 1);
 }
 
 TEST_F(BrowserTest, FailedSecondCreateLeavesNoHost) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
 
-  host->rectangles.erase("Rect1");  // the Rectangle is gone from the page
+  FHost->Rectangles.erase("Rect1");  // the Rectangle is gone from the page
   EXPECT_EQ(Create(L"Rect1"), 0);
   EXPECT_EQ(LastError(), "VisualNEO could not locate Rectangle \"Rect1\".");
   EXPECT_TRUE(engine::IsClosed(1));
@@ -86,7 +86,7 @@ TEST_F(BrowserTest, DestroyOfAnUnknownNameReturnsZeroSilently) {
   EXPECT_EQ(Destroy(L"Nope"), 0);  // registry without that name
   EXPECT_EQ(LogTexts().size(), linesAfterCreate);
   EXPECT_GT(linesAfterCreate, linesBefore);
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
   EXPECT_EQ(Destroy(L"RECT1"), 1);
   EXPECT_EQ(Destroy(L"Rect1"), 0);
 }
@@ -103,7 +103,7 @@ TEST_F(BrowserTest, CleanupDestroysInReverseOrderAndALaterCreateStartsANewList) 
   const int wa = WebViewIn(a), wb = WebViewIn(b), wc = WebViewIn(c);
   ASSERT_TRUE(wa && wb && wc);
 
-  host->Message(2);
+  FHost->Message(2);
   EXPECT_EQ(CleanupLines(LogTexts()), 3);
   std::vector<int> closed;
   for (const auto& call : engine::Calls())
@@ -116,17 +116,17 @@ TEST_F(BrowserTest, CleanupDestroysInReverseOrderAndALaterCreateStartsANewList) 
   ASSERT_EQ(Create(L"B"), 1);
   EXPECT_EQ(Navigate(L"B", L"about:blank"), 1);
   EXPECT_EQ(Navigate(L"A", L"about:blank"), 0);
-  host->Message(2);
+  FHost->Message(2);
   EXPECT_EQ(CleanupLines(LogTexts()), 4);
 }
 
 TEST_F(BrowserTest, CleanupOfAnEmptyOrAbsentListWritesNothing) {
-  host->Message(2);
+  FHost->Message(2);
   AddRectangle("A");
   ASSERT_EQ(Create(L"A"), 1);
   ASSERT_EQ(Destroy(L"A"), 1);
-  host->Message(2);  // the list exists but is empty
-  host->Message(2);  // and now it is gone
+  FHost->Message(2);  // the list exists but is empty
+  FHost->Message(2);  // and now it is gone
   EXPECT_EQ(CleanupLines(LogTexts()), 0);
 }
 
@@ -187,7 +187,7 @@ TEST_F(BrowserTest, ManyBrowsersKeepTheirNamesAndTheirOrder) {
   for (size_t i = names.size(); i-- > 0;)
     if (names[i] != L"Chart" && names[i] != L"Grid") expected.push_back(windows[i]);
   const int callsBefore = engine::CallCount();
-  host->Message(2);
+  FHost->Message(2);
   std::vector<HWND> closedIn;
   const auto calls = engine::Calls();
   for (size_t i = static_cast<size_t>(callsBefore); i < calls.size(); ++i)

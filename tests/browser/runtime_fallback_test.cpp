@@ -15,8 +15,8 @@ std::string Dependency(const std::string& text) { return "NeoBookDependency | " 
 
 TEST_F(BrowserTest, BecomesReadyThroughTheInstalledRuntimeWithNoLoaderAnywhere) {
   UsePluginWithoutLoader();
-  testhost::ScopedRuntimeRegistration registration(HKEY_CURRENT_USER, testhost::StandInRuntimeFolder());
-  ASSERT_TRUE(registration.ok());
+  testhost::TScopedRuntimeRegistration registration(HKEY_CURRENT_USER, testhost::StandInRuntimeFolder());
+  ASSERT_TRUE(registration.Ok());
   TEngineClient runtime(EngineLibrary());
   ASSERT_TRUE(runtime.Ok()) << testhost::Utf8(EngineLibrary());
   runtime.Reset();
@@ -27,7 +27,7 @@ TEST_F(BrowserTest, BecomesReadyThroughTheInstalledRuntimeWithNoLoaderAnywhere) 
       testhost::PumpUntil([&] { return FindCall(runtime.Calls(), L"AddScriptToExecuteOnDocumentCreated") >= 0; }));
   testhost::PumpUntil([&] { return runtime.PendingDeliveries() == 0; });
 
-  const std::wstring userData = appData->Dir() + L"tamrelDesk\\WebView2";
+  const std::wstring userData = FAppData->Dir() + L"tamrelDesk\\WebView2";
   const auto calls = runtime.Calls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls[0].Name, L"CreateWebViewEnvironmentWithOptionsInternal");
@@ -41,7 +41,7 @@ TEST_F(BrowserTest, BecomesReadyThroughTheInstalledRuntimeWithNoLoaderAnywhere) 
   EXPECT_EQ(calls[static_cast<size_t>(navigate)].Args, L"https://pending.example/");
   EXPECT_EQ(engine::Calls().size(), 0u) << "the loader double beside the tests was not used";
 
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
   const std::string library = testhost::Utf8(EngineLibrary());
   EXPECT_TRUE(InOrder(
       LogTexts(),

@@ -30,9 +30,9 @@ class TrustedDocuments : public HostOutputTest {
     DrainPostedMessages();
     return HostOutput(mark);
   }
-  const std::vector<std::string> kBoth{"set [Msg]=hello", "run BridgeScript",
-                                       "set [Console]={\"level\":\"log\",\"message\":\"hi\"}", "run ConsoleScript"};
-  const std::vector<std::string> kNothing{};
+  const std::vector<std::string> FKBoth{"set [Msg]=hello", "run BridgeScript",
+                                        "set [Console]={\"level\":\"log\",\"message\":\"hi\"}", "run ConsoleScript"};
+  const std::vector<std::string> FKNothing{};
 };
 
 TEST_F(TrustedDocuments, TheLoadedOriginIsTrustedAndALinkElsewhereIsNot) {
@@ -41,10 +41,10 @@ TEST_F(TrustedDocuments, TheLoadedOriginIsTrustedAndALinkElsewhereIsNot) {
   ASSERT_TRUE(WaitReady(1));
   ASSERT_NO_FATAL_FAILURE(Configure(L"Rect1"));
   // Compared as a browser compares: another path, the host in other letters, no default port.
-  EXPECT_EQ(MessagesFrom(L"https://shop.example.com/cart?id=3"), kBoth);
+  EXPECT_EQ(MessagesFrom(L"https://shop.example.com/cart?id=3"), FKBoth);
 
   const size_t logMark = LogTexts().size();
-  EXPECT_EQ(MessagesFrom(L"https://ads.example.net/landing"), kNothing);
+  EXPECT_EQ(MessagesFrom(L"https://ads.example.net/landing"), FKNothing);
   EXPECT_EQ(LogSince(logMark),
             (std::vector<std::string>{
                 "Web message from https://ads.example.net dropped: Rectangle \"Rect1\" does not trust that origin "
@@ -52,8 +52,8 @@ TEST_F(TrustedDocuments, TheLoadedOriginIsTrustedAndALinkElsewhereIsNot) {
                 "Console line from https://ads.example.net dropped: Rectangle \"Rect1\" does not trust that origin "
                 "(zkTamrelTrust \"Rect1\" \"https://ads.example.net\" would trust it)."}));
   // Same host, other scheme or port: other origins.
-  EXPECT_EQ(MessagesFrom(L"http://shop.example.com/"), kNothing);
-  EXPECT_EQ(MessagesFrom(L"https://shop.example.com:8443/"), kNothing);
+  EXPECT_EQ(MessagesFrom(L"http://shop.example.com/"), FKNothing);
+  EXPECT_EQ(MessagesFrom(L"https://shop.example.com:8443/"), FKNothing);
 }
 
 TEST_F(TrustedDocuments, ALinkFromATrustedLocalPageLeadsToAnUntrustedOrigin) {
@@ -64,8 +64,8 @@ TEST_F(TrustedDocuments, ALinkFromATrustedLocalPageLeadsToAnUntrustedOrigin) {
   ASSERT_EQ(Exec("zkTamrelLoadFile", {L"Rect1", page}), 1);
   ASSERT_NO_FATAL_FAILURE(Configure(L"Rect1"));
   // Every local file is the one origin "file".
-  EXPECT_EQ(MessagesFrom(L"file:///C:/somewhere/else.html"), kBoth);
-  EXPECT_EQ(MessagesFrom(L"https://example.com/"), kNothing);
+  EXPECT_EQ(MessagesFrom(L"file:///C:/somewhere/else.html"), FKBoth);
+  EXPECT_EQ(MessagesFrom(L"https://example.com/"), FKNothing);
 }
 
 TEST_F(TrustedDocuments, AnotherRectanglesOriginIsNotTrustedHere) {
@@ -76,8 +76,8 @@ TEST_F(TrustedDocuments, AnotherRectanglesOriginIsNotTrustedHere) {
   ASSERT_TRUE(WaitReady(1));
   ASSERT_TRUE(WaitReady(2));
   ASSERT_NO_FATAL_FAILURE(Configure(L"Rect2"));
-  EXPECT_EQ(MessagesFrom(L"https://one.example/", 2), kNothing);
-  EXPECT_EQ(MessagesFrom(L"https://two.example/", 2), kBoth);
+  EXPECT_EQ(MessagesFrom(L"https://one.example/", 2), FKNothing);
+  EXPECT_EQ(MessagesFrom(L"https://two.example/", 2), FKBoth);
 }
 
 TEST_F(TrustedDocuments, ASetHtmlDocumentAndABlankPageAreTrusted) {
@@ -87,9 +87,9 @@ TEST_F(TrustedDocuments, ASetHtmlDocumentAndABlankPageAreTrusted) {
   DrainPostedMessages();
   // The double, as WebView2, gives a document set from text the Source about:blank.
   ASSERT_EQ(engine::Client().ArgsOf(L"NavigateToString", 1).size(), 1u);
-  EXPECT_EQ(MessagesFrom(L"about:blank"), kBoth);
+  EXPECT_EQ(MessagesFrom(L"about:blank"), FKBoth);
   ASSERT_EQ(Trust(L"Rect1", L"https://only.example"), 1);
-  EXPECT_EQ(MessagesFrom(L"about:blank"), kBoth);
+  EXPECT_EQ(MessagesFrom(L"about:blank"), FKBoth);
 }
 
 TEST_F(TrustedDocuments, ADataUrlLoadedIsTrustedAsExactlyThatDocument) {
@@ -98,9 +98,9 @@ TEST_F(TrustedDocuments, ADataUrlLoadedIsTrustedAsExactlyThatDocument) {
   ASSERT_EQ(Create(L"Rect1", data), 1);
   ASSERT_TRUE(WaitReady(1));
   ASSERT_NO_FATAL_FAILURE(Configure(L"Rect1"));
-  EXPECT_EQ(MessagesFrom(data), kBoth);
+  EXPECT_EQ(MessagesFrom(data), FKBoth);
   const size_t logMark = LogTexts().size();
-  EXPECT_EQ(MessagesFrom(L"data:text/html,<p>other</p>"), kNothing);
+  EXPECT_EQ(MessagesFrom(L"data:text/html,<p>other</p>"), FKNothing);
   EXPECT_EQ(LogSince(logMark)[0],
             "Web message from a data: URL not loaded through the plug-in dropped: Rectangle \"Rect1\" does not trust "
             "that origin (zkTamrelTrust \"Rect1\" \"*\" would trust it).");
@@ -110,15 +110,15 @@ TEST_F(TrustedDocuments, AMessageWithoutASourceIsUntrustedUnlessEveryOriginIs) {
   ASSERT_NO_FATAL_FAILURE(ReadyHost());
   ASSERT_NO_FATAL_FAILURE(Configure(L"Rect1"));
   const size_t logMark = LogTexts().size();
-  EXPECT_EQ(MessagesFrom(L""), kNothing);
+  EXPECT_EQ(MessagesFrom(L""), FKNothing);
   EXPECT_EQ(LogSince(logMark)[0],
             "Web message from an unknown origin dropped: Rectangle \"Rect1\" does not trust that origin "
             "(zkTamrelTrust \"Rect1\" \"*\" would trust it).");
-  EXPECT_EQ(MessagesFrom(L"javascript:void(0)"), kNothing);
+  EXPECT_EQ(MessagesFrom(L"javascript:void(0)"), FKNothing);
   // "*" is the behaviour of a browser that checks nothing.
   ASSERT_EQ(Trust(L"Rect1", L"*"), 1);
-  EXPECT_EQ(MessagesFrom(L""), kBoth);
-  EXPECT_EQ(MessagesFrom(L"https://anything.example/"), kBoth);
+  EXPECT_EQ(MessagesFrom(L""), FKBoth);
+  EXPECT_EQ(MessagesFrom(L"https://anything.example/"), FKBoth);
 }
 
 TEST_F(TrustedDocuments, AListReplacesTheLoadedOriginsAndEmptyRestoresThem) {
@@ -129,20 +129,20 @@ TEST_F(TrustedDocuments, AListReplacesTheLoadedOriginsAndEmptyRestoresThem) {
   ASSERT_TRUE(WaitReady(1));
   EXPECT_TRUE(LogHas("Trusted origins of Rectangle \"Rect1\": https://*.example.com, file"));
   ASSERT_NO_FATAL_FAILURE(Configure(L"Rect1"));
-  EXPECT_EQ(MessagesFrom(L"https://a.example/"), kNothing);
-  EXPECT_EQ(MessagesFrom(L"https://shop.example.com/"), kBoth);
-  EXPECT_EQ(MessagesFrom(L"https://example.com/"), kNothing);
-  EXPECT_EQ(MessagesFrom(L"file:///C:/x.html"), kBoth);
+  EXPECT_EQ(MessagesFrom(L"https://a.example/"), FKNothing);
+  EXPECT_EQ(MessagesFrom(L"https://shop.example.com/"), FKBoth);
+  EXPECT_EQ(MessagesFrom(L"https://example.com/"), FKNothing);
+  EXPECT_EQ(MessagesFrom(L"file:///C:/x.html"), FKBoth);
   // Loaded after the list: still not trusted while the list stands.
   ASSERT_EQ(Navigate(L"Rect1", L"https://b.example/"), 1);
-  EXPECT_EQ(MessagesFrom(L"https://b.example/"), kNothing);
+  EXPECT_EQ(MessagesFrom(L"https://b.example/"), FKNothing);
   ASSERT_EQ(Trust(L"Rect1", L""), 1);
   EXPECT_TRUE(
       LogHas("Trusted origins of Rectangle \"Rect1\": what the publication loaded (https://a.example, "
              "https://b.example)"));
-  EXPECT_EQ(MessagesFrom(L"https://a.example/"), kBoth);
-  EXPECT_EQ(MessagesFrom(L"https://b.example/"), kBoth);
-  EXPECT_EQ(MessagesFrom(L"https://shop.example.com/"), kNothing);
+  EXPECT_EQ(MessagesFrom(L"https://a.example/"), FKBoth);
+  EXPECT_EQ(MessagesFrom(L"https://b.example/"), FKBoth);
+  EXPECT_EQ(MessagesFrom(L"https://shop.example.com/"), FKNothing);
 }
 
 TEST_F(TrustedDocuments, AWrongListFailsAndKeepsTheOneBefore) {
@@ -154,8 +154,8 @@ TEST_F(TrustedDocuments, AWrongListFailsAndKeepsTheOneBefore) {
             "\"www.example.com\" is no origin: name its scheme, as in https://www.example.com. Write "
             "scheme://host[:port] (https://example.com), *.example.com for its subdomains, file for local files, or "
             "* for every origin.");
-  EXPECT_EQ(MessagesFrom(L"https://a.example/"), kBoth);
-  EXPECT_EQ(MessagesFrom(L"https://b.example/"), kNothing);
+  EXPECT_EQ(MessagesFrom(L"https://a.example/"), FKBoth);
+  EXPECT_EQ(MessagesFrom(L"https://b.example/"), FKNothing);
   EXPECT_EQ(Trust(L"Nobody", L"*"), 0);
   EXPECT_EQ(LastError(), "No WebView2 instance is attached to \"Nobody\".");
 }
@@ -169,8 +169,8 @@ TEST_F(TrustedDocuments, TheListEndsWithTheBrowser) {
   ASSERT_EQ(Create(L"Rect1", L"https://a.example/"), 1);
   ASSERT_TRUE(WaitReady(2));
   ASSERT_NO_FATAL_FAILURE(Configure(L"Rect1"));
-  EXPECT_EQ(MessagesFrom(L"https://other.example/", 2), kNothing);
-  EXPECT_EQ(MessagesFrom(L"https://a.example/", 2), kBoth);
+  EXPECT_EQ(MessagesFrom(L"https://other.example/", 2), FKNothing);
+  EXPECT_EQ(MessagesFrom(L"https://a.example/", 2), FKBoth);
 }
 
 // ---- sending into a document ----------------------------------------------------------------------

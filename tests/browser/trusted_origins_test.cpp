@@ -4,61 +4,60 @@
 
 namespace {
 
-struct OriginCase {
-  const char* label;
-  std::wstring url;
-  std::wstring origin;
+struct TOriginCase {
+  const char* Label;
+  std::wstring Url;
+  std::wstring Origin;
 };
-void PrintTo(const OriginCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TOriginCase& c, std::ostream* os) { *os << c.Label; }
 
-class OriginOf : public ::testing::TestWithParam<OriginCase> {};
+class OriginOf : public ::testing::TestWithParam<TOriginCase> {};
 
-TEST_P(OriginOf, IsTheBrowsersOrigin) { EXPECT_EQ(OriginOfURL(GetParam().url), GetParam().origin); }
+TEST_P(OriginOf, IsTheBrowsersOrigin) { EXPECT_EQ(OriginOfURL(GetParam().Url), GetParam().Origin); }
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, OriginOf,
-    ::testing::Values(OriginCase{"PathAndQueryLeftOut", L"https://example.com/a/b?c=1#d", L"https://example.com"},
-                      OriginCase{"SchemeAndHostInLowerCase", L"HTTPS://Shop.EXAMPLE.com/", L"https://shop.example.com"},
-                      OriginCase{"DefaultPortLeftOut", L"https://example.com:443/x", L"https://example.com"},
-                      OriginCase{"HttpDefaultPort", L"http://example.com:80", L"http://example.com"},
-                      OriginCase{"OtherPortKept", L"https://example.com:8443/", L"https://example.com:8443"},
-                      OriginCase{"HttpsPortOnHttpKept", L"http://example.com:443/", L"http://example.com:443"},
-                      OriginCase{"PortWithLeadingZeros", L"https://example.com:0443/", L"https://example.com"},
-                      OriginCase{"UserInformationLeftOut", L"https://user:pw@example.com/", L"https://example.com"},
-                      OriginCase{"AtInPathIsNoUser", L"https://example.com/@evil.example", L"https://example.com"},
-                      OriginCase{"BackslashEndsTheHost", L"https://example.com\\@evil.example/",
-                                 L"https://example.com"},
-                      OriginCase{"NoPath", L"https://example.com", L"https://example.com"},
-                      OriginCase{"QueryRightAfterHost", L"https://example.com?x", L"https://example.com"},
-                      OriginCase{"IPv6Host", L"http://[::1]:8080/", L"http://[::1]:8080"},
-                      OriginCase{"FileUrl", L"file:///C:/pages/index.html", L"file"},
-                      OriginCase{"FileUrlInUpperCase", L"FILE:///C:/x.html", L"file"},
-                      OriginCase{"BlankPage", L"about:blank", L"about:blank"},
-                      OriginCase{"BlankPageInUpperCase", L"About:Blank#top", L"about:blank"},
-                      OriginCase{"OtherAboutPage", L"about:srcdoc", L""},
-                      OriginCase{"BlobOfAnOrigin", L"blob:https://example.com/1234", L"https://example.com"},
-                      OriginCase{"DataUrlIsItsOwnOrigin", L"data:text/html,<p>x</p>", L"data:text/html,<p>x</p>"},
-                      OriginCase{"JavascriptUrl", L"javascript:alert(1)", L""},
-                      OriginCase{"NoUrl", L"example.com", L""}, OriginCase{"Empty", L"", L""},
-                      OriginCase{"PortTooLarge", L"https://example.com:65536/", L""},
-                      OriginCase{"PortNotANumber", L"https://example.com:8x/", L""},
-                      OriginCase{"BlanksAroundTrimmed", L"  https://example.com/ ", L"https://example.com"}));
+    ::testing::Values(
+        TOriginCase{"PathAndQueryLeftOut", L"https://example.com/a/b?c=1#d", L"https://example.com"},
+        TOriginCase{"SchemeAndHostInLowerCase", L"HTTPS://Shop.EXAMPLE.com/", L"https://shop.example.com"},
+        TOriginCase{"DefaultPortLeftOut", L"https://example.com:443/x", L"https://example.com"},
+        TOriginCase{"HttpDefaultPort", L"http://example.com:80", L"http://example.com"},
+        TOriginCase{"OtherPortKept", L"https://example.com:8443/", L"https://example.com:8443"},
+        TOriginCase{"HttpsPortOnHttpKept", L"http://example.com:443/", L"http://example.com:443"},
+        TOriginCase{"PortWithLeadingZeros", L"https://example.com:0443/", L"https://example.com"},
+        TOriginCase{"UserInformationLeftOut", L"https://user:pw@example.com/", L"https://example.com"},
+        TOriginCase{"AtInPathIsNoUser", L"https://example.com/@evil.example", L"https://example.com"},
+        TOriginCase{"BackslashEndsTheHost", L"https://example.com\\@evil.example/", L"https://example.com"},
+        TOriginCase{"NoPath", L"https://example.com", L"https://example.com"},
+        TOriginCase{"QueryRightAfterHost", L"https://example.com?x", L"https://example.com"},
+        TOriginCase{"IPv6Host", L"http://[::1]:8080/", L"http://[::1]:8080"},
+        TOriginCase{"FileUrl", L"file:///C:/pages/index.html", L"file"},
+        TOriginCase{"FileUrlInUpperCase", L"FILE:///C:/x.html", L"file"},
+        TOriginCase{"BlankPage", L"about:blank", L"about:blank"},
+        TOriginCase{"BlankPageInUpperCase", L"About:Blank#top", L"about:blank"},
+        TOriginCase{"OtherAboutPage", L"about:srcdoc", L""},
+        TOriginCase{"BlobOfAnOrigin", L"blob:https://example.com/1234", L"https://example.com"},
+        TOriginCase{"DataUrlIsItsOwnOrigin", L"data:text/html,<p>x</p>", L"data:text/html,<p>x</p>"},
+        TOriginCase{"JavascriptUrl", L"javascript:alert(1)", L""}, TOriginCase{"NoUrl", L"example.com", L""},
+        TOriginCase{"Empty", L"", L""}, TOriginCase{"PortTooLarge", L"https://example.com:65536/", L""},
+        TOriginCase{"PortNotANumber", L"https://example.com:8x/", L""},
+        TOriginCase{"BlanksAroundTrimmed", L"  https://example.com/ ", L"https://example.com"}));
 
 struct TTrustCase {
-  const char* label;
-  std::wstring list;
-  std::wstring origin;
-  bool trusted;
+  const char* Label;
+  std::wstring List;
+  std::wstring Origin;
+  bool Trusted;
 };
-void PrintTo(const TTrustCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TTrustCase& c, std::ostream* os) { *os << c.Label; }
 
 class TrustList : public ::testing::TestWithParam<TTrustCase> {};
 
 TEST_P(TrustList, TrustsWhatItNames) {
   TTrustedOrigins trust;
   trust.AddLoaded(L"https://loaded.example/");
-  ASSERT_EQ(trust.SetList(GetParam().list), L"");
-  EXPECT_EQ(trust.Trusts(GetParam().origin), GetParam().trusted);
+  ASSERT_EQ(trust.SetList(GetParam().List), L"");
+  EXPECT_EQ(trust.Trusts(GetParam().Origin), GetParam().Trusted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,23 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
         TTrustCase{"StarTrustsAll", L"*", L"https://any.example", true},
         TTrustCase{"StarTrustsUnknown", L"*", L"", true}));
 
-struct BadEntry {
-  const char* label;
-  std::wstring list;
-  std::wstring failure;
+struct TBadEntry {
+  const char* Label;
+  std::wstring List;
+  std::wstring Failure;
 };
-void PrintTo(const BadEntry& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TBadEntry& c, std::ostream* os) { *os << c.Label; }
 
 const wchar_t kHelp[] =
     L" Write scheme://host[:port] (https://example.com), *.example.com for its subdomains, file for local files, or * "
     L"for every origin.";
 
-class WrongEntry : public ::testing::TestWithParam<BadEntry> {};
+class WrongEntry : public ::testing::TestWithParam<TBadEntry> {};
 
 TEST_P(WrongEntry, FailsAndKeepsTheListBefore) {
   TTrustedOrigins trust;
   ASSERT_EQ(trust.SetList(L"https://kept.example"), L"");
-  EXPECT_EQ(trust.SetList(GetParam().list), GetParam().failure);
+  EXPECT_EQ(trust.SetList(GetParam().List), GetParam().Failure);
   EXPECT_TRUE(trust.Trusts(L"https://kept.example"));
   EXPECT_FALSE(trust.Trusts(L"https://new.example"));
 }
@@ -113,14 +112,14 @@ TEST_P(WrongEntry, FailsAndKeepsTheListBefore) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, WrongEntry,
     ::testing::Values(
-        BadEntry{"NoScheme", L"https://new.example, example.com",
-                 std::wstring(L"\"example.com\" is no origin: name its scheme, as in https://example.com.") + kHelp},
-        BadEntry{"WithPath", L"https://new.example/app/",
-                 std::wstring(L"\"https://new.example/app/\" is no origin.") + kHelp},
-        BadEntry{"StarInside", L"https://a*.example.com",
-                 std::wstring(L"\"https://a*.example.com\" is no origin.") + kHelp},
-        BadEntry{"BadPort", L"https://new.example:99999",
-                 std::wstring(L"\"https://new.example:99999\" is no origin.") + kHelp}));
+        TBadEntry{"NoScheme", L"https://new.example, example.com",
+                  std::wstring(L"\"example.com\" is no origin: name its scheme, as in https://example.com.") + kHelp},
+        TBadEntry{"WithPath", L"https://new.example/app/",
+                  std::wstring(L"\"https://new.example/app/\" is no origin.") + kHelp},
+        TBadEntry{"StarInside", L"https://a*.example.com",
+                  std::wstring(L"\"https://a*.example.com\" is no origin.") + kHelp},
+        TBadEntry{"BadPort", L"https://new.example:99999",
+                  std::wstring(L"\"https://new.example:99999\" is no origin.") + kHelp}));
 
 TEST(TrustDescription, NamesTheListOrWhatWasLoaded) {
   TTrustedOrigins trust;

@@ -20,12 +20,12 @@ class UnloadWithoutCleanup : public BrowserTest, public ::testing::WithParamInte
   // from its own folder; one name per case, written over by the next run.
   void LoadOwnCopy() {
     static int copies = 0;
-    host.reset();
+    FHost.reset();
     FCopy = testhost::EngineDirectory() + L"zkTamrelDesk-pinned-" + std::to_wstring(++copies) + L".nbp";
     ASSERT_TRUE(CopyFileW(testhost::EnginePluginPath().c_str(), FCopy.c_str(), FALSE));
-    host.reset(new testhost::TTestHost(FCopy));
-    host->Start();
-    testhost::SetPinAnswer(testhost::PinAnswer::Pin);
+    FHost.reset(new testhost::TTestHost(FCopy));
+    FHost->Start();
+    testhost::SetPinAnswer(testhost::TPinAnswer::Pin);
   }
   std::wstring FCopy;
 };
@@ -42,10 +42,10 @@ TEST_P(UnloadWithoutCleanup, LateEngineDeliveriesLandInLiveCode) {
     ASSERT_GT(engine::Client().PendingDeliveries(), 0);
   }
   EXPECT_EQ(testhost::PinRequests(), 1);
-  const HMODULE module = host->module();
+  const HMODULE module = FHost->Module();
   EXPECT_EQ(testhost::PinRequestModule(), module);
 
-  host.reset();  // FreeLibrary, as a host may do without message 2
+  FHost.reset();  // FreeLibrary, as a host may do without message 2
   ASSERT_EQ(GetModuleHandleW(FCopy.c_str()), module) << "the plug-in's code was unmapped";
 
   ASSERT_TRUE(WaitReady(1));  // a pending creation completes in the plug-in's code
@@ -55,10 +55,10 @@ TEST_P(UnloadWithoutCleanup, LateEngineDeliveriesLandInLiveCode) {
   EXPECT_EQ(CountCalls(engine::CallsOf(1), L"Navigate"), 1);
 
   // The same instance again (it cannot go): its run-mode cleanup releases the engine's objects.
-  host.reset(new testhost::TTestHost(FCopy));
-  EXPECT_EQ(host->module(), module);
-  host->Start();
-  host->Message(2);
+  FHost.reset(new testhost::TTestHost(FCopy));
+  EXPECT_EQ(FHost->Module(), module);
+  FHost->Start();
+  FHost->Message(2);
   DrainPostedMessages();
   EXPECT_EQ(engine::LiveObjects(), 0);
 }
@@ -70,13 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Browser, UnloadWithoutCleanup,
                          });
 
 TEST_F(BrowserTest, ModuleIsPinnedOnceWhenTheFirstCreationStartsAndAFailureIsLogged) {
-  testhost::SetPinAnswer(testhost::PinAnswer::Fail, ERROR_ACCESS_DENIED);
+  testhost::SetPinAnswer(testhost::TPinAnswer::Fail, ERROR_ACCESS_DENIED);
   AddRectangle("Rect1");
   AddRectangle("Rect2");
   EXPECT_EQ(testhost::PinRequests(), 0);
   ASSERT_EQ(Create(L"Rect1"), 1);
   EXPECT_EQ(testhost::PinRequests(), 1);
-  EXPECT_EQ(testhost::PinRequestModule(), host->module());
+  EXPECT_EQ(testhost::PinRequestModule(), FHost->Module());
   ASSERT_TRUE(WaitReady(1));
   ASSERT_EQ(Create(L"Rect2"), 1);
   ASSERT_TRUE(WaitReady(2));
@@ -86,5 +86,5 @@ TEST_F(BrowserTest, ModuleIsPinnedOnceWhenTheFirstCreationStartsAndAFailureIsLog
   for (const auto& text : LogTexts())
     lines += text == "NeoBookDependency | Could not pin the plug-in module in the process; Win32 error=5";
   EXPECT_EQ(lines, 1);
-  EXPECT_FALSE(host->HasVar("[LastError]"));
+  EXPECT_FALSE(FHost->HasVar("[LastError]"));
 }

@@ -76,9 +76,9 @@ TEST_F(HostOutputTest, BridgeMessageTextNeverReachesTheLog) {
   ASSERT_EQ(Bridge(L"Rect1", L"[Msg]", L""), 1);
   Engine().PostWebMessage(1, L"password=secret-7731");
   DrainPostedMessages();
-  EXPECT_EQ(host->Var("[Msg]"), "password=secret-7731");
+  EXPECT_EQ(FHost->Var("[Msg]"), "password=secret-7731");
   EXPECT_TRUE(LogHas("Web message received from Rectangle \"Rect1\"; length=20"));
-  EXPECT_EQ(appData->Log().find("secret-7731"), std::string::npos);
+  EXPECT_EQ(FAppData->Log().find("secret-7731"), std::string::npos);
 }
 
 TEST_F(HostOutputTest, NonStringMessagesAreIgnored) {
@@ -127,8 +127,8 @@ TEST_P(MissingCallback, TheOtherCallbackStillWorks) {
   ASSERT_EQ(OnEvent(L"Rect1", L"SourceChanged", L"[Out]", L"Script"), 1);
   ASSERT_EQ(Bridge(L"Rect1", L"[Out]", L"Script"), 1);
   ASSERT_EQ(DebugConsole(L"Rect1", L"[Out]", L"Script"), 1);
-  host->Register(true, c.SetVariable);
-  host->RegisterScriptProcessor(c.RunScript);
+  FHost->Register(true, c.SetVariable);
+  FHost->RegisterScriptProcessor(c.RunScript);
   const size_t mark = Mark();
 
   switch (c.Source) {
@@ -175,8 +175,8 @@ TEST_F(HostOutputTest, PageTextWithLineBreaksStaysOnOneLogLine) {
   DrainPostedMessages();
   EXPECT_EQ(LogSince(logMark), (std::vector<std::string>{"JavaScript console [Rect1]: one\\r\\nERROR: forged\\nthree",
                                                          "Browser event: TitleChanged | Title\\r\\nERROR: forged"}));
-  EXPECT_EQ(host->Var("[Console]"), "one\r\nERROR: forged\nthree");
-  EXPECT_EQ(host->Var("[Ev]"), "Title\r\nERROR: forged");
+  EXPECT_EQ(FHost->Var("[Console]"), "one\r\nERROR: forged\nthree");
+  EXPECT_EQ(FHost->Var("[Ev]"), "Title\r\nERROR: forged");
 }
 
 // A NUL inside a page message ends the text the host can receive: the log says how much of it
@@ -215,6 +215,6 @@ TEST_F(HostOutputTest, LongPageTextIsCutInTheLogLineButNotInTheVariable) {
             (std::vector<std::string>{
                 "JavaScript console [Rect1]: " + escaped + " ... (1000000 characters, cut at 2000)",
                 "Browser event: TitleChanged | T" + std::string(1999, 'x') + " ... (5000 characters, cut at 2000)"}));
-  EXPECT_EQ(host->Var("[Console]"), std::string(1000000, '\n'));
-  EXPECT_EQ(host->Var("[Ev]"), testhost::Utf8(title));
+  EXPECT_EQ(FHost->Var("[Console]"), std::string(1000000, '\n'));
+  EXPECT_EQ(FHost->Var("[Ev]"), testhost::Utf8(title));
 }

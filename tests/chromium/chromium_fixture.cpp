@@ -184,7 +184,7 @@ void ChromiumTest::EnsureKeeper() {
   if (!Session || Session->Host->Exec(9, {kKeeper, "WEBVIEW_CREATED", "[keeper]"}) == 1) return;
   auto& window = Session->Rectangles[kKeeper];
   window.reset(new testhost::TRectangleWindow(200, 100));
-  Session->Host->rectangles[kKeeper] = window->Hwnd();
+  Session->Host->Rectangles[kKeeper] = window->Hwnd();
   Session->Host->Exec(1, {kKeeper, ""});
   testhost::PumpUntil([] { return Session->Host->Exec(9, {kKeeper, "WEBVIEW_CREATED", "[keeper]"}) == 1; }, kWaitMs);
 }
@@ -223,7 +223,7 @@ class TSessionEnvironment : public ::testing::Environment {
 void ChromiumTest::TearDown() {
   for (const std::string& name : FCreated) Host().Exec(5, {name});
   for (const std::string& name : FCreated) {
-    Session->Host->rectangles.erase(name);
+    Session->Host->Rectangles.erase(name);
     Session->Rectangles.erase(name);
   }
   testhost::PumpFor(10);
@@ -232,7 +232,7 @@ void ChromiumTest::TearDown() {
 HWND ChromiumTest::AddRectangle(const std::string& name, int width, int height) {
   auto& window = Session->Rectangles[name];
   window.reset(new testhost::TRectangleWindow(width, height));
-  Host().rectangles[name] = window->Hwnd();
+  Host().Rectangles[name] = window->Hwnd();
   return window->Hwnd();
 }
 
@@ -263,11 +263,11 @@ std::vector<TEvent> ChromiumTest::EventsSince(const std::string& name, size_t ma
   std::vector<TEvent> events;
   const std::string variable = EventVariable(name);
   std::string lastName;
-  const auto& calls = Session->Host->calls;
+  const auto& calls = Session->Host->Calls;
   for (size_t i = mark; i < calls.size(); ++i) {
-    if (calls[i].kind != testhost::CallKind::SetVariable) continue;
-    if (calls[i].text == "[WebEventName]") lastName = calls[i].text2;
-    if (calls[i].text == variable) events.push_back(TEvent{lastName, calls[i].text2});
+    if (calls[i].Kind != testhost::TCallKind::SetVariable) continue;
+    if (calls[i].Text == "[WebEventName]") lastName = calls[i].Text2;
+    if (calls[i].Text == variable) events.push_back(TEvent{lastName, calls[i].Text2});
   }
   return events;
 }
@@ -310,17 +310,18 @@ std::string ChromiumTest::NextValueOf(const std::string& variable, const std::fu
 
 std::vector<std::string> ChromiumTest::SetsSince(const std::string& variable, size_t mark) const {
   std::vector<std::string> values;
-  const auto& calls = Session->Host->calls;
+  const auto& calls = Session->Host->Calls;
   for (size_t i = mark; i < calls.size(); ++i)
-    if (calls[i].kind == testhost::CallKind::SetVariable && calls[i].text == variable) values.push_back(calls[i].text2);
+    if (calls[i].Kind == testhost::TCallKind::SetVariable && calls[i].Text == variable)
+      values.push_back(calls[i].Text2);
   return values;
 }
 
 std::vector<std::string> ChromiumTest::ScriptRunsSince(size_t mark) const {
   std::vector<std::string> runs;
-  const auto& calls = Session->Host->calls;
+  const auto& calls = Session->Host->Calls;
   for (size_t i = mark; i < calls.size(); ++i)
-    if (calls[i].kind == testhost::CallKind::RunScript) runs.push_back(calls[i].text);
+    if (calls[i].Kind == testhost::TCallKind::RunScript) runs.push_back(calls[i].Text);
   return runs;
 }
 

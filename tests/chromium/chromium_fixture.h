@@ -91,7 +91,7 @@ class ChromiumTest : public ::testing::Test {
   // Runs a script through ExecuteJS and waits for its JSON result.
   std::string Eval(const std::string& name, const std::string& script);
   // Host calls from now on are read from this mark.
-  size_t Mark() const { return Session->Host->calls.size(); }
+  size_t Mark() const { return Session->Host->Calls.size(); }
   // Events of a host since `mark`, in order.
   std::vector<TEvent> EventsSince(const std::string& name, size_t mark) const;
   std::vector<std::string> EventNamesSince(const std::string& name, size_t mark) const;

@@ -73,7 +73,7 @@ TEST_F(Components, BuiltFromJsonInThePageAndThePicture) {
   const struct {
     int Action;
     const char* Container;
-    std::string Json;
+    std::string TJson;
     const char* Result;
   } cases[] = {
       {21, "grid",
@@ -86,7 +86,7 @@ TEST_F(Components, BuiltFromJsonInThePageAndThePicture) {
        R"("series":[{"type":"bar","data":[3,1,2]}]})",
        "\"OK:ECharts\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(Build(c.Action, "Parts", c.Container, c.Json), c.Result) << c.Container;
+  for (const auto& c : cases) EXPECT_EQ(Build(c.Action, "Parts", c.Container, c.TJson), c.Result) << c.Container;
   // Tabulator may draw its rows a moment after it was built.
   EXPECT_TRUE(testhost::PumpUntil(
       [&] { return Eval("Parts", "document.querySelectorAll('#grid .tabulator-row').length") == "3"; }, 20000));
@@ -101,7 +101,7 @@ TEST_F(Components, BuiltFromJsonInThePageAndThePicture) {
   // The picture has the browser's size and holds far more than an empty page does.
   TTempFolder pictures;
   const std::wstring built = pictures.Path() + L"components.png", blank = pictures.Path() + L"blank.png";
-  ASSERT_EQ(engine::CapturePng(Host().rectangles["Parts"], built), S_OK);
+  ASSERT_EQ(engine::CapturePng(Host().Rectangles["Parts"], built), S_OK);
   const std::string png = testhost::ReadFileBytes(built);
   unsigned width = 0, height = 0;
   ASSERT_TRUE(PngSize(png, &width, &height));
@@ -111,7 +111,7 @@ TEST_F(Components, BuiltFromJsonInThePageAndThePicture) {
   FCreated.push_back("Blank");
   ASSERT_TRUE(WaitReady("Blank"));
   ASSERT_EQ(Eval("Blank", "1"), "1");
-  ASSERT_EQ(engine::CapturePng(Host().rectangles["Blank"], blank), S_OK);
+  ASSERT_EQ(engine::CapturePng(Host().Rectangles["Blank"], blank), S_OK);
   const std::string empty = testhost::ReadFileBytes(blank);
   ASSERT_TRUE(PngSize(empty, &width, &height));
   EXPECT_GT(png.size(), empty.size() * 4) << "components " << png.size() << " bytes, empty page " << empty.size();

@@ -20,13 +20,13 @@ class PageDownloads : public ChromiumTest {
  protected:
   void SetUp() override {
     ReadyHost("Down");
-    site_.Write(L"site\\index.html",
+    FSite.Write(L"site\\index.html",
                 "<!doctype html><title>downloads</title><a href=\"report.txt\" download>report</a>");
-    site_.Write(L"site\\report.txt", "the quarterly figures\n");
+    FSite.Write(L"site\\report.txt", "the quarterly figures\n");
   }
   void Serve() {
     ASSERT_TRUE(Navigated("Down", [&] {
-      ASSERT_EQ(ExecW(25, {L"Down", site_.Path() + L"site", L"", L"down.example"}), 1) << Host().Var("[LastError]");
+      ASSERT_EQ(ExecW(25, {L"Down", FSite.Path() + L"site", L"", L"down.example"}), 1) << Host().Var("[LastError]");
     }));
   }
   // Clicks the page's link and returns what the variable receives.
@@ -34,21 +34,21 @@ class PageDownloads : public ChromiumTest {
     return NextValueOf("[Saved]", [&] { ASSERT_EQ(Exec(4, {"Down", "document.querySelector('a').click()", ""}), 1); });
   }
 
-  TTempFolder site_;
-  TTempFolder target_;
+  TTempFolder FSite;
+  TTempFolder FTarget;
 };
 
 TEST_F(PageDownloads, LandInTheFolderWithTheirContent) {
-  ASSERT_EQ(ExecW(35, {L"Down", target_.Path(), L"[Saved]", L""}), 1) << Host().Var("[LastError]");
+  ASSERT_EQ(ExecW(35, {L"Down", FTarget.Path(), L"[Saved]", L""}), 1) << Host().Var("[LastError]");
   Serve();
   std::wstring folderJson;
-  for (wchar_t c : target_.Path()) folderJson += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
+  for (wchar_t c : FTarget.Path()) folderJson += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
   EXPECT_EQ(Download(), "{\"url\":\"https://down.example/report.txt\",\"file\":\"" + testhost::Ansi(folderJson) +
                             "report.txt\",\"state\":\"completed\",\"bytes\":22,\"reason\":\"\"}");
-  EXPECT_EQ(ReadAll(target_.Path() + L"report.txt"), "the quarterly figures\n");
+  EXPECT_EQ(ReadAll(FTarget.Path() + L"report.txt"), "the quarterly figures\n");
   // The name is taken now: the next one gets a number.
   EXPECT_NE(Download().find("report (1).txt"), std::string::npos);
-  EXPECT_EQ(ReadAll(target_.Path() + L"report (1).txt"), "the quarterly figures\n");
+  EXPECT_EQ(ReadAll(FTarget.Path() + L"report (1).txt"), "the quarterly figures\n");
 }
 
 TEST_F(PageDownloads, BlockLeavesNothing) {

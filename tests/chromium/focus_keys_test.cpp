@@ -39,11 +39,11 @@ TEST_F(FocusKeys, AListedShortcutIsTakenFromThePageAndOtherKeysReachIt) {
   ASSERT_EQ(Exec(ActionId("zkTamrelShortcuts"), {"Keys", "Ctrl+S, F5", "[key_Keys]", ""}), 1);
 
   const size_t mark = Mark();
-  EXPECT_EQ(engine::PressKey(Rectangle("Keys"), 'S', CHROMIUM_KEY_CTRL), S_FALSE);
+  EXPECT_EQ(engine::PressKey(Rectangle("Keys"), 'S', chromiumKeyCtrl), S_FALSE);
   EXPECT_EQ(Host().Var("[key_Keys]"), "Ctrl+S");
   EXPECT_EQ(engine::PressKey(Rectangle("Keys"), VK_F5, 0), S_FALSE);
   EXPECT_EQ(Host().Var("[key_Keys]"), "F5");
-  EXPECT_EQ(NextValueOf("[said_Keys]", [&] { engine::PressKey(Rectangle("Keys"), 'B', CHROMIUM_KEY_CTRL); }),
+  EXPECT_EQ(NextValueOf("[said_Keys]", [&] { engine::PressKey(Rectangle("Keys"), 'B', chromiumKeyCtrl); }),
             "key Ctrl+b");
   EXPECT_EQ(NextValueOf("[said_Keys]", [&] { engine::PressKey(Rectangle("Keys"), VK_F6, 0); }), "key F6");
   EXPECT_EQ(NextValueOf("[said_Keys]", [&] { engine::PressKey(Rectangle("Keys"), 'S', 0); }), "key s");

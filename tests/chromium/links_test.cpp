@@ -17,7 +17,7 @@ class Links : public ChromiumTest {
  protected:
   void SetUp() override {
     ReadyHost("Links");
-    testhost::HookDefaultBrowser(Host().module());
+    testhost::HookDefaultBrowser(Host().Module());
     FFolder.Write(L"site\\index.html",
                   "<!doctype html><title>site</title>"
                   "<a id=away href='https://remote.example/index.html'>away</a>"

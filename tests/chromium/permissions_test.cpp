@@ -10,11 +10,11 @@ class PagePermissions : public ChromiumTest {
  protected:
   void SetUp() override {
     ReadyHost("Perm");
-    folder_.Write(L"site\\index.html", "<!doctype html><title>permissions</title><p>asks</p>");
+    FFolder.Write(L"site\\index.html", "<!doctype html><title>permissions</title><p>asks</p>");
   }
   void Serve() {
     ASSERT_TRUE(Navigated("Perm", [&] {
-      ASSERT_EQ(ExecW(25, {L"Perm", folder_.Path() + L"site", L"", L"perm.example"}), 1) << Host().Var("[LastError]");
+      ASSERT_EQ(ExecW(25, {L"Perm", FFolder.Path() + L"site", L"", L"perm.example"}), 1) << Host().Var("[LastError]");
     }));
   }
   // Runs script, which ends by calling done(text) (also later), and returns that text.
@@ -35,7 +35,7 @@ class PagePermissions : public ChromiumTest {
     return false;
   }
 
-  TTempFolder folder_;
+  TTempFolder FFolder;
 };
 
 TEST_F(PagePermissions, ThePageSeesTheDecisions) {

@@ -10,15 +10,15 @@
 namespace {
 
 using chromium::FromUtf8;
-using chromium::Json;
 using chromium::ParseProtocolJson;
 using chromium::ProtocolJsonText;
+using chromium::TJson;
 using chromium::ToUtf8;
 
 struct TReadCase {
-  const char* name;
-  std::string json;       // a protocol message {"v": ...}
-  std::wstring expected;  // the UTF-16 of its string v
+  const char* Name;
+  std::string TJson;      // a protocol message {"v": ...}
+  std::wstring Expected;  // the UTF-16 of its string v
 };
 
 TEST(ProtocolText, StringsReadAsTheirUtf16Units) {
@@ -37,21 +37,21 @@ TEST(ProtocolText, StringsReadAsTheirUtf16Units) {
       {"a byte that is no UTF-8", "{\"v\":\"a\xFFz\\ud800\"}", L"a\xFFFDz\xD800"},
   };
   for (const TReadCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Json message = ParseProtocolJson(c.json);
+    SCOPED_TRACE(c.Name);
+    const TJson message = ParseProtocolJson(c.TJson);
     ASSERT_TRUE(message.is_object());
     ASSERT_TRUE(message["v"].is_string());
-    EXPECT_EQ(c.expected, FromUtf8(message["v"].get<std::string>()));
+    EXPECT_EQ(c.Expected, FromUtf8(message["v"].get<std::string>()));
   }
 }
 
 TEST(ProtocolText, TheLenientReaderKeepsEveryOtherValue) {
-  const Json message = ParseProtocolJson(
+  const TJson message = ParseProtocolJson(
       R"( {"id": 12, "result": {"n": -1.5e3, "big": 18446744073709551615, "t": true, "f": false, "z": null,)"
       R"( "a": [1, "\ud800", {}], "\ud801k": "x"}} )");
   ASSERT_TRUE(message.is_object());
   EXPECT_EQ(12, message["id"].get<int>());
-  const Json& result = message["result"];
+  const TJson& result = message["result"];
   EXPECT_DOUBLE_EQ(-1500.0, result["n"].get<double>());
   EXPECT_EQ(18446744073709551615ull, result["big"].get<unsigned long long>());
   EXPECT_TRUE(result["t"].get<bool>());
@@ -77,7 +77,7 @@ TEST(ProtocolText, WhatIsNoJsonIsRefused) {
 }
 
 TEST(ProtocolText, TheWriterEscapesWhatJsonMustAndLoneSurrogates) {
-  Json message{{"expression", ToUtf8(L"'x\xD800y' + \"\\\n\t\x01\" + '\x00E9\xD83D\xDE00'")}};
+  TJson message{{"expression", ToUtf8(L"'x\xD800y' + \"\\\n\t\x01\" + '\x00E9\xD83D\xDE00'")}};
   EXPECT_EQ(std::string("{\"expression\":\"'x\\ud800y' + \\\"\\\\\\n\\t\\u0001\\\" + '") + "\xC3\xA9\xF0\x9F\x98\x80" +
                 "'\"}",
             ProtocolJsonText(message));
@@ -86,11 +86,11 @@ TEST(ProtocolText, TheWriterEscapesWhatJsonMustAndLoneSurrogates) {
       L"\xDC00"
       L"a\xD800\xD800\xDC00"
       L"b\xDBFF";
-  const Json back = ParseProtocolJson(ProtocolJsonText(Json{{"v", ToUtf8(text)}}));
+  const TJson back = ParseProtocolJson(ProtocolJsonText(TJson{{"v", ToUtf8(text)}}));
   ASSERT_TRUE(back.is_object());
   EXPECT_EQ(text, FromUtf8(back["v"].get<std::string>()));
   // Bytes that are no UTF-8 are written as U+FFFD, never as text a strict reader refuses.
-  EXPECT_EQ("\"a\\ufffdb\"", ProtocolJsonText(Json(std::string("a\xFF") + "b")));
+  EXPECT_EQ("\"a\\ufffdb\"", ProtocolJsonText(TJson(std::string("a\xFF") + "b")));
 }
 
 TEST(ProtocolText, Utf16RoundTripsThroughUtf8) {

@@ -60,7 +60,7 @@ TEST_F(Recovery, APageThatCrashesOnEveryLoadStopsAfterTheSecondTime) {
   ASSERT_TRUE(NavigateTo("Again", page));
   // Every load of the page ends in a crash of its renderer.
   ASSERT_EQ(Exec(ActionId("zkTamrelOnEvent"), {"Again", "NavigationCompleted", EventVariable("Again"), "Crash it"}), 1);
-  Host().onRunScript = [&](const std::string& script) {
+  Host().OnRunScript = [&](const std::string& script) {
     if (script == "Crash it") Exec(ActionId("zkTamrelNavigate"), {"Again", "chrome://crash"});
   };
   const size_t mark = Mark();
@@ -69,7 +69,7 @@ TEST_F(Recovery, APageThatCrashesOnEveryLoadStopsAfterTheSecondTime) {
   ASSERT_TRUE(testhost::PumpUntil([&] { return LogHas("Recovery stopped for Rectangle \"Again\""); }, 20000));
   // Stopped: no reload follows the second failure, so no further load and no further crash.
   testhost::PumpFor(2000);
-  Host().onRunScript = nullptr;
+  Host().OnRunScript = nullptr;
   EXPECT_EQ(Count("Again", "ProcessFailed", mark), 2);
   EXPECT_EQ(Count("Again", "NavigationCompleted", mark), 1);
   EXPECT_TRUE(

@@ -12,7 +12,7 @@ class Scripts : public ChromiumTest {
 TEST_F(Scripts, ResultsAsJson) {
   const struct {
     std::wstring Script;
-    std::wstring Json;
+    std::wstring TJson;
   } cases[] = {
       {L"'Gr\u00fc\u00dfe, \u00e9t\u00e9'", L"\"Gr\u00fc\u00dfe, \u00e9t\u00e9\""},
       {L"'say \"hi\" \\\\ back'", L"\"say \\\"hi\\\" \\\\ back\""},
@@ -37,7 +37,7 @@ TEST_F(Scripts, ResultsAsJson) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testhost::Utf8(c.Script));
-    EXPECT_EQ(Eval("Js", testhost::Ansi(c.Script)), testhost::Ansi(c.Json));
+    EXPECT_EQ(Eval("Js", testhost::Ansi(c.Script)), testhost::Ansi(c.TJson));
   }
 }
 

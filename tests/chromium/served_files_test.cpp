@@ -12,8 +12,8 @@
 namespace {
 
 using chromium::MimeTypeOf;
-using chromium::ServedFile;
 using chromium::ServeFromFolder;
+using chromium::TServedFile;
 
 // parent\app (the served folder) beside parent\outside, with links from inside the folder
 // to a file and a folder outside it, and one to a file inside it.
@@ -40,7 +40,7 @@ class ServedFiles : public ::testing::Test {
       testhost::RemoveDirectoryLink(FApp + link);
     testhost::RemoveTree(FParent);
   }
-  ServedFile Get(const std::string& path) const { return ServeFromFolder(FApp, path); }
+  TServedFile Get(const std::string& path) const { return ServeFromFolder(FApp, path); }
 
   std::wstring FParent, FApp;
   bool FLinks = false;
@@ -62,21 +62,21 @@ TEST_F(ServedFiles, FilesBelowTheFolderAreServedWithTheirTypes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Path);
-    const ServedFile file = Get(c.Path);
-    EXPECT_EQ(file.status, 200);
-    EXPECT_EQ(file.body, c.Body);
-    EXPECT_EQ(file.mimeType, c.Type);
+    const TServedFile file = Get(c.Path);
+    EXPECT_EQ(file.Status, 200);
+    EXPECT_EQ(file.Body, c.Body);
+    EXPECT_EQ(file.MimeType, c.Type);
   }
   // The folder may be named with a trailing separator.
-  EXPECT_EQ(ServeFromFolder(FApp + L"\\", "/data.json").body, "{\"n\":1}");
+  EXPECT_EQ(ServeFromFolder(FApp + L"\\", "/data.json").Body, "{\"n\":1}");
 }
 
 TEST_F(ServedFiles, MissingFilesAreNotFound) {
   for (const char* path : {"/missing.js", "/sub/", "/sub/missing/x.html", "/index.html/x"}) {
     SCOPED_TRACE(path);
-    const ServedFile file = Get(path);
-    EXPECT_EQ(file.status, 404);
-    EXPECT_TRUE(file.body.empty());
+    const TServedFile file = Get(path);
+    EXPECT_EQ(file.Status, 404);
+    EXPECT_TRUE(file.Body.empty());
   }
 }
 
@@ -87,9 +87,9 @@ TEST_F(ServedFiles, PathsThatWouldLeaveTheFolderAreRefused) {
         "/sub%5C..%5C..%5Coutside%5Csecret.txt", "/C:/Windows/win.ini", "/Z:%5Cetc%5Cpasswd",
         "/%5C%5Cserver%5Cshare%5Cx", "/index.html::$DATA", "/con", "/NUL.txt", "/com1", "/index.html.", "/..."}) {
     SCOPED_TRACE(path);
-    const ServedFile file = Get(path);
-    EXPECT_EQ(file.status, 403);
-    EXPECT_TRUE(file.body.empty());
+    const TServedFile file = Get(path);
+    EXPECT_EQ(file.Status, 403);
+    EXPECT_TRUE(file.Body.empty());
   }
 }
 
@@ -97,13 +97,13 @@ TEST_F(ServedFiles, LinksAreFollowedOnlyWhileTheyStayInsideTheFolder) {
   if (!FLinks) GTEST_SKIP() << "this system cannot make links";
   for (const char* path : {"/link.txt", "/outdir/secret.txt", "/outdir/", "/outdir"}) {
     SCOPED_TRACE(path);
-    const ServedFile file = Get(path);
-    EXPECT_EQ(file.status, 403);
-    EXPECT_EQ(file.body.find("secret"), std::string::npos);
+    const TServedFile file = Get(path);
+    EXPECT_EQ(file.Status, 403);
+    EXPECT_EQ(file.Body.find("secret"), std::string::npos);
   }
-  const ServedFile inside = Get("/inlink.json");
-  EXPECT_EQ(inside.status, 200);
-  EXPECT_EQ(inside.body, "{\"n\":1}");
+  const TServedFile inside = Get("/inlink.json");
+  EXPECT_EQ(inside.Status, 200);
+  EXPECT_EQ(inside.Body, "{\"n\":1}");
 }
 
 TEST(ServedFileTypes, ComeFromTheExtensionInAnyLetterCase) {

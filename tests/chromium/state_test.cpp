@@ -6,7 +6,7 @@
 namespace chromiumtest {
 namespace {
 
-class State : public ChromiumTest {
+class TState : public ChromiumTest {
  protected:
   void SetUp() override { ReadyHost("St"); }
   std::wstring Page(const std::wstring& name, const std::string& title) {
@@ -15,7 +15,7 @@ class State : public ChromiumTest {
   TTempFolder FFolder;
 };
 
-TEST_F(State, TitleChangeRaisesTitleChanged) {
+TEST_F(TState, TitleChangeRaisesTitleChanged) {
   ASSERT_TRUE(NavigateTo("St", Page(L"titled.html", "First title")));
   ASSERT_TRUE(testhost::PumpUntil([&] { return Info("St", "TITLE") == "First title"; }, 20000));
   const size_t mark = Mark();
@@ -25,7 +25,7 @@ TEST_F(State, TitleChangeRaisesTitleChanged) {
   EXPECT_EQ(Info("St", "TITLE"), testhost::Ansi(L"Zw\u00e9ite"));
 }
 
-TEST_F(State, BackForwardRefreshAndInformationWords) {
+TEST_F(TState, BackForwardRefreshAndInformationWords) {
   const std::wstring first = Page(L"one.html", "One"), second = Page(L"two.html", "Two");
   ASSERT_TRUE(NavigateTo("St", first));
   ASSERT_TRUE(NavigateTo("St", second));
@@ -81,7 +81,7 @@ class TSilentServer {
   int FPort = 0;
 };
 
-TEST_F(State, StopCancelsTheNavigationOnItsWay) {
+TEST_F(TState, StopCancelsTheNavigationOnItsWay) {
   const std::wstring first = Page(L"stay.html", "Stay");
   ASSERT_TRUE(NavigateTo("St", first));
   TSilentServer server;
@@ -99,7 +99,7 @@ TEST_F(State, StopCancelsTheNavigationOnItsWay) {
   EXPECT_EQ(Eval("St", "document.title"), "\"Stay\"");
 }
 
-TEST_F(State, ZoomSetAndReadBack) {
+TEST_F(TState, ZoomSetAndReadBack) {
   ASSERT_TRUE(NavigateTo("St", Page(L"zoom.html", "Zoom")));
   const struct {
     const char* Percent;

@@ -13,12 +13,12 @@ class TrustedOrigins : public ChromiumTest {
     ReadyHost("Trust");
     ASSERT_EQ(Exec(6, {"Trust", "[said]", ""}), 1);
     ASSERT_EQ(Exec(19, {"Trust", "[console]", ""}), 1);
-    folder_.Write(L"site\\index.html",
+    FFolder.Write(L"site\\index.html",
                   "<!doctype html><title>site</title><script>"
                   "console.log('console from ' + location.origin);"
                   "window.tamrelDesk.postMessage('hello from ' + location.origin);"
                   "</script>");
-    site_ = folder_.Path() + L"site";
+    FSite = FFolder.Path() + L"site";
   }
 
   // Runs start, which navigates, and returns what the new page said once its navigation completed.
@@ -29,7 +29,7 @@ class TrustedOrigins : public ChromiumTest {
     return said;
   }
   void Serve(const std::wstring& host) {
-    ASSERT_EQ(ExecW(25, {L"Trust", site_, L"", host}), 1) << Host().Var("[LastError]");
+    ASSERT_EQ(ExecW(25, {L"Trust", FSite, L"", host}), 1) << Host().Var("[LastError]");
   }
   // Follows a link of the page to url and waits until its document ran its script (a script
   // result arrives after every message the document posted before).
@@ -43,8 +43,8 @@ class TrustedOrigins : public ChromiumTest {
     return false;
   }
 
-  TTempFolder folder_;
-  std::wstring site_;
+  TTempFolder FFolder;
+  std::wstring FSite;
 };
 
 TEST_F(TrustedOrigins, ALinkToAnotherOriginCannotReachTheHostOrHearIt) {

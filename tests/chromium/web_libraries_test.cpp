@@ -39,7 +39,7 @@ class WebLibraries : public ChromiumTest {
     const struct {
       int Action;
       const char* Container;
-      const char* Json;
+      const char* TJson;
     } parts[] = {
         {21, "grid", R"({"data":[{"item":"Pens","stock":3}],"columns":[{"title":"Item","field":"item"}]})"},
         {22, "editor", ""},
@@ -50,7 +50,7 @@ class WebLibraries : public ChromiumTest {
     std::vector<std::string> results;
     for (const auto& part : parts) {
       const std::string variable = "[lib_" + std::string(part.Container) + std::to_string(round) + "]";
-      if (Exec(part.Action, {"Libs", part.Container, part.Json, variable}) != 1) {
+      if (Exec(part.Action, {"Libs", part.Container, part.TJson, variable}) != 1) {
         results.push_back("(failed: " + Host().Var("[LastError]") + ")");
         continue;
       }

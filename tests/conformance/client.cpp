@@ -5,27 +5,27 @@
 namespace conformance {
 namespace {
 
-using CreateEnvironment = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
-                                                   ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+using TCreateEnvironment = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions*,
+                                                    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
 
-CreateEnvironment LoaderEntry() {
-  static const HMODULE module = LoadLibraryW((BinFolder() + L"chromium-engine\\WebView2Loader.dll").c_str());
-  return module ? reinterpret_cast<CreateEnvironment>(
-                      reinterpret_cast<void*>(GetProcAddress(module, "CreateCoreWebView2EnvironmentWithOptions")))
-                : nullptr;
+TCreateEnvironment LoaderEntry() {
+  static const HMODULE kModule = LoadLibraryW((BinFolder() + L"chromium-engine\\WebView2Loader.dll").c_str());
+  return kModule ? reinterpret_cast<TCreateEnvironment>(
+                       reinterpret_cast<void*>(GetProcAddress(kModule, "CreateCoreWebView2EnvironmentWithOptions")))
+                 : nullptr;
 }
 
 const wchar_t kWindowClass[] = L"ConformanceClientWindow";
 
 HWND MakeWindow() {
-  static const ATOM atom = [] {
+  static const ATOM kAtom = [] {
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = kWindowClass;
     return RegisterClassW(&wc);
   }();
-  if (!atom) return nullptr;
+  if (!kAtom) return nullptr;
   return CreateWindowExW(0, kWindowClass, L"client", WS_OVERLAPPEDWINDOW, 0, 0, 656, 439, nullptr, nullptr,
                          GetModuleHandleW(nullptr), nullptr);
 }
@@ -46,10 +46,10 @@ std::wstring BinFolder() {
 }
 
 std::string UnixPathOf(const std::wstring& windowsPath) {
-  using UnixName = char*(__cdecl*)(const wchar_t*);
-  static const auto unixName = reinterpret_cast<UnixName>(
+  using TUnixName = char*(__cdecl*)(const wchar_t*);
+  static const auto kUnixName = reinterpret_cast<TUnixName>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-  char* unix = unixName ? unixName(windowsPath.c_str()) : nullptr;
+  char* unix = kUnixName ? kUnixName(windowsPath.c_str()) : nullptr;
   if (!unix) return std::string();
   std::string out = unix;
   HeapFree(GetProcessHeap(), 0, unix);
@@ -63,10 +63,10 @@ int ChromiumProcesses(const std::wstring& userDataFolder) {
   const std::string argument = "--user-data-dir=" + UnixPathOf(folder);
   std::wstring proc;
   {
-    using DosName = wchar_t*(__cdecl*)(const char*);
-    static const auto dosName = reinterpret_cast<DosName>(
+    using TDosName = wchar_t*(__cdecl*)(const char*);
+    static const auto kDosName = reinterpret_cast<TDosName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
-    wchar_t* dos = dosName ? dosName("/proc") : nullptr;
+    wchar_t* dos = kDosName ? kDosName("/proc") : nullptr;
     if (!dos) return -1;
     proc = dos;
     HeapFree(GetProcessHeap(), 0, dos);
@@ -107,99 +107,99 @@ bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
   }
 }
 
-HRESULT Client::Start(const std::wstring& userDataFolder) {
-  const CreateEnvironment create = LoaderEntry();
+HRESULT TClient::Start(const std::wstring& userDataFolder) {
+  const TCreateEnvironment create = LoaderEntry();
   if (!create) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
-  window_ = MakeWindow();
-  if (!window_) return HRESULT_FROM_WIN32(GetLastError());
+  FWindow = MakeWindow();
+  if (!FWindow) return HRESULT_FROM_WIN32(GetLastError());
   HRESULT result = E_PENDING;
   auto environmentDone =
       TEnvironmentCompletedHandler::Make(L"environment", [&](HRESULT hr, ICoreWebView2Environment* env) {
         result = hr;
-        environment_ = env;
+        FEnvironment = env;
       });
   HRESULT hr = create(nullptr, userDataFolder.c_str(), nullptr, environmentDone.Get());
   if (FAILED(hr)) return hr;
   if (!PumpUntil([&] { return result != E_PENDING; }, 60000)) return E_PENDING;
   if (FAILED(result)) return result;
-  if (!environment_) return E_POINTER;
+  if (!FEnvironment) return E_POINTER;
   result = E_PENDING;
   auto controllerDone =
       TControllerCompletedHandler::Make(L"controller", [&](HRESULT code, ICoreWebView2Controller* controller) {
         result = code;
-        controller_ = controller;
+        FController = controller;
       });
-  hr = environment_->CreateCoreWebView2Controller(window_, controllerDone.Get());
+  hr = FEnvironment->CreateCoreWebView2Controller(FWindow, controllerDone.Get());
   if (FAILED(hr)) return hr;
   if (!PumpUntil([&] { return result != E_PENDING; }, 60000)) return E_PENDING;
   if (FAILED(result)) return result;
-  if (!controller_) return E_POINTER;
-  hr = controller_->get_CoreWebView2(webview_.ReleaseAndGetAddressOf());
-  if (FAILED(hr) || !webview_) return FAILED(hr) ? hr : E_POINTER;
-  controller_->put_Bounds(RECT{0, 0, 640, 400});
+  if (!FController) return E_POINTER;
+  hr = FController->get_CoreWebView2(FWebview.ReleaseAndGetAddressOf());
+  if (FAILED(hr) || !FWebview) return FAILED(hr) ? hr : E_POINTER;
+  FController->put_Bounds(RECT{0, 0, 640, 400});
   EventRegistrationToken token{};
-  webview_->add_NavigationCompleted(
+  FWebview->add_NavigationCompleted(
       TNavigationCompletedHandler::Make(L"completed",
                                         [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
                                           BOOL success = FALSE;
                                           args->get_IsSuccess(&success);
-                                          lastSuccess_ = success != FALSE;
-                                          ++completed_;
+                                          FLastSuccess = success != FALSE;
+                                          ++FCompleted;
                                         })
           .Get(),
       &token);
-  webview_->add_WebMessageReceived(
+  FWebview->add_WebMessageReceived(
       TWebMessageReceivedHandler::Make(L"message",
                                        [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
-                                         Received r;
+                                         TReceived r;
                                          LPWSTR text = nullptr;
                                          args->get_Source(&text);
-                                         r.source = Taken(text);
+                                         r.Source = Taken(text);
                                          text = nullptr;
                                          args->get_WebMessageAsJson(&text);
-                                         r.json = Taken(text);
+                                         r.TJson = Taken(text);
                                          text = nullptr;
-                                         r.stringResult = args->TryGetWebMessageAsString(&text);
-                                         r.asString = Taken(text);
-                                         messages_.push_back(r);
+                                         r.StringResult = args->TryGetWebMessageAsString(&text);
+                                         r.AsString = Taken(text);
+                                         FMessages.push_back(r);
                                        })
           .Get(),
       &token);
   return S_OK;
 }
 
-ComPtr<ICoreWebView2Settings> Client::Settings() const {
+ComPtr<ICoreWebView2Settings> TClient::Settings() const {
   ComPtr<ICoreWebView2Settings> settings;
-  if (webview_) webview_->get_Settings(settings.GetAddressOf());
+  if (FWebview) FWebview->get_Settings(settings.GetAddressOf());
   return settings;
 }
 
-bool Client::NavigateAndWait(const std::wstring& uri) {
-  const int before = completed_;
-  if (!webview_ || FAILED(webview_->Navigate(uri.c_str()))) return false;
-  return PumpUntil([&] { return completed_ > before; });
+bool TClient::NavigateAndWait(const std::wstring& uri) {
+  const int before = FCompleted;
+  if (!FWebview || FAILED(FWebview->Navigate(uri.c_str()))) return false;
+  return PumpUntil([&] { return FCompleted > before; });
 }
 
-bool Client::NavigateToStringAndWait(const std::wstring& html) {
-  const int before = completed_;
-  if (!webview_ || FAILED(webview_->NavigateToString(html.c_str()))) return false;
-  return PumpUntil([&] { return completed_ > before; });
+bool TClient::NavigateToStringAndWait(const std::wstring& html) {
+  const int before = FCompleted;
+  if (!FWebview || FAILED(FWebview->NavigateToString(html.c_str()))) return false;
+  return PumpUntil([&] { return FCompleted > before; });
 }
 
-std::wstring Client::Eval(const std::wstring& script) {
+std::wstring TClient::Eval(const std::wstring& script) {
   std::wstring result = L"(no result)";
   bool done = false;
-  if (!webview_) return result;
+  if (!FWebview) return result;
   auto handler = TExecuteScriptCompletedHandler::Make(L"script", [&](HRESULT hr, LPCWSTR json) {
     if (SUCCEEDED(hr) && json) result = json;
     done = true;
   });
-  if (FAILED(webview_->ExecuteScript(script.c_str(), handler.Get()))) return result;
+  if (FAILED(FWebview->ExecuteScript(script.c_str(), handler.Get()))) return result;
   PumpUntil([&] { return done; });
   return result;
 }
 
-std::wstring Client::Await(const std::wstring& expression) {
+std::wstring TClient::Await(const std::wstring& expression) {
   Eval(L"window.__settled = false; Promise.resolve().then(function () { return (" + expression +
        L"); }).then(function (v) { window.__value = v; window.__settled = true; },"
        L" function (e) { window.__value = 'rejected: ' + e; window.__settled = true; }); 0");
@@ -207,19 +207,19 @@ std::wstring Client::Await(const std::wstring& expression) {
   return Eval(L"window.__value");
 }
 
-bool Client::EvalUntil(const std::wstring& script, const std::wstring& json) {
+bool TClient::EvalUntil(const std::wstring& script, const std::wstring& json) {
   return PumpUntil([&] { return Eval(script) == json; });
 }
 
-void Client::Release() {
-  if (controller_) controller_->Close();
-  webview_.Reset();
-  controller_.Reset();
-  environment_.Reset();
+void TClient::Release() {
+  if (FController) FController->Close();
+  FWebview.Reset();
+  FController.Reset();
+  FEnvironment.Reset();
   // Let the engine finish what the release started (the browser's end) in this thread's loop.
   PumpUntil([] { return false; }, 50);
-  if (window_) DestroyWindow(window_);
-  window_ = nullptr;
+  if (FWindow) DestroyWindow(FWindow);
+  FWindow = nullptr;
 }
 
 }  // namespace conformance

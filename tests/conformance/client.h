@@ -26,26 +26,26 @@ int ChromiumProcesses(const std::wstring& userDataFolder);
 bool PumpUntil(const std::function<bool()>& done, DWORD ms = 20000);
 
 // One WebMessageReceived as the client saw it.
-struct Received {
-  std::wstring source, json;
-  HRESULT stringResult = E_FAIL;  // of TryGetWebMessageAsString
-  std::wstring asString;
+struct TReceived {
+  std::wstring Source, TJson;
+  HRESULT StringResult = E_FAIL;  // of TryGetWebMessageAsString
+  std::wstring AsString;
 };
 
-class Client {
+class TClient {
  public:
-  Client() = default;
-  ~Client() { Release(); }
-  Client(const Client&) = delete;
-  Client& operator=(const Client&) = delete;
+  TClient() = default;
+  ~TClient() { Release(); }
+  TClient(const TClient&) = delete;
+  TClient& operator=(const TClient&) = delete;
 
   // Environment on `userDataFolder`, a controller in a new 640 x 400 window, its webview and
   // the handlers of NavigationCompleted and WebMessageReceived; the failing HRESULT otherwise.
   HRESULT Start(const std::wstring& userDataFolder);
-  ICoreWebView2* WebView() const { return webview_.Get(); }
-  ICoreWebView2Environment* Environment() const { return environment_.Get(); }
-  ICoreWebView2Controller* Controller() const { return controller_.Get(); }
-  HWND Window() const { return window_; }  // the controller's parent
+  ICoreWebView2* WebView() const { return FWebview.Get(); }
+  ICoreWebView2Environment* Environment() const { return FEnvironment.Get(); }
+  ICoreWebView2Controller* Controller() const { return FController.Get(); }
+  HWND Window() const { return FWindow; }  // the controller's parent
   ComPtr<ICoreWebView2Settings> Settings() const;
 
   // Navigate / NavigateToString and wait for NavigationCompleted; false when none came.
@@ -59,21 +59,21 @@ class Client {
   // Evaluates `script` until it gives `json` (a page's asynchronous work); false when it never does.
   bool EvalUntil(const std::wstring& script, const std::wstring& json);
 
-  const std::vector<Received>& Messages() const { return messages_; }
-  int Completed() const { return completed_; }
-  bool LastSucceeded() const { return lastSuccess_; }
+  const std::vector<TReceived>& Messages() const { return FMessages; }
+  int Completed() const { return FCompleted; }
+  bool LastSucceeded() const { return FLastSuccess; }
 
   // Closes the controller and releases every interface and the window.
   void Release();
 
  private:
-  ComPtr<ICoreWebView2Environment> environment_;
-  ComPtr<ICoreWebView2Controller> controller_;
-  ComPtr<ICoreWebView2> webview_;
-  HWND window_ = nullptr;
-  std::vector<Received> messages_;
-  int completed_ = 0;
-  bool lastSuccess_ = false;
+  ComPtr<ICoreWebView2Environment> FEnvironment;
+  ComPtr<ICoreWebView2Controller> FController;
+  ComPtr<ICoreWebView2> FWebview;
+  HWND FWindow = nullptr;
+  std::vector<TReceived> FMessages;
+  int FCompleted = 0;
+  bool FLastSuccess = false;
 };
 
 }  // namespace conformance

@@ -20,8 +20,8 @@ const std::wstring& SharedFolder();
 // A fresh client on the shared folder, started (the test fails when it cannot start).
 class ClientTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(S_OK, client_.Start(SharedFolder())); }
-  Client client_;
+  void SetUp() override { ASSERT_EQ(S_OK, FClient.Start(SharedFolder())); }
+  TClient FClient;
 };
 
 // A fresh empty folder, removed with the holder (trailing backslash).
@@ -31,11 +31,11 @@ class TTempFolder {
   ~TTempFolder();
   TTempFolder(const TTempFolder&) = delete;
   TTempFolder& operator=(const TTempFolder&) = delete;
-  const std::wstring& path() const { return path_; }
+  const std::wstring& Path() const { return FPath; }
   std::wstring Write(const std::wstring& relative, const std::string& bytes) const;
 
  private:
-  std::wstring path_;
+  std::wstring FPath;
 };
 
 // The command line that starts this test program again as a client of its own (main.cpp).

@@ -31,14 +31,14 @@ TEST_F(FilePages, AFilePageSeesItsWindowsFileUrl) {
   site.Write(L"script.js", "window.loadedFrom = document.currentScript.src;");
   const std::wstring url = FileUrlOf(page);
   ASSERT_EQ(L"file:///", url.substr(0, 8));
-  ASSERT_TRUE(client_.NavigateAndWait(url));
-  EXPECT_TRUE(client_.LastSucceeded());
-  EXPECT_EQ(L"\"" + url + L"\"", client_.Eval(L"location.href"));
+  ASSERT_TRUE(FClient.NavigateAndWait(url));
+  EXPECT_TRUE(FClient.LastSucceeded());
+  EXPECT_EQ(L"\"" + url + L"\"", FClient.Eval(L"location.href"));
   const std::wstring folderUrl = url.substr(0, url.rfind(L'/') + 1);
-  EXPECT_EQ(L"\"" + folderUrl + L"script.js\"", client_.Eval(L"window.loadedFrom"));
-  EXPECT_EQ(L"\"" + folderUrl + L"pictures/missing.png\"", client_.Eval(L"document.getElementById('i').src"));
+  EXPECT_EQ(L"\"" + folderUrl + L"script.js\"", FClient.Eval(L"window.loadedFrom"));
+  EXPECT_EQ(L"\"" + folderUrl + L"pictures/missing.png\"", FClient.Eval(L"document.getElementById('i').src"));
   LPWSTR source = nullptr;
-  ASSERT_EQ(S_OK, client_.WebView()->get_Source(&source));
+  ASSERT_EQ(S_OK, FClient.WebView()->get_Source(&source));
   EXPECT_EQ(url, std::wstring(source));
   CoTaskMemFree(source);
 }
@@ -48,8 +48,8 @@ TEST_F(FilePages, AMissingFileFailsTheNavigation) {
       "ICoreWebView2NavigationCompletedEventArgs::get_IsSuccess: FALSE for a navigation that failed (a file "
       "that does not exist)");
   TTempFolder site(L"file pages");
-  ASSERT_TRUE(client_.NavigateAndWait(FileUrlOf(site.path() + L"no such page.html")));
-  EXPECT_FALSE(client_.LastSucceeded());
+  ASSERT_TRUE(FClient.NavigateAndWait(FileUrlOf(site.Path() + L"no such page.html")));
+  EXPECT_FALSE(FClient.LastSucceeded());
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ F LoaderExport(const char* name) {
   return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
 }
 
-using GetVersion = HRESULT(STDAPICALLTYPE*)(PCWSTR, LPWSTR*);
-using GetVersionWithOptions = HRESULT(STDAPICALLTYPE*)(PCWSTR, IUnknown*, LPWSTR*);
-using Compare = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, int*);
+using TGetVersion = HRESULT(STDAPICALLTYPE*)(PCWSTR, LPWSTR*);
+using TGetVersionWithOptions = HRESULT(STDAPICALLTYPE*)(PCWSTR, IUnknown*, LPWSTR*);
+using TCompare = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, int*);
 
 std::wstring Taken(LPWSTR text) {
   std::wstring out = text ? text : L"(null)";
@@ -45,11 +45,11 @@ TEST(Loader, VersionStringsAreWebView2VersionsOfTheBrowserThatRuns) {
       "GetAvailableCoreWebView2BrowserVersionString(WithOptions) and ICoreWebView2Environment::"
       "get_BrowserVersionString: the browser version, as '1.2.3.4' (WebView2 Win32 globals; versions are "
       "compared with CompareBrowserVersions)");
-  Client client;  // loads the engine, and a browser to compare with
+  TClient client;  // loads the engine, and a browser to compare with
   ASSERT_EQ(S_OK, client.Start(SharedFolder()));
-  const auto get = LoaderExport<GetVersion>("GetAvailableCoreWebView2BrowserVersionString");
+  const auto get = LoaderExport<TGetVersion>("GetAvailableCoreWebView2BrowserVersionString");
   const auto getWithOptions =
-      LoaderExport<GetVersionWithOptions>("GetAvailableCoreWebView2BrowserVersionStringWithOptions");
+      LoaderExport<TGetVersionWithOptions>("GetAvailableCoreWebView2BrowserVersionStringWithOptions");
   ASSERT_TRUE(get && getWithOptions);
   LPWSTR text = nullptr;
   ASSERT_EQ(S_OK, get(nullptr, &text));
@@ -63,41 +63,41 @@ TEST(Loader, VersionStringsAreWebView2VersionsOfTheBrowserThatRuns) {
   EXPECT_EQ(available, Taken(text));
 }
 
-struct CompareRow {
-  const wchar_t* first;
-  const wchar_t* second;
-  HRESULT hr;
-  int result;
+struct TCompareRow {
+  const wchar_t* First;
+  const wchar_t* Second;
+  HRESULT Hr;
+  int Result;
 };
-void PrintTo(const CompareRow& row, std::ostream* out) {
-  *out << testing::PrintToString(std::wstring(row.first)) << " vs " << testing::PrintToString(std::wstring(row.second));
+void PrintTo(const TCompareRow& row, std::ostream* out) {
+  *out << testing::PrintToString(std::wstring(row.First)) << " vs " << testing::PrintToString(std::wstring(row.Second));
 }
 
-class CompareVersions : public ::testing::TestWithParam<CompareRow> {};
+class CompareVersions : public ::testing::TestWithParam<TCompareRow> {};
 
 TEST_P(CompareVersions, OrdersVersionsAndRefusesWhatIsNone) {
   CONFORMANCE_SOURCE(
       "CompareBrowserVersions: result -1, 0 or 1 when version1 is less than, equal to or greater than version2; "
       "E_INVALIDARG when a version string does not parse; a channel name after the version is allowed "
       "(WebView2 Win32 globals)");
-  Client warmUp;  // the engine's DLL is loaded by the first client
+  TClient warmUp;  // the engine's DLL is loaded by the first client
   ASSERT_EQ(S_OK, warmUp.Start(SharedFolder()));
-  const auto compare = LoaderExport<Compare>("CompareBrowserVersions");
+  const auto compare = LoaderExport<TCompare>("CompareBrowserVersions");
   ASSERT_TRUE(compare);
   int result = 99;
-  EXPECT_EQ(GetParam().hr, compare(GetParam().first, GetParam().second, &result));
-  if (GetParam().hr == S_OK) {
-    EXPECT_EQ(GetParam().result, result);
+  EXPECT_EQ(GetParam().Hr, compare(GetParam().First, GetParam().Second, &result));
+  if (GetParam().Hr == S_OK) {
+    EXPECT_EQ(GetParam().Result, result);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CompareVersions,
-                         ::testing::Values(CompareRow{L"1.2.3.4", L"1.2.3.5", S_OK, -1},
-                                           CompareRow{L"120.0.6099.224", L"120.0.6099.224", S_OK, 0},
-                                           CompareRow{L"100.0.1.0", L"99.9.9.9", S_OK, 1},
-                                           CompareRow{L"88.0.705.50 beta", L"88.0.705.50", S_OK, 0},
-                                           CompareRow{L"abc", L"1.0.0.0", E_INVALIDARG, 0},
-                                           CompareRow{L"1.0.0", L"1.0.0.0", E_INVALIDARG, 0}));
+                         ::testing::Values(TCompareRow{L"1.2.3.4", L"1.2.3.5", S_OK, -1},
+                                           TCompareRow{L"120.0.6099.224", L"120.0.6099.224", S_OK, 0},
+                                           TCompareRow{L"100.0.1.0", L"99.9.9.9", S_OK, 1},
+                                           TCompareRow{L"88.0.705.50 beta", L"88.0.705.50", S_OK, 0},
+                                           TCompareRow{L"abc", L"1.0.0.0", E_INVALIDARG, 0},
+                                           TCompareRow{L"1.0.0", L"1.0.0.0", E_INVALIDARG, 0}));
 
 }  // namespace
 }  // namespace conformance

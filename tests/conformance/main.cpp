@@ -17,27 +17,27 @@
 namespace conformance {
 namespace {
 
-std::unique_ptr<testhost::TScopedTempDir> g_shared;
-std::unique_ptr<Client> g_keeper;
+std::unique_ptr<testhost::TScopedTempDir> GShared;
+std::unique_ptr<TClient> GKeeper;
 
-class SharedBrowser : public ::testing::Environment {
+class TSharedBrowser : public ::testing::Environment {
  public:
   void SetUp() override {
-    g_shared = std::make_unique<testhost::TScopedTempDir>(L"conformance");
-    g_keeper = std::make_unique<Client>();
-    ASSERT_EQ(S_OK, g_keeper->Start(SharedFolder()));
+    GShared = std::make_unique<testhost::TScopedTempDir>(L"conformance");
+    GKeeper = std::make_unique<TClient>();
+    ASSERT_EQ(S_OK, GKeeper->Start(SharedFolder()));
   }
   void TearDown() override {
-    g_keeper.reset();
+    GKeeper.reset();
     // The engine ends the folder's browser with its last client.
     EXPECT_TRUE(PumpUntil([] { return ChromiumProcesses(SharedFolder()) == 0; }, 15000));
-    g_shared.reset();
+    GShared.reset();
   }
 };
 
 int RunClient(const std::wstring& mode, std::wstring folder) {
   if (folder.empty() || folder.back() != L'\\') folder += L'\\';
-  auto* client = new Client();  // never released in "no-release"
+  auto* client = new TClient();  // never released in "no-release"
   if (FAILED(client->Start(folder))) return 2;
   if (!client->NavigateToStringAndWait(L"<title>client</title><p>client page</p>")) return 3;
   if (mode == L"page") {
@@ -54,12 +54,12 @@ int RunClient(const std::wstring& mode, std::wstring folder) {
 
 }  // namespace
 
-const std::wstring& SharedFolder() { return g_shared->Path(); }
+const std::wstring& SharedFolder() { return GShared->Path(); }
 
-TTempFolder::TTempFolder(const wchar_t* hint) : path_(testhost::MakeTempDir(hint)) {}
-TTempFolder::~TTempFolder() { testhost::RemoveTree(path_); }
+TTempFolder::TTempFolder(const wchar_t* hint) : FPath(testhost::MakeTempDir(hint)) {}
+TTempFolder::~TTempFolder() { testhost::RemoveTree(FPath); }
 std::wstring TTempFolder::Write(const std::wstring& relative, const std::string& bytes) const {
-  const std::wstring path = path_ + relative;
+  const std::wstring path = FPath + relative;
   testhost::WriteFileBytes(path, bytes);
   return path;
 }
@@ -88,7 +88,7 @@ HANDLE StartClientProcess(const std::wstring& mode, const std::wstring& userData
 int wmain(int argc, wchar_t** argv) {
   if (argc == 4 && std::wstring(argv[1]) == L"--client") return conformance::RunClient(argv[2], argv[3]);
   testing::InitGoogleTest(&argc, argv);
-  testing::AddGlobalTestEnvironment(new conformance::SharedBrowser);
+  testing::AddGlobalTestEnvironment(new conformance::TSharedBrowser);
   const int rc = RUN_ALL_TESTS();
   std::fflush(stdout);
   std::fflush(stderr);

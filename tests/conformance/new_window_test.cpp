@@ -31,12 +31,12 @@ class PageRequests : public ClientTest {
     FSite.Write(L"other.html", "<title>other</title>");
     FSite.Write(L"popup.html", "<title>popup</title>");
     ComPtr<ICoreWebView2_3> webview3;
-    ASSERT_EQ(S_OK, client_.WebView()->QueryInterface(ICoreWebView2_3::Iid(), &webview3));
-    ASSERT_EQ(S_OK, webview3->SetVirtualHostNameToFolderMapping(L"pages.example", FSite.path().c_str(),
+    ASSERT_EQ(S_OK, FClient.WebView()->QueryInterface(ICoreWebView2_3::Iid(), &webview3));
+    ASSERT_EQ(S_OK, webview3->SetVirtualHostNameToFolderMapping(L"pages.example", FSite.Path().c_str(),
                                                                 COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY));
-    ASSERT_TRUE(client_.NavigateAndWait(L"https://pages.example/index.html"));
+    ASSERT_TRUE(FClient.NavigateAndWait(L"https://pages.example/index.html"));
     EventRegistrationToken token{};
-    ASSERT_EQ(S_OK, client_.WebView()->add_NavigationCompleted(
+    ASSERT_EQ(S_OK, FClient.WebView()->add_NavigationCompleted(
                         TNavigationCompletedHandler::Make(
                             L"completed",
                             [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
@@ -50,7 +50,7 @@ class PageRequests : public ClientTest {
   }
   std::wstring Source() {
     TEngineString source;
-    client_.WebView()->get_Source(source.Receive());
+    FClient.WebView()->get_Source(source.Receive());
     return source.Text();
   }
   // The engine's own popups for this client's page (ChromiumEngine_Popups).
@@ -60,7 +60,7 @@ class PageRequests : public ClientTest {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"WebView2Loader.dll"), "ChromiumEngine_Popups")));
     if (!popups) return -2;
     wchar_t text[512] = {};
-    const int count = popups(client_.Window(), text, 512);
+    const int count = popups(FClient.Window(), text, 512);
     if (urls) *urls = text;
     return count;
   }
@@ -84,7 +84,7 @@ TEST_P(CancelledNavigation, CompletesUnsuccessfulAsCanceledAndThePageStays) {
       "NavigationStarting' (NavigationCompleted with IsSuccess FALSE)");
   EventRegistrationToken token{};
   ASSERT_EQ(S_OK,
-            client_.WebView()->add_NavigationStarting(
+            FClient.WebView()->add_NavigationStarting(
                 TNavigationStartingHandler::Make(L"starting",
                                                  [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
                                                    TEngineString uri;
@@ -95,15 +95,15 @@ TEST_P(CancelledNavigation, CompletesUnsuccessfulAsCanceledAndThePageStays) {
                     .Get(),
                 &token));
   if (GetParam().ByPage)
-    client_.Eval(L"document.getElementById('other').click()");
+    FClient.Eval(L"document.getElementById('other').click()");
   else
-    ASSERT_EQ(S_OK, client_.WebView()->Navigate(L"https://pages.example/other.html"));
+    ASSERT_EQ(S_OK, FClient.WebView()->Navigate(L"https://pages.example/other.html"));
   ASSERT_TRUE(PumpUntil([&] { return !FCompletions.empty(); }));
   EXPECT_FALSE(FCompletions[0].Success);
   EXPECT_EQ(14, FCompletions[0].Status);
   EXPECT_EQ(L"https://pages.example/index.html", Source());
-  EXPECT_EQ(L"\"first\"", client_.Eval(L"document.title"));
-  client_.WebView()->remove_NavigationStarting(token);
+  EXPECT_EQ(L"\"first\"", FClient.Eval(L"document.title"));
+  FClient.WebView()->remove_NavigationStarting(token);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CancelledNavigation,
@@ -126,7 +126,7 @@ class NewWindow : public PageRequests, public ::testing::WithParamInterface<TWin
   // Registers a handler that records the request and then does `decide`.
   void Handle(std::function<void(ICoreWebView2NewWindowRequestedEventArgs*)> decide) {
     EventRegistrationToken token{};
-    ASSERT_EQ(S_OK, client_.WebView()->add_NewWindowRequested(
+    ASSERT_EQ(S_OK, FClient.WebView()->add_NewWindowRequested(
                         TNewWindowRequestedHandler::Make(
                             L"new window",
                             [this, decide](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
@@ -141,7 +141,7 @@ class NewWindow : public PageRequests, public ::testing::WithParamInterface<TWin
                             .Get(),
                         &token));
   }
-  void Ask() { client_.Eval(GetParam().Script); }
+  void Ask() { FClient.Eval(GetParam().Script); }
   std::vector<TRequest> FRequests;
 };
 
@@ -164,7 +164,7 @@ TEST_P(NewWindow, HandledWithoutANewWindowOpensNothing) {
   Handle([](ICoreWebView2NewWindowRequestedEventArgs* args) { args->put_Handled(TRUE); });
   Ask();
   ASSERT_TRUE(PumpUntil([&] { return !FRequests.empty(); }));
-  EXPECT_EQ(L"\"first\"", client_.Eval(L"document.title"));
+  EXPECT_EQ(L"\"first\"", FClient.Eval(L"document.title"));
   EXPECT_EQ(0, Popups());
   EXPECT_EQ(L"https://pages.example/index.html", Source());
 }
@@ -185,7 +185,7 @@ TEST_P(NewWindow, ANewWindowGivenShowsTheContent) {
   CONFORMANCE_SOURCE(
       "ICoreWebView2NewWindowRequestedEventArgs::put_NewWindow: the WebView given becomes the new window and the "
       "content requested is shown in it (it must not have navigated before)");
-  Client second;
+  TClient second;
   ASSERT_EQ(S_OK, second.Start(SharedFolder()));
   Handle([&](ICoreWebView2NewWindowRequestedEventArgs* args) {
     args->put_NewWindow(second.WebView());
@@ -207,7 +207,7 @@ TEST_P(NewWindow, ADeferralHoldsTheDecisionUntilItCompletes) {
   Handle([&](ICoreWebView2NewWindowRequestedEventArgs* args) { args->GetDeferral(&deferral); });
   Ask();
   ASSERT_TRUE(PumpUntil([&] { return deferral != nullptr; }));
-  EXPECT_EQ(L"\"first\"", client_.Eval(L"document.title"));
+  EXPECT_EQ(L"\"first\"", FClient.Eval(L"document.title"));
   EXPECT_EQ(0, Popups());
   EXPECT_EQ(S_OK, static_cast<IDeferralOfARequest*>(deferral.Get())->Complete());
   EXPECT_TRUE(PumpUntil([&] { return Popups() == 1; }));

@@ -13,8 +13,8 @@ using TPermissionHandler = TComHandlerOf<ICoreWebView2PermissionRequestedEventHa
 
 // One PermissionRequested as the client saw it.
 struct TAsked {
-  std::wstring uri;
-  COREWEBVIEW2_PERMISSION_KIND kind = -1;
+  std::wstring Uri;
+  COREWEBVIEW2_PERMISSION_KIND Kind = -1;
 };
 
 class Permissions : public ClientTest {
@@ -22,35 +22,35 @@ class Permissions : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     if (HasFatalFailure()) return;
-    site_.Write(L"index.html", "<title>asks</title><p>asks for permissions</p>");
+    FSite.Write(L"index.html", "<title>asks</title><p>asks for permissions</p>");
     ComPtr<ICoreWebView2_3> webview3;
-    ASSERT_EQ(S_OK, client_.WebView()->QueryInterface(ICoreWebView2_3::Iid(), &webview3));
-    ASSERT_EQ(S_OK, webview3->SetVirtualHostNameToFolderMapping(L"asks.example", site_.path().c_str(),
+    ASSERT_EQ(S_OK, FClient.WebView()->QueryInterface(ICoreWebView2_3::Iid(), &webview3));
+    ASSERT_EQ(S_OK, webview3->SetVirtualHostNameToFolderMapping(L"asks.example", FSite.Path().c_str(),
                                                                 COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY));
   }
   // Handles PermissionRequested with decide(args) from now on.
   void Handle(std::function<void(ICoreWebView2PermissionRequestedEventArgs*)> decide) {
     EventRegistrationToken token{};
-    ASSERT_EQ(S_OK, client_.WebView()->add_PermissionRequested(
+    ASSERT_EQ(S_OK, FClient.WebView()->add_PermissionRequested(
                         TPermissionHandler::Make(
                             L"permission",
                             [this, decide](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
                               TAsked asked;
                               LPWSTR uri = nullptr;
                               args->get_Uri(&uri);
-                              if (uri) asked.uri = uri;
+                              if (uri) asked.Uri = uri;
                               CoTaskMemFree(uri);
-                              args->get_PermissionKind(&asked.kind);
-                              asked_.push_back(asked);
+                              args->get_PermissionKind(&asked.Kind);
+                              FAsked.push_back(asked);
                               decide(args);
                             })
                             .Get(),
                         &token));
   }
-  void Open() { ASSERT_TRUE(client_.NavigateAndWait(L"https://asks.example/index.html")); }
+  void Open() { ASSERT_TRUE(FClient.NavigateAndWait(L"https://asks.example/index.html")); }
 
-  TTempFolder site_{L"asks"};
-  std::vector<TAsked> asked_;
+  TTempFolder FSite{L"asks"};
+  std::vector<TAsked> FAsked;
 };
 
 TEST_F(Permissions, AllowGrantsTheRequestAndNamesItsKindAndDocument) {
@@ -59,22 +59,22 @@ TEST_F(Permissions, AllowGrantsTheRequestAndNamesItsKindAndDocument) {
       "ICoreWebView2PermissionRequestedEventArgs: Uri of the content, PermissionKind, State ALLOW grants it");
   Handle([](ICoreWebView2PermissionRequestedEventArgs* args) { args->put_State(COREWEBVIEW2_PERMISSION_STATE_ALLOW); });
   Open();
-  EXPECT_EQ(L"\"granted\"", client_.Await(L"Notification.requestPermission()"));
-  ASSERT_EQ(1u, asked_.size());
-  EXPECT_EQ(4, asked_[0].kind);  // COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS
-  EXPECT_EQ(L"https://asks.example/index.html", asked_[0].uri);
+  EXPECT_EQ(L"\"granted\"", FClient.Await(L"Notification.requestPermission()"));
+  ASSERT_EQ(1u, FAsked.size());
+  EXPECT_EQ(4, FAsked[0].Kind);  // COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS
+  EXPECT_EQ(L"https://asks.example/index.html", FAsked[0].Uri);
 }
 
 TEST_F(Permissions, DenyRefusesTheRequest) {
   CONFORMANCE_SOURCE("ICoreWebView2PermissionRequestedEventArgs::put_State: DENY denies the permission request");
   Handle([](ICoreWebView2PermissionRequestedEventArgs* args) { args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY); });
   Open();
-  EXPECT_EQ(L"1", client_.Await(L"new Promise(function (done) { navigator.geolocation.getCurrentPosition("
+  EXPECT_EQ(L"1", FClient.Await(L"new Promise(function (done) { navigator.geolocation.getCurrentPosition("
                                 L"function () { done(0); }, function (e) { done(e.code); }); })"));
-  EXPECT_EQ(L"\"denied\"", client_.Await(L"navigator.permissions.query({name: 'geolocation'})"
+  EXPECT_EQ(L"\"denied\"", FClient.Await(L"navigator.permissions.query({name: 'geolocation'})"
                                          L".then(function (s) { return s.state; })"));
-  ASSERT_EQ(1u, asked_.size());
-  EXPECT_EQ(3, asked_[0].kind);  // COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION
+  ASSERT_EQ(1u, FAsked.size());
+  EXPECT_EQ(3, FAsked[0].Kind);  // COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION
 }
 
 TEST_F(Permissions, TheRequestWaitsForATakenDeferral) {
@@ -88,13 +88,13 @@ TEST_F(Permissions, TheRequestWaitsForATakenDeferral) {
     args->GetDeferral(&deferral);
   });
   Open();
-  EXPECT_EQ(L"1", client_.Eval(L"window.answer = 'waiting'; Notification.requestPermission()"
+  EXPECT_EQ(L"1", FClient.Eval(L"window.answer = 'waiting'; Notification.requestPermission()"
                                L".then(function (s) { window.answer = s; }); 1"));
   ASSERT_TRUE(PumpUntil([&] { return deferral != nullptr; }));
-  EXPECT_EQ(L"\"waiting\"", client_.Eval(L"window.answer"));
+  EXPECT_EQ(L"\"waiting\"", FClient.Eval(L"window.answer"));
   ASSERT_EQ(S_OK, held->put_State(COREWEBVIEW2_PERMISSION_STATE_ALLOW));
   ASSERT_EQ(S_OK, deferral->Complete());
-  EXPECT_TRUE(client_.EvalUntil(L"window.answer", L"\"granted\""));
+  EXPECT_TRUE(FClient.EvalUntil(L"window.answer", L"\"granted\""));
 }
 
 }  // namespace

@@ -10,28 +10,28 @@ namespace conformance {
 namespace {
 
 // A process handle that is closed (and the process ended, if it still runs) with its holder.
-class ClientProcess {
+class TClientProcess {
  public:
-  ClientProcess(const std::wstring& mode, const std::wstring& folder) : handle_(StartClientProcess(mode, folder)) {}
-  ~ClientProcess() {
-    if (!handle_) return;
-    TerminateProcess(handle_, 99);
-    WaitForSingleObject(handle_, 10000);
-    CloseHandle(handle_);
+  TClientProcess(const std::wstring& mode, const std::wstring& folder) : FHandle(StartClientProcess(mode, folder)) {}
+  ~TClientProcess() {
+    if (!FHandle) return;
+    TerminateProcess(FHandle, 99);
+    WaitForSingleObject(FHandle, 10000);
+    CloseHandle(FHandle);
   }
-  ClientProcess(const ClientProcess&) = delete;
-  ClientProcess& operator=(const ClientProcess&) = delete;
-  HANDLE get() const { return handle_; }
+  TClientProcess(const TClientProcess&) = delete;
+  TClientProcess& operator=(const TClientProcess&) = delete;
+  HANDLE Get() const { return FHandle; }
   // Waits for the process's end (up to `ms`); its exit code, or -1 when it still runs.
   long Ended(DWORD ms) const {
-    if (WaitForSingleObject(handle_, ms) != WAIT_OBJECT_0) return -1;
+    if (WaitForSingleObject(FHandle, ms) != WAIT_OBJECT_0) return -1;
     DWORD code = 0;
-    GetExitCodeProcess(handle_, &code);
+    GetExitCodeProcess(FHandle, &code);
     return static_cast<long>(code);
   }
 
  private:
-  HANDLE handle_;
+  HANDLE FHandle;
 };
 
 // Waits (the message loop of this thread running) until the file exists.
@@ -44,14 +44,14 @@ TEST(BrowserProcess, ItsOwnOutputGoesToALogOfTheEngineNotToTheClientsStreams) {
       "WebView2 runs the browser as a process of its own whose output the host application never receives "
       "(Process model for WebView2 apps); the engine keeps it in <user-data folder>\\browser-output.log");
   TTempFolder folder(L"output");
-  const std::wstring streams = folder.path() + L"client-streams.txt";
+  const std::wstring streams = folder.Path() + L"client-streams.txt";
   {
     // The client's standard output and error go to a file; its browser must write nothing there.
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE file = CreateFileW(streams.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    std::wstring commandLine = ClientCommandLine(L"page", folder.path());
+    std::wstring commandLine = ClientCommandLine(L"page", folder.Path());
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -72,12 +72,12 @@ TEST(BrowserProcess, ItsOwnOutputGoesToALogOfTheEngineNotToTheClientsStreams) {
     ASSERT_EQ(WAIT_OBJECT_0, waited);
     EXPECT_EQ(0u, code);
   }
-  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.path()) == 0; }));
-  EXPECT_EQ("\"client\"", testhost::ReadFileBytes(folder.path() + L"client-page"));
+  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.Path()) == 0; }));
+  EXPECT_EQ("\"client\"", testhost::ReadFileBytes(folder.Path() + L"client-page"));
   const std::string output = testhost::ReadFileBytes(streams);
   EXPECT_EQ(std::string::npos, output.find("DevTools listening")) << output;
   EXPECT_NE(std::string::npos,
-            testhost::ReadFileBytes(folder.path() + L"browser-output.log").find("DevTools listening"));
+            testhost::ReadFileBytes(folder.Path() + L"browser-output.log").find("DevTools listening"));
 }
 
 TEST(BrowserProcess, EndsWhenItsClientIsKilled) {
@@ -85,15 +85,15 @@ TEST(BrowserProcess, EndsWhenItsClientIsKilled) {
       "Process model for WebView2 apps: the browser process and its helpers belong to the host application's "
       "WebView2 instances and end when the last host process using them is gone");
   TTempFolder folder(L"killed");
-  ClientProcess client(L"hold", folder.path());
-  ASSERT_TRUE(client.get());
-  ASSERT_TRUE(FileAppears(folder.path() + L"client-ready")) << "the client did not show its page";
-  ASSERT_GT(ChromiumProcesses(folder.path()), 0);
-  ASSERT_TRUE(TerminateProcess(client.get(), 9));
+  TClientProcess client(L"hold", folder.Path());
+  ASSERT_TRUE(client.Get());
+  ASSERT_TRUE(FileAppears(folder.Path() + L"client-ready")) << "the client did not show its page";
+  ASSERT_GT(ChromiumProcesses(folder.Path()), 0);
+  ASSERT_TRUE(TerminateProcess(client.Get(), 9));
   ASSERT_EQ(9, client.Ended(10000));
   const DWORD killed = GetTickCount();
-  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.path()) == 0; }))
-      << ChromiumProcesses(folder.path()) << " processes of the folder outlived the client";
+  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.Path()) == 0; }))
+      << ChromiumProcesses(folder.Path()) << " processes of the folder outlived the client";
   RecordProperty("browser_gone_after_ms", static_cast<int>(GetTickCount() - killed));
 }
 
@@ -102,11 +102,11 @@ TEST(BrowserProcess, AClientThatExitsWithoutReleasingEndsAndTakesItsBrowserAlong
       "ICoreWebView2Controller::Close / process exit: a host that ends while still holding its controller "
       "exits (WebView2 closes the webview with its host), and the browser process ends with its last host");
   TTempFolder folder(L"unreleased");
-  ClientProcess client(L"no-release", folder.path());
-  ASSERT_TRUE(client.get());
+  TClientProcess client(L"no-release", folder.Path());
+  ASSERT_TRUE(client.Get());
   EXPECT_EQ(0, client.Ended(20000)) << "the client did not end on its own";
-  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.path()) == 0; }))
-      << ChromiumProcesses(folder.path()) << " processes of the folder outlived the client";
+  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.Path()) == 0; }))
+      << ChromiumProcesses(folder.Path()) << " processes of the folder outlived the client";
 }
 
 TEST(BrowserProcess, IsSharedByTheProcessesOfOneUserDataFolder) {
@@ -114,29 +114,29 @@ TEST(BrowserProcess, IsSharedByTheProcessesOfOneUserDataFolder) {
       "Process model for WebView2 apps: WebView2 instances that use the same user data folder (and the same "
       "environment options) share one browser process, also across host processes");
   TTempFolder folder(L"shared");
-  Client first;
-  ASSERT_EQ(S_OK, first.Start(folder.path()));
+  TClient first;
+  ASSERT_EQ(S_OK, first.Start(folder.Path()));
   ASSERT_TRUE(first.NavigateToStringAndWait(L"<title>first</title>"));
-  const int processes = ChromiumProcesses(folder.path());
+  const int processes = ChromiumProcesses(folder.Path());
   // A second process on the folder gets a working browser: the running one.
   {
-    ClientProcess second(L"page", folder.path());
-    ASSERT_TRUE(second.get());
+    TClientProcess second(L"page", folder.Path());
+    ASSERT_TRUE(second.Get());
     ASSERT_EQ(0, second.Ended(60000)) << "the second process got no working browser";
   }
-  EXPECT_EQ("\"client\"", testhost::ReadFileBytes(folder.path() + L"client-page"));
+  EXPECT_EQ("\"client\"", testhost::ReadFileBytes(folder.Path() + L"client-page"));
   // Its end left the shared browser to the first process.
   EXPECT_EQ(L"\"first\"", first.Eval(L"document.title"));
-  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.path()) == processes; }));
+  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.Path()) == processes; }));
   // The first process letting go leaves it to a second one that still uses it.
-  ClientProcess holder(L"hold", folder.path());
-  ASSERT_TRUE(holder.get());
-  ASSERT_TRUE(FileAppears(folder.path() + L"client-ready"));
+  TClientProcess holder(L"hold", folder.Path());
+  ASSERT_TRUE(holder.Get());
+  ASSERT_TRUE(FileAppears(folder.Path() + L"client-ready"));
   first.Release();
-  EXPECT_GT(ChromiumProcesses(folder.path()), 0) << "the browser ended under the other process";
+  EXPECT_GT(ChromiumProcesses(folder.Path()), 0) << "the browser ended under the other process";
   EXPECT_EQ(-1, holder.Ended(0)) << "the other process ended with the browser";
-  ASSERT_TRUE(TerminateProcess(holder.get(), 9));
-  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.path()) == 0; }));
+  ASSERT_TRUE(TerminateProcess(holder.Get(), 9));
+  EXPECT_TRUE(PumpUntil([&] { return ChromiumProcesses(folder.Path()) == 0; }));
 }
 
 }  // namespace

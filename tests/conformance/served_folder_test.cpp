@@ -11,26 +11,26 @@ class ServedFolder : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     if (HasFatalFailure()) return;
-    site_.Write(L"data.txt", kData);
-    site_.Write(L"pic.svg",
+    FSite.Write(L"data.txt", kData);
+    FSite.Write(L"pic.svg",
                 "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4'/></svg>");
-    site_.Write(L"index.html", "<title>app</title><p>app page</p>");
-    ASSERT_EQ(S_OK, client_.WebView()->QueryInterface(ICoreWebView2_3::Iid(), &webview3_));
-    ASSERT_EQ(S_OK, webview3_->SetVirtualHostNameToFolderMapping(L"app.example", site_.path().c_str(),
+    FSite.Write(L"index.html", "<title>app</title><p>app page</p>");
+    ASSERT_EQ(S_OK, FClient.WebView()->QueryInterface(ICoreWebView2_3::Iid(), &FWebview3));
+    ASSERT_EQ(S_OK, FWebview3->SetVirtualHostNameToFolderMapping(L"app.example", FSite.Path().c_str(),
                                                                  COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND_DENY));
   }
   // The mapped host's own page, from which the folder is asked for.
-  void OpenOwnPage() { ASSERT_TRUE(client_.NavigateAndWait(L"https://app.example/index.html")); }
+  void OpenOwnPage() { ASSERT_TRUE(FClient.NavigateAndWait(L"https://app.example/index.html")); }
   // fetch() of data.txt with a method and headers; the status, the body and a header of the answer.
   std::wstring Fetch(const std::wstring& method, const std::wstring& headers, const std::wstring& header) {
-    return client_.Await(L"fetch('/data.txt', {method: '" + method + L"', headers: " + headers +
+    return FClient.Await(L"fetch('/data.txt', {method: '" + method + L"', headers: " + headers +
                          L"}).then(function (r) { return r.text().then(function (t) {"
                          L" return [r.status, t, r.headers.get('" +
                          header + L"')]; }); })");
   }
 
-  TTempFolder site_{L"served"};
-  ComPtr<ICoreWebView2_3> webview3_;
+  TTempFolder FSite{L"served"};
+  ComPtr<ICoreWebView2_3> FWebview3;
 };
 
 // Other methods than GET and HEAD: WebView2 documents none for a mapped folder (it serves files
@@ -64,29 +64,29 @@ TEST_F(ServedFolder, HeadAnswersWithoutABody) {
   EXPECT_EQ(L"[200,\"\",\"16\"]", Fetch(L"HEAD", L"{}", L"Content-Length"));
 }
 
-struct RangeRow {
-  const wchar_t* range;
-  const wchar_t* expected;  // [status, body, Content-Range]
+struct TRangeRow {
+  const wchar_t* Range;
+  const wchar_t* Expected;  // [status, body, Content-Range]
 };
-void PrintTo(const RangeRow& row, std::ostream* out) { *out << testing::PrintToString(std::wstring(row.range)); }
+void PrintTo(const TRangeRow& row, std::ostream* out) { *out << testing::PrintToString(std::wstring(row.Range)); }
 
-class ServedRanges : public ServedFolder, public ::testing::WithParamInterface<RangeRow> {};
+class ServedRanges : public ServedFolder, public ::testing::WithParamInterface<TRangeRow> {};
 
 TEST_P(ServedRanges, AreHonoured) {
   CONFORMANCE_SOURCE(
       "ICoreWebView2_3::SetVirtualHostNameToFolderMapping: media and other range requests as a web server "
       "answers them: 206 with Content-Range, 416 for a range beyond the file (RFC 9110 14.2, 15.3.7, 15.5.17)");
   OpenOwnPage();
-  EXPECT_EQ(GetParam().expected, Fetch(L"GET", std::wstring(L"{Range: '") + GetParam().range + L"'}", L"Content-Range"))
-      << "Range: " << GetParam().range;
+  EXPECT_EQ(GetParam().Expected, Fetch(L"GET", std::wstring(L"{Range: '") + GetParam().Range + L"'}", L"Content-Range"))
+      << "Range: " << GetParam().Range;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, ServedRanges,
-                         ::testing::Values(RangeRow{L"bytes=2-5", L"[206,\"2345\",\"bytes 2-5/16\"]"},
-                                           RangeRow{L"bytes=10-", L"[206,\"abcdef\",\"bytes 10-15/16\"]"},
-                                           RangeRow{L"bytes=-3", L"[206,\"def\",\"bytes 13-15/16\"]"},
-                                           RangeRow{L"bytes=12-99", L"[206,\"cdef\",\"bytes 12-15/16\"]"},
-                                           RangeRow{L"bytes=16-20", L"[416,\"\",\"bytes */16\"]"}));
+                         ::testing::Values(TRangeRow{L"bytes=2-5", L"[206,\"2345\",\"bytes 2-5/16\"]"},
+                                           TRangeRow{L"bytes=10-", L"[206,\"abcdef\",\"bytes 10-15/16\"]"},
+                                           TRangeRow{L"bytes=-3", L"[206,\"def\",\"bytes 13-15/16\"]"},
+                                           TRangeRow{L"bytes=12-99", L"[206,\"cdef\",\"bytes 12-15/16\"]"},
+                                           TRangeRow{L"bytes=16-20", L"[416,\"\",\"bytes */16\"]"}));
 
 TEST_F(ServedFolder, DenyKeepsOtherOriginsOutAlsoWithoutOriginAndReferer) {
   CONFORMANCE_SOURCE(
@@ -96,8 +96,8 @@ TEST_F(ServedFolder, DenyKeepsOtherOriginsOutAlsoWithoutOriginAndReferer) {
       "Origin nor Referer (referrerpolicy=no-referrer) still comes from its document's origin");
   // A data: frame inside the host's own page has an opaque origin: another origin. Its picture
   // and its frame of the host's page are refused; the own page's picture is not.
-  site_.Write(L"framed.html", "<script>top.postMessage('framed page: served', '*')</script>");
-  site_.Write(L"top.html",
+  FSite.Write(L"framed.html", "<script>top.postMessage('framed page: served', '*')</script>");
+  FSite.Write(L"top.html",
               "<script>window.results = [];"
               "window.addEventListener('message', function (e) { results.push(e.data); });</script>"
               "<img referrerpolicy=\"no-referrer\" src=\"pic.svg\""
@@ -107,17 +107,17 @@ TEST_F(ServedFolder, DenyKeepsOtherOriginsOutAlsoWithoutOriginAndReferer) {
               "onerror=&quot;parent.postMessage('other origin: refused', '*')&quot;>"
               "<iframe referrerpolicy=no-referrer src=https://app.example/framed.html "
               "onload=&quot;parent.postMessage('frame of other origin: done', '*')&quot;></iframe>\"></iframe>");
-  ASSERT_TRUE(client_.NavigateAndWait(L"https://app.example/top.html"));
-  ASSERT_TRUE(client_.EvalUntil(L"results.length >= 3", L"true"));
+  ASSERT_TRUE(FClient.NavigateAndWait(L"https://app.example/top.html"));
+  ASSERT_TRUE(FClient.EvalUntil(L"results.length >= 3", L"true"));
   PumpUntil([] { return false; }, 300);  // a message of the framed page would arrive meanwhile
   EXPECT_EQ(L"[\"frame of other origin: done\",\"other origin: refused\",\"own page: loaded\"]",
-            client_.Eval(L"results.slice().sort()"));
+            FClient.Eval(L"results.slice().sort()"));
   // A NavigateToString document (origin about:blank) is another origin as well.
   ASSERT_TRUE(
-      client_.NavigateToStringAndWait(L"<img referrerpolicy=\"no-referrer\" src=\"https://app.example/pic.svg\""
+      FClient.NavigateToStringAndWait(L"<img referrerpolicy=\"no-referrer\" src=\"https://app.example/pic.svg\""
                                       L" onload=\"window.result = 'loaded'\" onerror=\"window.result = 'refused'\">"));
-  ASSERT_TRUE(client_.EvalUntil(L"typeof window.result", L"\"string\""));
-  EXPECT_EQ(L"\"refused\"", client_.Eval(L"window.result"));
+  ASSERT_TRUE(FClient.EvalUntil(L"typeof window.result", L"\"string\""));
+  EXPECT_EQ(L"\"refused\"", FClient.Eval(L"window.result"));
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(EditorValues, PickerAsksTheHostAndReleasesItsBuffer) {
     TParamArray params(FHost, {"Rect1", "x"});
     std::vector<std::string> handedIn;
     bool handedPluginBuffer = false;
-    FHost.onInterfaceAccess = [&](int32_t code, char** buffer) {
+    FHost.OnInterfaceAccess = [&](int32_t code, char** buffer) {
       EXPECT_EQ(code, 8);
       handedIn.push_back(*buffer ? *buffer : "<null>");
       handedPluginBuffer = FHost.LiveBuffers() == 1;
@@ -227,8 +227,8 @@ TEST_F(EditorValues, PickerAsksTheHostAndReleasesItsBuffer) {
     EXPECT_EQ(after, c.Expected);
     EXPECT_EQ(params.At(0), Ansi(c.Expected)) << "OK writes the picked name";
     EXPECT_EQ(FHost.LiveBuffers(), 2) << "only the two written-back entries remain";
-    FHost.onInterfaceAccess = nullptr;
-    FHost.calls.clear();
+    FHost.OnInterfaceAccess = nullptr;
+    FHost.Calls.clear();
   }
 }
 
@@ -244,7 +244,7 @@ TEST_F(EditorValues, PickerDoesNothingWithoutTheInterfaceCallback) {
     Click(Button(dialog, L"OK"));
   }));
   EXPECT_EQ(after, L"Rect1");
-  EXPECT_TRUE(host.CallsOf(testhost::CallKind::InterfaceAccess).empty());
+  EXPECT_TRUE(host.CallsOf(testhost::TCallKind::InterfaceAccess).empty());
   EXPECT_EQ(params.At(0), "Rect1");
 }
 

@@ -60,7 +60,7 @@ class FolderRegistration : public ::testing::Test {
     SetFileAttributesW((FRoot + L"\\hidden.dat").c_str(), FILE_ATTRIBUTE_HIDDEN);
     SetFileAttributesW((FRoot + L"\\system.dat").c_str(), FILE_ATTRIBUTE_SYSTEM);
     // Registering the loader at start-up may already have added a file.
-    FFilesBefore = FHost.CallsOf(testhost::CallKind::AddFile).size();
+    FFilesBefore = FHost.CallsOf(testhost::TCallKind::AddFile).size();
   }
   void TearDown() override {
     // Links first, so that removing the tree does not walk through them.
@@ -73,10 +73,10 @@ class FolderRegistration : public ::testing::Test {
   // The files registered since SetUp; every call must carry the flag 1.
   std::vector<std::string> Registered() {
     std::vector<std::string> paths;
-    const auto calls = FHost.CallsOf(testhost::CallKind::AddFile);
+    const auto calls = FHost.CallsOf(testhost::TCallKind::AddFile);
     for (size_t i = FFilesBefore; i < calls.size(); ++i) {
-      EXPECT_EQ(calls[i].flag, 1);
-      paths.push_back(calls[i].text);
+      EXPECT_EQ(calls[i].Flag, 1);
+      paths.push_back(calls[i].Text);
     }
     return paths;
   }
@@ -179,7 +179,7 @@ TEST_F(FolderRegistration, NeedsTheFolderEntryAndTheAddFileCallback) {
   TParamArray params(bare, {"Rect1", Ansi(FRoot).c_str(), ""});
   EXPECT_TRUE(EditWithDialog(bare, kLoadFolder, params.Data(), params.High(),
                              [](HWND dialog) { Click(Button(dialog, L"OK")); }));
-  EXPECT_TRUE(bare.CallsOf(testhost::CallKind::AddFile).empty());
+  EXPECT_TRUE(bare.CallsOf(testhost::TCallKind::AddFile).empty());
 }
 
 TEST_F(FolderRegistration, FolderIsTrimmedAsTheRunTimeActionTrimsIt) {
@@ -199,7 +199,7 @@ TEST_F(FolderRegistration, ExtendedLengthFolderWithATrailingSeparatorRegistersIt
   for (const std::string& path : walk) expected.push_back("\\\\?\\" + path);
   for (const std::string& folder : {"\\\\?\\" + Ansi(FRoot) + "\\", "\\\\?\\" + Ansi(FRoot)}) {
     SCOPED_TRACE(folder);
-    FFilesBefore = FHost.CallsOf(testhost::CallKind::AddFile).size();
+    FFilesBefore = FHost.CallsOf(testhost::TCallKind::AddFile).size();
     EXPECT_TRUE(Confirm(folder));
     EXPECT_EQ(Registered(), expected);
   }
@@ -222,7 +222,7 @@ TEST_F(FolderRegistration, FolderOfMaxPathOrLongerIsWalkedUnderWindowsPathRules)
 
   std::vector<std::string> prefixed;
   for (const std::string& path : expected) prefixed.push_back("\\\\?\\" + path);
-  FFilesBefore = FHost.CallsOf(testhost::CallKind::AddFile).size();
+  FFilesBefore = FHost.CallsOf(testhost::TCallKind::AddFile).size();
   EXPECT_TRUE(Confirm("\\\\?\\" + Ansi(deep) + "\\"));
   EXPECT_EQ(Registered(), prefixed);
 }

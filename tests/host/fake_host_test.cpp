@@ -8,7 +8,7 @@
 #include "support/module.h"
 #include "test_env.h"
 
-using testhost::FakeHost;
+using testhost::TFakeHost;
 
 namespace {
 std::wstring LookupFailure(const std::wstring& name) {
@@ -21,23 +21,23 @@ std::wstring LookupFailure(const std::wstring& name) {
 }
 }  // namespace
 
-TEST(FakeHost, RectangleLookupAsksThroughTheServices) {
-  FakeHost host;
-  host.rectangles["Rect1"] = "4660";
-  host.rectangles["Zero"] = "0";
+TEST(TFakeHost, RectangleLookupAsksThroughTheServices) {
+  TFakeHost host;
+  host.Rectangles["Rect1"] = "4660";
+  host.Rectangles["Zero"] = "0";
   EXPECT_EQ(GetRectangleHandle(L"Rect1"), reinterpret_cast<HWND>(static_cast<intptr_t>(4660)));
   EXPECT_EQ(LookupFailure(L"Other"), L"VisualNEO could not locate Rectangle \"Other\".");
   EXPECT_EQ(LookupFailure(L"Zero"), L"Rectangle \"Zero\" was not found or has no window handle.");
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"access 7 Rect1", "access 7 Other", "access 7 Zero"}));
+  EXPECT_EQ(host.Calls, (std::vector<std::string>{"access 7 Rect1", "access 7 Other", "access 7 Zero"}));
 
-  host.interfaceAccess = false;
+  host.GivesInterfaceAccess = false;
   EXPECT_EQ(LookupFailure(L"Rect1"), L"The VisualNEO interface callback is not available.");
-  EXPECT_EQ(host.calls.size(), 3u);  // not asked at all
+  EXPECT_EQ(host.Calls.size(), 3u);  // not asked at all
 }
 
-TEST(FakeHost, AssetActionReportsMissingFilesToTheHost) {
+TEST(TFakeHost, AssetActionReportsMissingFilesToTheHost) {
   testhost::TScopedLocalAppData appData;
-  FakeHost host;
+  TFakeHost host;
   // The test program's own folder has no WebLibraries: every file of the choice is missing.
   const HINSTANCE saved = PluginInstance;
   PluginInstance = nullptr;
@@ -46,16 +46,16 @@ TEST(FakeHost, AssetActionReportsMissingFilesToTheHost) {
   const bool result = action->Invoke({L" tabulator ", L"[Summary]"}).Succeeded();
   PluginInstance = saved;
   EXPECT_FALSE(result);
-  EXPECT_EQ(host.calls,
+  EXPECT_EQ(host.Calls,
             (std::vector<std::string>{
                 "set [Summary]=Registered 0 web asset file(s). Components=TABULATOR",
                 "set [LastError]=One or more web assets could not be registered. Check the tamrelDesk log."}));
 
   // Without the add-file callback nothing is offered to the host either.
-  host.calls.clear();
-  host.addFiles = false;
+  host.Calls.clear();
+  host.AddFiles = false;
   PluginInstance = nullptr;
   EXPECT_FALSE(action->Invoke({L"QUILL", L""}).Succeeded());
   PluginInstance = saved;
-  EXPECT_EQ(host.calls.size(), 1u);  // "[LastError]" only
+  EXPECT_EQ(host.Calls.size(), 1u);  // "[LastError]" only
 }

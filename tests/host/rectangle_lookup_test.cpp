@@ -49,7 +49,7 @@ TEST(RectangleLookup, FailuresGiveTheirMessagesAndReleaseEveryBuffer) {
     TScopedLocalAppData appData;
     TTestHost host;
     host.Start();
-    host.onInterfaceAccess = Answer(c.Found, c.Answer);
+    host.OnInterfaceAccess = Answer(c.Found, c.Answer);
     EXPECT_EQ(host.Exec(1, {"Rect 1", "https://example.com/"}), 0);
     EXPECT_EQ(host.Var("[LastError]"), c.Message);
     ASSERT_FALSE(appData.LogTexts().empty());
@@ -69,7 +69,7 @@ TEST(RectangleLookup, NoInterfaceCallbackMeansNoBufferAndNoCall) {
   host.RegisterScriptProcessor();
   EXPECT_EQ(host.Exec(1, {"Rect1", ""}), 0);
   EXPECT_EQ(host.Var("[LastError]"), "The VisualNEO interface callback is not available.");
-  EXPECT_TRUE(host.CallsOf(CallKind::InterfaceAccess).empty());
+  EXPECT_TRUE(host.CallsOf(TCallKind::InterfaceAccess).empty());
   EXPECT_EQ(host.LiveBuffers(), 0);
 }
 
@@ -77,13 +77,13 @@ TEST(RectangleLookup, TheNameGoesToTheHostUntrimmedInTheAnsiCodePage) {
   TScopedLocalAppData appData;
   TTestHost host;
   host.Start();
-  host.onInterfaceAccess = Answer(false, nullptr);
+  host.OnInterfaceAccess = Answer(false, nullptr);
   const std::string name = " R\xE9\x63t \x80 ";  // blanks around, e-acute and the euro sign of code page 1252
   host.Exec(1, {name, ""});
-  const auto asked = host.CallsOf(CallKind::InterfaceAccess);
+  const auto asked = host.CallsOf(TCallKind::InterfaceAccess);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].id, 7);
-  EXPECT_EQ(asked[0].text, name);
+  EXPECT_EQ(asked[0].Id, 7);
+  EXPECT_EQ(asked[0].Text, name);
   EXPECT_EQ(host.Var("[LastError]"), "VisualNEO could not locate Rectangle \"" + name + "\".");
 }
 
@@ -103,7 +103,7 @@ TEST(RectangleLookup, TheAnswerIsReadAsAnIntegerHandle) {
     TTestHost host;
     host.Start();
     std::vector<void*> replaced;
-    host.onInterfaceAccess = Answer(true, c.Answer, &replaced);
+    host.OnInterfaceAccess = Answer(true, c.Answer, &replaced);
     host.Exec(1, {"Rect1", ""});
     EXPECT_EQ(CreatingLine(appData), std::string("Creating WebView host; Rectangle HWND=") + c.Hwnd);
     // The host replaced the buffer: the plug-in released the host's new one.
@@ -119,8 +119,8 @@ TEST(RectangleLookup, AHostReusingTheBufferGetsItReleasedToo) {
   TTestHost host;
   host.Start();
   TRectangleWindow rect;
-  host.rectangles["Rect1"] = rect.Hwnd();  // default answer writes into the plug-in's buffer when it fits
-  host.rectangles["R"] = rect.Hwnd();      // a one-letter name: the handle does not fit, the host replaces it
+  host.Rectangles["Rect1"] = rect.Hwnd();  // default answer writes into the plug-in's buffer when it fits
+  host.Rectangles["R"] = rect.Hwnd();      // a one-letter name: the handle does not fit, the host replaces it
   for (const char* name : {"Rect1", "R"}) {
     SCOPED_TRACE(name);
     host.Exec(1, {name, ""});

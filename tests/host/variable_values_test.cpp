@@ -24,12 +24,12 @@ void HOSTCALL RecordingSetVariable(const char* name, const char* value) {
 }
 
 struct TCallbackInPlace {
-  TSetVariableProc saved = nullptr;
+  TSetVariableProc Saved = nullptr;
   TCallbackInPlace() {
     Seen.clear();
-    saved = ReplaceSetVariableCallback(&RecordingSetVariable);
+    Saved = ReplaceSetVariableCallback(&RecordingSetVariable);
   }
-  ~TCallbackInPlace() { ReplaceSetVariableCallback(saved); }
+  ~TCallbackInPlace() { ReplaceSetVariableCallback(Saved); }
 };
 }  // namespace
 
@@ -82,9 +82,9 @@ TEST(VariableValues, AJsonValueKeepsWhatTheCodePageLacksAsEscapes) {
 // Services other than the host's callbacks (a test's fake host) get the same text through
 // their plain variable setter.
 TEST(VariableValues, OtherServicesGetTheJsonValueAsTheHostWould) {
-  testhost::FakeHost host;
+  testhost::TFakeHost host;
   ASSERT_TRUE(SetHostJsonVariable(L"[json]", L"[\"\u738b\",\"\u00e9\",\"\xD800\"]"));
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"set [json]=[\"\\u738b\",\"\xE9\",\"\\ud800\"]"}));
-  host.setVariables = false;
+  EXPECT_EQ(host.Calls, (std::vector<std::string>{"set [json]=[\"\\u738b\",\"\xE9\",\"\\ud800\"]"}));
+  host.SetVariables = false;
   EXPECT_FALSE(SetHostJsonVariable(L"[json]", L"1"));
 }

@@ -11,8 +11,8 @@ TEST(Dispatch, IdsWithoutAnActionReturnZeroAndTouchNothing) {
   TScopedLocalAppData appData;
   TTestHost host;
   host.Start();
-  host.variables["[LastError]"] = "earlier";
-  const size_t before = host.calls.size();
+  host.Variables["[LastError]"] = "earlier";
+  const size_t before = host.Calls.size();
   const std::string logBefore = appData.Log();  // registration logs the loader dependency
   int32_t pastTheLast = 0;                      // the first id after the catalogue's last action
   for (const TActionRow& row : ActionTable()) pastTheLast = std::max(pastTheLast, row.Id + 1);
@@ -22,7 +22,7 @@ TEST(Dispatch, IdsWithoutAnActionReturnZeroAndTouchNothing) {
   }
   // Not even the parameter array is read for them.
   EXPECT_EQ(host.ExecRaw(0, nullptr), 0);
-  EXPECT_EQ(host.calls.size(), before);
+  EXPECT_EQ(host.Calls.size(), before);
   EXPECT_EQ(host.Var("[LastError]"), "earlier");
   EXPECT_EQ(appData.Log(), logBefore);
 }
@@ -60,7 +60,7 @@ TEST(Dispatch, FixedCommandActionsReadOnlyTheirOneParameter) {
   // Entry 2 points to unreadable memory: reading it would crash the host.
   const char* params[] = {"NoSuchRect", reinterpret_cast<const char*>(0x10)};
   for (int32_t id : {5, 10, 11, 12, 13, 20}) {
-    host.variables.erase("[LastError]");
+    host.Variables.erase("[LastError]");
     const int32_t result = host.ExecRaw(id, params);
     EXPECT_EQ(result, 0) << id;
     if (id == 5) {
@@ -83,7 +83,7 @@ TEST(Dispatch, WithoutSetVariableCallbackFailuresOnlyReachTheLog) {
   TTestHost host;
   host.Register(true, false);
   EXPECT_EQ(host.Exec(2, {"Nowhere", "about:blank"}), 0);
-  EXPECT_TRUE(host.CallsOf(CallKind::SetVariable).empty());
+  EXPECT_TRUE(host.CallsOf(TCallKind::SetVariable).empty());
   ASSERT_FALSE(appData.LogTexts().empty());
   EXPECT_EQ(appData.LogTexts().back(), "ERROR: No WebView2 instance is attached to \"Nowhere\".");
 }
@@ -92,7 +92,7 @@ TEST(Dispatch, ActionsRunBeforeRegistrationSkipTheMissingCallbacks) {
   TScopedLocalAppData appData;
   TTestHost host;
   EXPECT_EQ(host.Exec(2, {"Nowhere", "about:blank"}), 0);
-  EXPECT_TRUE(host.calls.empty());
+  EXPECT_TRUE(host.Calls.empty());
 }
 
 TEST(Dispatch, MessagesOutsideTheCodePageReachLastErrorWithTheDefaultCharacter) {
@@ -105,7 +105,7 @@ TEST(Dispatch, MessagesOutsideTheCodePageReachLastErrorWithTheDefaultCharacter) 
   TTestHost host;
   host.Start();
   TRectangleWindow rect;
-  host.rectangles["Rect1"] = rect.Hwnd();
+  host.Rectangles["Rect1"] = rect.Hwnd();
   const TScopedTempDir noLoader(L"noloader");
   const TScopedCurrentDirectory current(noLoader.Path());  // no WebView2Loader.dll anywhere
   ASSERT_TRUE(current.Ok());

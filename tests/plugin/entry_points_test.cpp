@@ -29,7 +29,7 @@ TEST(InitPlugIn, HandsOverTheThreeTextsAndReleasesHeldBuffersFirst) {
   host.FreeHostBuffer(author);
   host.FreeHostBuffer(description);
   EXPECT_EQ(host.LiveBuffers(), 0);
-  EXPECT_EQ(host.unbalancedCalls, 0);
+  EXPECT_EQ(host.UnbalancedCalls, 0);
 }
 
 TEST(InitPlugIn, NullVariablesGetFreshBuffers) {
@@ -46,16 +46,16 @@ TEST(InitPlugIn, NullVariablesGetFreshBuffers) {
 
 namespace {
 // What nbRegisterPlugIn handed the host, as catalogue entries.
-std::vector<catalogue::TEntry> Registered(const std::vector<HostCall>& added) {
+std::vector<catalogue::TEntry> Registered(const std::vector<THostCall>& added) {
   std::vector<catalogue::TEntry> entries;
-  for (const HostCall& c : added) {
+  for (const THostCall& c : added) {
     catalogue::TEntry e;
-    e.Id = c.id;
-    e.Name = c.text;
-    e.Hint = c.text2;
-    e.Count = c.count;
-    if (c.id != 0)
-      for (uint8_t type : c.types) e.Parameters.push_back(catalogue::TParameter{type, false, {}});
+    e.Id = c.Id;
+    e.Name = c.Text;
+    e.Hint = c.Text2;
+    e.Count = c.Count;
+    if (c.Id != 0)
+      for (uint8_t type : c.Types) e.Parameters.push_back(catalogue::TParameter{type, false, {}});
     entries.push_back(e);
   }
   return entries;
@@ -72,36 +72,36 @@ TEST(RegisterPlugIn, RegistersExactlyTheCatalogueFileInItsOrder) {
   TScopedLocalAppData appData;
   TTestHost host;
   host.Register();
-  const auto added = host.CallsOf(CallKind::AddAction);
+  const auto added = host.CallsOf(TCallKind::AddAction);
   const std::string diff =
       catalogue::LineDiff(catalogue::RegistrationLines(file), catalogue::RegistrationLines(Registered(added)));
   EXPECT_TRUE(diff.empty()) << catalogue::CheckedInPath() << " (-) differs from what the plug-in registers (+):\n"
                             << diff << "After a deliberate change of the action table, write the file again with "
                             << catalogue::kRegenerate << " and check its diff in.";
-  EXPECT_EQ(host.unbalancedCalls, 0);
+  EXPECT_EQ(host.UnbalancedCalls, 0);
 }
 
 TEST(RegisterPlugIn, EachEntryCarriesItsTypesWithTheirHighIndexAndCount) {
   TScopedLocalAppData appData;
   TTestHost host;
   host.Register();
-  const auto added = host.CallsOf(CallKind::AddAction);
+  const auto added = host.CallsOf(TCallKind::AddAction);
   ASSERT_FALSE(added.empty());
   for (size_t i = 0; i < added.size(); ++i) {
     const auto& got = added[i];
-    SCOPED_TRACE("entry " + std::to_string(i + 1) + " " + got.text);
-    EXPECT_EQ(got.high, static_cast<int32_t>(got.types.size()) - 1);
-    if (got.id == 0) {
+    SCOPED_TRACE("entry " + std::to_string(i + 1) + " " + got.Text);
+    EXPECT_EQ(got.High, static_cast<int32_t>(got.Types.size()) - 1);
+    if (got.Id == 0) {
       // A group header carries one type byte 0 and no hint, but a parameter count of 0.
-      EXPECT_EQ(got.types, std::vector<uint8_t>{0});
-      EXPECT_EQ(got.text2, "");
-      EXPECT_EQ(got.count, 0);
+      EXPECT_EQ(got.Types, std::vector<uint8_t>{0});
+      EXPECT_EQ(got.Text2, "");
+      EXPECT_EQ(got.Count, 0);
     } else {
-      EXPECT_EQ(got.count, static_cast<int32_t>(got.types.size()));
-      EXPECT_GT(got.count, 0);
+      EXPECT_EQ(got.Count, static_cast<int32_t>(got.Types.size()));
+      EXPECT_GT(got.Count, 0);
     }
   }
-  EXPECT_EQ(added.front().id, 0) << "the list begins with a group header";
+  EXPECT_EQ(added.front().Id, 0) << "the list begins with a group header";
 }
 
 TEST(RegisterPlugIn, EveryActionIdIsRegisteredExactlyOnceWithoutGaps) {
@@ -109,9 +109,9 @@ TEST(RegisterPlugIn, EveryActionIdIsRegisteredExactlyOnceWithoutGaps) {
   TTestHost host;
   host.Register();
   std::vector<int32_t> ids;
-  for (const auto& c : host.CallsOf(CallKind::AddAction)) {
-    ASSERT_GE(c.id, 0);
-    if (c.id != 0) ids.push_back(c.id);
+  for (const auto& c : host.CallsOf(TCallKind::AddAction)) {
+    ASSERT_GE(c.Id, 0);
+    if (c.Id != 0) ids.push_back(c.Id);
   }
   ASSERT_FALSE(ids.empty());
   std::sort(ids.begin(), ids.end());
@@ -122,10 +122,10 @@ TEST(Message, NoCodeButTwoChangesAnythingAndTwoWithoutBrowsersIsQuiet) {
   TScopedLocalAppData appData;
   TTestHost host;
   host.Start();
-  const size_t before = host.calls.size();
+  const size_t before = host.Calls.size();
   const std::string logBefore = appData.Log();  // registration logs the loader dependency
   for (int32_t code : {0, 1, 3, -1, 99, 2, 2}) host.Message(code);
-  EXPECT_EQ(host.calls.size(), before);
+  EXPECT_EQ(host.Calls.size(), before);
   EXPECT_EQ(appData.Log(), logBefore);
-  EXPECT_EQ(host.unbalancedCalls, 0);
+  EXPECT_EQ(host.UnbalancedCalls, 0);
 }

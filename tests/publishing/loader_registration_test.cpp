@@ -14,10 +14,10 @@ struct TRegistrationCase {
   TWhere Registered;  // the folder whose file is registered, kNone for none
 };
 
-std::wstring FolderOf(const LoaderScenario& s, int where) {
-  if (where == kPlugin) return s.plugin;
-  if (where == kDependencies) return s.plugin + L"Dependencies\\";
-  return s.host;
+std::wstring FolderOf(const TLoaderScenario& s, int where) {
+  if (where == kPlugin) return s.Plugin;
+  if (where == kDependencies) return s.Plugin + L"Dependencies\\";
+  return s.Host;
 }
 
 class LoaderRegistration : public ::testing::TestWithParam<TRegistrationCase> {};
@@ -25,7 +25,7 @@ class LoaderRegistration : public ::testing::TestWithParam<TRegistrationCase> {}
 
 TEST_P(LoaderRegistration, RegistersTheFirstFileFoundBeforeAnyAction) {
   const TRegistrationCase& c = GetParam();
-  LoaderScenario s;
+  TLoaderScenario s;
   for (int where : {kPlugin, kDependencies, kHost})
     if (c.Placed & where) s.PlaceLoader(FolderOf(s, where), "complete");
 
@@ -43,7 +43,7 @@ TEST_P(LoaderRegistration, RegistersTheFirstFileFoundBeforeAnyAction) {
   } else {
     EXPECT_EQ(results, std::vector<std::string>{"register"});
     EXPECT_EQ(lines[0],
-              "Cannot register WebView2Loader dependency; file not found: " + Narrow(s.host) + "WebView2Loader.dll");
+              "Cannot register WebView2Loader dependency; file not found: " + Narrow(s.Host) + "WebView2Loader.dll");
   }
 }
 
@@ -61,23 +61,23 @@ TEST(LoaderRegistrationPath, PathOutsideTheAnsiCodePageIsNotHandedToTheHost) {
   BOOL lossy = FALSE;
   WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, folderName.c_str(), -1, nullptr, 0, nullptr, &lossy);
   if (!lossy) GTEST_SKIP() << "the ANSI code page holds these characters";
-  LoaderScenario s(folderName);
+  TLoaderScenario s(folderName);
   // Needs a file system that holds the name (Wine: a UTF-8 locale on the Unix side).
-  if (!s.ready) GTEST_SKIP() << "the file system here cannot hold this name";
-  s.PlaceLoader(s.plugin, "complete");
+  if (!s.Ready) GTEST_SKIP() << "the file system here cannot hold this name";
+  s.PlaceLoader(s.Plugin, "complete");
   EXPECT_EQ(s.Run({L"register"}), std::vector<std::string>{"register"});
   EXPECT_EQ(s.DependencyLines(),
             std::vector<std::string>{"Cannot register WebView2Loader dependency; path is outside the ANSI code page: " +
-                                     Narrow(s.plugin) + "WebView2Loader.dll"});
+                                     Narrow(s.Plugin) + "WebView2Loader.dll"});
 }
 
 // When Windows cannot tell the plug-in's file name, the bare file name would name a file in the
 // current directory: a loader left there is never registered.
 TEST(LoaderRegistrationPath, LoaderInTheCurrentDirectoryIsNeverRegistered) {
-  LoaderScenario s;
-  s.PlaceLoader(s.cwd, "complete");
+  TLoaderScenario s;
+  s.PlaceLoader(s.Cwd, "complete");
   EXPECT_EQ(s.Run({L"register-without-module"}), std::vector<std::string>{"registered"});
   EXPECT_EQ(s.DependencyLines(),
-            std::vector<std::string>{"Cannot register WebView2Loader dependency; file not found: " + Narrow(s.host) +
+            std::vector<std::string>{"Cannot register WebView2Loader dependency; file not found: " + Narrow(s.Host) +
                                      "WebView2Loader.dll"});
 }

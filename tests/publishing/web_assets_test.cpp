@@ -10,7 +10,7 @@
 #include "test_env.h"
 #include "test_host.h"
 
-using testhost::CallKind;
+using testhost::TCallKind;
 using testhost::TTestHost;
 
 namespace {
@@ -70,18 +70,18 @@ class TAssetFolder {
   // Runs action 24 through a freshly loaded plug-in; host.calls then holds only the action's calls.
   int32_t Run(TTestHost& host, const std::string& components, bool addFile = true, bool setVariable = true) {
     host.Register(addFile, setVariable);
-    host.calls.clear();
-    host.variables.clear();
+    host.Calls.clear();
+    host.Variables.clear();
     return host.Exec(24, {components, "[Summary]"});
   }
   // Registered paths relative to WebLibraries; every one with the flag 1.
   std::vector<std::string> Registered(const TTestHost& host) const {
     const std::string prefix = testhost::Ansi(Libraries());
     std::vector<std::string> out;
-    for (const auto& call : host.CallsOf(CallKind::AddFile)) {
-      EXPECT_EQ(call.flag, 1);
-      EXPECT_EQ(call.text.rfind(prefix, 0), 0u) << call.text;
-      out.push_back(call.text.substr(prefix.size()));
+    for (const auto& call : host.CallsOf(TCallKind::AddFile)) {
+      EXPECT_EQ(call.Flag, 1);
+      EXPECT_EQ(call.Text.rfind(prefix, 0), 0u) << call.Text;
+      out.push_back(call.Text.substr(prefix.size()));
     }
     return out;
   }
@@ -198,7 +198,7 @@ TEST(PrepareAssetsCallbacks, WithoutAddFileCallbackEveryExistingFileFails) {
   folder.Remove("Quill\\LICENSE");
   TTestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   EXPECT_EQ(folder.Run(host, "QUILL", /*addFile=*/false), 0);
-  EXPECT_TRUE(host.CallsOf(CallKind::AddFile).empty());
+  EXPECT_TRUE(host.CallsOf(TCallKind::AddFile).empty());
   const auto lines = folder.AssetLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "nbAddFile callback unavailable."), 2);
   EXPECT_EQ(host.Var("[Summary]"), Summary(0, "QUILL"));
@@ -211,7 +211,7 @@ TEST(PrepareAssetsCallbacks, WithoutSetVariableCallbackOnlyTheLogReports) {
   folder.Remove("Tabulator\\LICENSE");
   TTestHost host(folder.Dir + L"zkTamrelDesk.nbp");
   EXPECT_EQ(folder.Run(host, "TABULATOR", true, /*setVariable=*/false), 0);
-  EXPECT_TRUE(host.CallsOf(CallKind::SetVariable).empty());
+  EXPECT_TRUE(host.CallsOf(TCallKind::SetVariable).empty());
   EXPECT_EQ(folder.Registered(host), Without(kTabulator, "Tabulator\\LICENSE"));
   EXPECT_TRUE(folder.Logged(Summary(2, "TABULATOR")));
   EXPECT_TRUE(folder.Logged("Missing dependency: " + testhost::Utf8(folder.Libraries()) + "Tabulator\\LICENSE"));
@@ -251,11 +251,11 @@ TEST(PrepareAssetsTree, LinkCycleBelowExtensionEndsAndCountsEachFileOnce) {
   ASSERT_TRUE(CopyFileW(testhost::DefaultPluginPath().c_str(), (dir + L"zkTamrelDesk.nbp").c_str(), FALSE));
   TTestHost host(dir + L"zkTamrelDesk.nbp");
   host.Register();
-  host.calls.clear();
+  host.Calls.clear();
   EXPECT_EQ(host.Exec(24, {"ECHARTS", "[Summary]"}), 1);
   std::vector<std::string> registered;
-  for (const auto& call : host.CallsOf(CallKind::AddFile))
-    registered.push_back(call.text.substr(testhost::Ansi(dir + L"WebLibraries\\").size()));
+  for (const auto& call : host.CallsOf(TCallKind::AddFile))
+    registered.push_back(call.Text.substr(testhost::Ansi(dir + L"WebLibraries\\").size()));
   EXPECT_EQ(registered, kECharts);
 }
 

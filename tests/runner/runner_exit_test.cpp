@@ -267,9 +267,9 @@ TEST_F(RunnerExit, TheSmokeRunPrintsWhatTheHostReceives) {
   const std::wstring release = DoubleReleaseFolder();
   const std::wstring notAPlugin = Write("not a plug-in", L"empty.nbp");
   const struct {
-    std::wstring arguments;
-    DWORD exitCode;
-    std::vector<std::string> shown;
+    std::wstring Arguments;
+    DWORD ExitCode;
+    std::vector<std::string> Shown;
   } cases[] = {
       {L"--smoke " + Quote(release + L"zkTamrelDesk.nbp"),
        0,
@@ -278,10 +278,10 @@ TEST_F(RunnerExit, TheSmokeRunPrintsWhatTheHostReceives) {
       {L"--smoke " + Quote(notAPlugin), 1, {"smoke run failed: cannot load the plug-in"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testhost::Utf8(c.arguments));
-    const TRunnerResult r = RunRunner(c.arguments);
-    EXPECT_EQ(r.ExitCode, c.exitCode) << r.Output;
-    for (const std::string& text : c.shown)
+    SCOPED_TRACE(testhost::Utf8(c.Arguments));
+    const TRunnerResult r = RunRunner(c.Arguments);
+    EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Output;
+    for (const std::string& text : c.Shown)
       EXPECT_NE(r.Output.find(text), std::string::npos) << text << "\n" << r.Output;
     EXPECT_EQ(r.Output.find("usage: tamrel_runner"), std::string::npos) << r.Output;
   }

@@ -81,19 +81,19 @@ class CallFuzz : public BrowserTest {
     BrowserTest::SetUp();
     if (HasFatalFailure()) return;
     // zkTamrelLinks may send a page's link to the default browser: never a real one here.
-    testhost::HookDefaultBrowser(host->module());
+    testhost::HookDefaultBrowser(FHost->Module());
     for (const char* name : kPool) AddRectangle(name);
-    for (const auto& call : host->CallsOf(testhost::CallKind::AddAction)) {
-      if (call.id == 0) continue;  // a group header
+    for (const auto& call : FHost->CallsOf(testhost::TCallKind::AddAction)) {
+      if (call.Id == 0) continue;  // a group header
       TRegisteredAction action;
-      action.Id = call.id;
-      action.Name = call.text;
-      action.Types = call.types;
-      action.Types.resize(static_cast<size_t>(call.count < 0 ? 0 : call.count), 1);
-      if (const TActionRow* row = FindAction(call.id))
+      action.Id = call.Id;
+      action.Name = call.Text;
+      action.Types = call.Types;
+      action.Types.resize(static_cast<size_t>(call.Count < 0 ? 0 : call.Count), 1);
+      if (const TActionRow* row = FindAction(call.Id))
         for (const wchar_t* word : row->AcceptedWords) action.Words.push_back(AnsiOf(word));
       FActions.push_back(action);
-      if (call.id > FLastId) FLastId = call.id;
+      if (call.Id > FLastId) FLastId = call.Id;
     }
     // Existing files and folders, so that the local content actions succeed now and then.
     FFolder.reset(new testhost::TScopedTempDir(L"fuzz"));
@@ -106,7 +106,7 @@ class CallFuzz : public BrowserTest {
   }
   void TearDown() override {
     SetUnhandledExceptionFilter(FPreviousFilter);
-    host->onRunScript = nullptr;
+    FHost->OnRunScript = nullptr;
     BrowserTest::TearDown();
     FFolder.reset();
   }
@@ -175,14 +175,14 @@ class CallFuzz : public BrowserTest {
     // A call from an action script runs while the outer call's handler holds its own array.
     TGuardedArray& array = FArrays[FNesting];
     const char* const* params = unknown && FRandom->Percent(50) ? nullptr : array.Fill(entries);
-    const int32_t result = host->ExecRaw(id, params);
+    const int32_t result = FHost->ExecRaw(id, params);
     ++FExecCalls;
     ASSERT_TRUE(result == 0 || result == 1) << "result " << result << " " << At();
     if (unknown) {
       ASSERT_EQ(result, 0) << "an id without an action succeeded " << At();
     }
-    ASSERT_EQ(host->LiveBuffers(), 0) << "a host buffer of the plug-in was not freed " << At();
-    ASSERT_EQ(host->unbalancedCalls, 0) << "an entry point did not pop its arguments " << At();
+    ASSERT_EQ(FHost->LiveBuffers(), 0) << "a host buffer of the plug-in was not freed " << At();
+    ASSERT_EQ(FHost->UnbalancedCalls, 0) << "an entry point did not pop its arguments " << At();
   }
 
   int32_t RandomWebView() { return 1 + static_cast<int32_t>(FRandom->Below(engine::WebViewCount() + 1)); }
@@ -193,16 +193,16 @@ class CallFuzz : public BrowserTest {
     TEngineClient& engineClient = engine::Client();
     switch (FRandom->Below(6)) {
       case 0: {
-        EngineEventArgs args{};
+        TEngineEventArgs args{};
         const std::wstring uri = soak::RandomEngineText(*FRandom);
-        args.uri = FRandom->Percent(10) ? nullptr : uri.c_str();
-        args.isSuccess = FRandom->Percent(50);
-        args.webErrorStatus = static_cast<int32_t>(FRandom->Next());
-        args.isErrorPage = FRandom->Percent(50);
-        args.navigationId = (static_cast<uint64_t>(FRandom->Next()) << 32) | FRandom->Next();
-        args.isNewDocument = FRandom->Percent(50);
-        args.processFailedKind = static_cast<int32_t>(FRandom->Below(8)) - 1;
-        engineClient.Fire(RandomWebView(), static_cast<EngineEvent>(FRandom->Below(6)), args);
+        args.Uri = FRandom->Percent(10) ? nullptr : uri.c_str();
+        args.IsSuccess = FRandom->Percent(50);
+        args.WebErrorStatus = static_cast<int32_t>(FRandom->Next());
+        args.IsErrorPage = FRandom->Percent(50);
+        args.NavigationId = (static_cast<uint64_t>(FRandom->Next()) << 32) | FRandom->Next();
+        args.IsNewDocument = FRandom->Percent(50);
+        args.ProcessFailedKind = static_cast<int32_t>(FRandom->Below(8)) - 1;
+        engineClient.Fire(RandomWebView(), static_cast<TEngineEvent>(FRandom->Below(6)), args);
         break;
       }
       case 1:
@@ -242,19 +242,19 @@ class CallFuzz : public BrowserTest {
   void EndRunMode() {
     Position.Step = "ending run mode";
     Position.Id = 0;
-    host->Message(2);
+    FHost->Message(2);
     DrainPostedMessages();
     engine::Reset();
     engine::Client().SetManualScripts(true);
-    host->calls.clear();
-    host->variables.clear();
+    FHost->Calls.clear();
+    FHost->Variables.clear();
   }
 
   void CheckLog() {
-    const std::string bytes = appData->Log();
+    const std::string bytes = FAppData->Log();
     const std::string fault = soak::FirstLogFault(bytes, FForm);
     ASSERT_EQ(fault, "") << At();
-    DeleteFileW(appData->LogPath().c_str());  // keeps long runs small; the plug-in opens it per line
+    DeleteFileW(FAppData->LogPath().c_str());  // keeps long runs small; the plug-in opens it per line
   }
 
   // Every registered action once on a ready browser: lazily built state settles before the heap
@@ -262,18 +262,18 @@ class CallFuzz : public BrowserTest {
   void WarmUp() {
     const TRegisteredAction* create = Named("zkTamrelCreate");
     ASSERT_NE(create, nullptr);
-    ASSERT_EQ(host->Exec(create->Id, {"Rect0", "https://warm.example/"}), 1);
+    ASSERT_EQ(FHost->Exec(create->Id, {"Rect0", "https://warm.example/"}), 1);
     ASSERT_TRUE(WaitReady(1));
     for (const auto& action : FActions) {
       std::vector<std::string> params;
       for (uint8_t type : action.Types)
         params.push_back(type == 8 ? "Rect0" : type == 6 ? "[Warm]" : action.Words.empty() ? "1" : action.Words[0]);
       if (action.Name == "zkTamrelDestroy") continue;
-      host->Exec(action.Id, params);
+      FHost->Exec(action.Id, params);
     }
     // One failure raised deep inside (the host knows no such Rectangle): the run-time's unwinder
     // builds its tables once, at the first failure raised.
-    EXPECT_EQ(host->Exec(create->Id, {"No such Rectangle", ""}), 0);
+    EXPECT_EQ(FHost->Exec(create->Id, {"No such Rectangle", ""}), 0);
     while (engine::Client().PendingScriptCount() > 0) engine::Client().CompleteScript(0, S_OK, L"1");
     DrainPostedMessages();
     EndRunMode();
@@ -306,12 +306,12 @@ TEST_F(CallFuzz, RandomActionCallsKeepTheHostContract) {
   ASSERT_GE(FActions.size(), 1u) << "the plug-in registered no action";
   engine::Client().SetManualScripts(true);
   ASSERT_NO_FATAL_FAILURE(WarmUp());
-  const int heapAtStart = host->PluginHeapBlocks();
+  const int heapAtStart = FHost->PluginHeapBlocks();
 
   // An action script the host runs may call the plug-in again, as a publication's scripts do.
   bool nestedFailed = false;
   int scriptsPumping = 0;
-  host->onRunScript = [&](const std::string&) {
+  FHost->OnRunScript = [&](const std::string&) {
     // A script may also let messages through, as an author's Delay does: what the other browsers
     // deliver runs inside it, what its own browser delivers waits until it returns.
     if (scriptsPumping == 0 && FRandom->Percent(10)) {
@@ -338,25 +338,25 @@ TEST_F(CallFuzz, RandomActionCallsKeepTheHostContract) {
       const bool creating = op < 735;
       Position.Step = creating ? "creating" : "destroying";
       Position.Id = creating ? create->Id : destroy->Id;
-      const int32_t result = creating ? host->Exec(create->Id, {kPool[FRandom->Below(4)], soak::RandomText(*FRandom)})
-                                      : host->Exec(destroy->Id, {kPool[FRandom->Below(4)]});
+      const int32_t result = creating ? FHost->Exec(create->Id, {kPool[FRandom->Below(4)], soak::RandomText(*FRandom)})
+                                      : FHost->Exec(destroy->Id, {kPool[FRandom->Below(4)]});
       ++FExecCalls;
       ASSERT_TRUE(result == 0 || result == 1) << "result " << result << " " << At();
-      ASSERT_EQ(host->LiveBuffers(), 0) << At();
+      ASSERT_EQ(FHost->LiveBuffers(), 0) << At();
     } else if (op < 900) {
       Deliver();
     } else if (op < 990) {
       PumpSome();
     } else if (op < 997) {
       const int32_t codes[] = {0, 1, 3, -1, INT_MAX, static_cast<int32_t>(FRandom->Next()) | 4};
-      host->Message(codes[FRandom->Below(6)]);
+      FHost->Message(codes[FRandom->Below(6)]);
     } else {
       EndRunMode();
     }
     ASSERT_FALSE(nestedFailed) << At();
     if (step % 1000 == 999) {
-      host->calls.clear();
-      host->variables.clear();
+      FHost->Calls.clear();
+      FHost->Variables.clear();
     }
     if (FExecCalls >= nextLogCheck) {
       ASSERT_NO_FATAL_FAILURE(CheckLog());
@@ -367,14 +367,14 @@ TEST_F(CallFuzz, RandomActionCallsKeepTheHostContract) {
       }
     }
   }
-  host->onRunScript = nullptr;
+  FHost->OnRunScript = nullptr;
 
   Position.Step = "finishing";
   while (engine::Client().PendingScriptCount() > 0) engine::Client().CompleteScript(0, S_OK, L"null");
   DrainPostedMessages();
   EndRunMode();
   ASSERT_NO_FATAL_FAILURE(CheckLog());
-  EXPECT_EQ(host->LiveBuffers(), 0) << At();
-  EXPECT_EQ(host->PluginHeapBlocks(), heapAtStart) << "the plug-in's heap after run mode ended " << At();
+  EXPECT_EQ(FHost->LiveBuffers(), 0) << At();
+  EXPECT_EQ(FHost->PluginHeapBlocks(), heapAtStart) << "the plug-in's heap after run mode ended " << At();
   EXPECT_EQ(engine::LiveObjects(), 0) << At();
 }

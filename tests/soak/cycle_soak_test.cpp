@@ -14,8 +14,8 @@ class CycleSoak : public BrowserTest {
  protected:
   soak::TResourceCounts Counts() const {
     soak::TResourceCounts c;
-    c.HeapBlocks = host->PluginHeapBlocks();
-    c.HostBuffers = host->LiveBuffers();
+    c.HeapBlocks = FHost->PluginHeapBlocks();
+    c.HostBuffers = FHost->LiveBuffers();
     c.Handles = soak::ProcessHandleCount();
     c.Windows = soak::ProcessWindowCount();
     return c;
@@ -24,13 +24,13 @@ class CycleSoak : public BrowserTest {
   void Cycle(uint64_t cycle) {
     engine::Reset();  // keeps the call record short
     engine::Client().SetScriptResult(S_OK, L"2");
-    host->calls.clear();
-    host->variables.clear();
+    FHost->Calls.clear();
+    FHost->Variables.clear();
     ASSERT_EQ(Create(L"Rect1", L"https://soak.example/"), 1) << "cycle " << cycle;
     ASSERT_TRUE(WaitReady(1)) << "cycle " << cycle;
     ASSERT_EQ(Exec("zkTamrelExecuteJS", {L"Rect1", L"1 + 1", L"[Sum]"}), 1) << "cycle " << cycle;
     DrainPostedMessages();
-    ASSERT_EQ(host->Var("[Sum]"), "2") << "cycle " << cycle;
+    ASSERT_EQ(FHost->Var("[Sum]"), "2") << "cycle " << cycle;
     ASSERT_EQ(Destroy(L"Rect1"), 1) << "cycle " << cycle;
     DrainPostedMessages();
     ASSERT_EQ(engine::LiveObjects(), 0) << "cycle " << cycle;

@@ -54,7 +54,7 @@ std::wstring Widened(const std::string& ansi, unsigned codePage) {
 
 struct TJsonCase {
   const char* What;
-  std::wstring Json;
+  std::wstring TJson;
   std::string Ansi;  // expected in code page 1252
 };
 }  // namespace
@@ -81,12 +81,12 @@ TEST(JsonText, UnheldCharactersBecomeEscapesThatReadAsTheSameValue) {
        "\"" + std::string(70000, 'a') + "\\u4e2d\""},
   };
   for (const TJsonCase& c : cases) {
-    const std::string ansi = JsonToAnsi(c.Json);
+    const std::string ansi = JsonToAnsi(c.TJson);
     EXPECT_EQ(ansi, c.Ansi) << c.What;
-    EXPECT_EQ(JsonToCodePage(c.Json, 1252), c.Ansi) << c.What;
-    EXPECT_EQ(JsonTokens(Widened(ansi, 1252)), JsonTokens(c.Json)) << c.What;
+    EXPECT_EQ(JsonToCodePage(c.TJson, 1252), c.Ansi) << c.What;
+    EXPECT_EQ(JsonTokens(Widened(ansi, 1252)), JsonTokens(c.TJson)) << c.What;
     std::string into = "old content";
-    JsonToAnsiInto(c.Json, into);
+    JsonToAnsiInto(c.TJson, into);
     EXPECT_EQ(into, c.Ansi) << c.What;
   }
 }

@@ -25,7 +25,7 @@ std::wstring Cut(const std::wstring& kept, size_t length) {
 // The fastest of five runs of each of two pieces of work, in performance-counter ticks; the
 // runs alternate, so a busy moment of the machine spoils one run of each, not all runs of one.
 struct TFastest {
-  int64_t first = INT64_MAX, second = INT64_MAX;
+  int64_t First = INT64_MAX, Second = INT64_MAX;
 };
 template <class F, class G>
 TFastest FastestOfFive(F first, G second) {
@@ -38,8 +38,8 @@ TFastest FastestOfFive(F first, G second) {
     fastest = std::max<int64_t>(std::min<int64_t>(fastest, end.QuadPart - start.QuadPart), 1);
   };
   for (int run = 0; run < 5; ++run) {
-    time(first, best.first);
-    time(second, best.second);
+    time(first, best.First);
+    time(second, best.Second);
   }
   return best;
 }
@@ -79,7 +79,7 @@ TEST(PageTextInLogSpeed, ReplacingEveryLineBreakIsLinear) {
                                        [&] { largeOut = ReplaceAll(large, L"\n", L"\\n"); });
   ASSERT_EQ(smallOut.size(), 200000u);
   ASSERT_EQ(largeOut.size(), 2000000u);
-  const int64_t smallTicks = ticks.first, largeTicks = ticks.second;
+  const int64_t smallTicks = ticks.First, largeTicks = ticks.Second;
   EXPECT_LT(largeTicks, 35 * smallTicks) << "100,000: " << smallTicks << " ticks, 1,000,000: " << largeTicks;
 }
 
@@ -89,7 +89,7 @@ TEST(PageTextInLogSpeed, AMillionLineBreaksCostNoMoreThanTheKeptPart) {
   const TFastest ticks =
       FastestOfFive([&] { smallOut = PageTextForLog(small); }, [&] { largeOut = PageTextForLog(large); });
   EXPECT_EQ(largeOut.substr(0, 4), L"\\n\\n");
-  const int64_t smallTicks = ticks.first, largeTicks = ticks.second;
+  const int64_t smallTicks = ticks.First, largeTicks = ticks.Second;
   EXPECT_LT(largeTicks, 35 * smallTicks) << "2,001: " << smallTicks << " ticks, 1,000,000: " << largeTicks;
 }
 

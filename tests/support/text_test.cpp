@@ -161,10 +161,10 @@ TEST(TextRules, NumbersWrittenByHand) {
 
 TEST(TextRules, HexDigitsAreAppendedWithTheirLeadingZeros) {
   const struct {
-    uint64_t value;
-    int digits;
-    bool upperCase;
-    const wchar_t* text;
+    uint64_t Value;
+    int Digits;
+    bool UpperCase;
+    const wchar_t* Text;
   } cases[] = {{0x0F, 2, true, L"pre0F"},
                {0xE9, 2, false, L"pree9"},
                {0x1234ABCD, 4, false, L"preabcd"},  // only the lowest digits
@@ -172,8 +172,8 @@ TEST(TextRules, HexDigitsAreAppendedWithTheirLeadingZeros) {
                {0x5, 0, true, L"pre"}};
   for (const auto& c : cases) {
     std::wstring out = L"pre";
-    AppendHexDigits(out, c.value, c.digits, c.upperCase);
-    EXPECT_EQ(out, c.text) << c.digits;
+    AppendHexDigits(out, c.Value, c.Digits, c.UpperCase);
+    EXPECT_EQ(out, c.Text) << c.Digits;
   }
 }
 

@@ -148,15 +148,15 @@ TEST_F(TEdgeBrowserState, ReadinessFollowsTheCreationThenTheDocumentScript) {
   const TStateCase cases[] = {
       {"Ready", -1, {"CreateWebViewCompleted Created created", "InitScriptRegistered Ready created settled"}},
       {"DocumentScriptRefused",
-       ENGINE_STEP_DOCUMENT_SCRIPT_COMPLETION,
+       engineStepDocumentScriptCompletion,
        {"CreateWebViewCompleted Created created", "InitScriptRegistered Ready created settled"}},
-      {"EnvironmentFailed", ENGINE_STEP_ENVIRONMENT_COMPLETION, {"CreateWebViewCompleted Failed"}},
-      {"SettingsMissing", ENGINE_STEP_GET_SETTINGS, {"CreateWebViewCompleted Creating"}},
+      {"EnvironmentFailed", engineStepEnvironmentCompletion, {"CreateWebViewCompleted Failed"}},
+      {"SettingsMissing", engineStepGetSettings, {"CreateWebViewCompleted Creating"}},
   };
   for (const TStateCase& c : cases) {
     SCOPED_TRACE(c.Label);
     engine::Reset();
-    if (c.FailStep >= 0) engine::FailStep(static_cast<EngineStep>(c.FailStep), E_FAIL);
+    if (c.FailStep >= 0) engine::FailStep(static_cast<TEngineStep>(c.FailStep), E_FAIL);
     NewBrowser();
     EXPECT_EQ(StateLine(*FBrowser), "None");
     FBrowser->SetParentWindow(FRect->Hwnd());
@@ -222,7 +222,7 @@ TEST_F(EdgeBrowserReentrancy, CreationCompletedMayDestroyItsBrowser) {
 }
 
 TEST_F(EdgeBrowserReentrancy, CreationFailureMayDestroyItsBrowserInsideCreateWebView) {
-  engine::FailStep(ENGINE_STEP_CREATE_ENVIRONMENT_CALL, E_ACCESSDENIED);
+  engine::FailStep(engineStepCreateEnvironmentCall, E_ACCESSDENIED);
   NewBrowser();
   FBrowser->SetParentWindow(FRect->Hwnd());
   FEvents.KillOn = "CreateWebViewCompleted";

@@ -42,7 +42,7 @@ int Count(const std::vector<std::string>& lines, const std::string& prefix) {
 }  // namespace
 
 TEST(LoaderSearch, NoLibraryAnywhereRepeatsTheSearchOnEveryCall) {
-  LoaderScenario s;
+  TLoaderScenario s;
   const auto results = s.Run({L"version", L"create", L"version"});
   EXPECT_EQ(results, (std::vector<std::string>{"version " + kModNotFound + " (null)", "create " + kModNotFound,
                                                "version " + kModNotFound + " (null)"}));
@@ -50,16 +50,16 @@ TEST(LoaderSearch, NoLibraryAnywhereRepeatsTheSearchOnEveryCall) {
 }
 
 TEST(LoaderSearch, IncompleteLibraryIsFreedAndTheHostFolderOneIsUsedFromThenOn) {
-  LoaderScenario s;
-  s.PlaceLoader(s.plugin, "partial");
-  s.PlaceLoader(s.host, "complete");
-  const auto results = s.Run({L"version", L"loaded=" + s.plugin + L"WebView2Loader.dll", L"create", L"version"});
+  TLoaderScenario s;
+  s.PlaceLoader(s.Plugin, "partial");
+  s.PlaceLoader(s.Host, "complete");
+  const auto results = s.Run({L"version", L"loaded=" + s.Plugin + L"WebView2Loader.dll", L"create", L"version"});
   EXPECT_EQ(results, (std::vector<std::string>{"version 0x00000000 98.7.6.5", "loaded no", "create 0x0000ABCD",
                                                "version 0x00000000 98.7.6.5"}));
   EXPECT_EQ(
       s.DependencyLines(),
-      (std::vector<std::string>{kNotSearched, Attempt(s.plugin), MissingVersionExport(), Attempt(s.host),
-                                "WebView2Loader loaded and exports resolved: " + Narrow(s.host) + "WebView2Loader.dll",
+      (std::vector<std::string>{kNotSearched, Attempt(s.Plugin), MissingVersionExport(), Attempt(s.Host),
+                                "WebView2Loader loaded and exports resolved: " + Narrow(s.Host) + "WebView2Loader.dll",
                                 "GetAvailableCoreWebView2BrowserVersionString returned 0x00000000",
                                 "CreateCoreWebView2EnvironmentWithOptions returned 0x0000ABCD",
                                 "GetAvailableCoreWebView2BrowserVersionString returned 0x00000000"}));
@@ -67,24 +67,24 @@ TEST(LoaderSearch, IncompleteLibraryIsFreedAndTheHostFolderOneIsUsedFromThenOn) 
 
 // The plug-in's folder is tried as that, once, when it is the current directory too.
 TEST(LoaderSearch, PluginFolderThatIsTheCurrentDirectoryIsTriedOnce) {
-  LoaderScenario s;
-  s.PlaceLoader(s.plugin, "partial");
-  const auto results = s.Run({L"version", L"create"}, s.PluginFile(), s.plugin);
+  TLoaderScenario s;
+  s.PlaceLoader(s.Plugin, "partial");
+  const auto results = s.Run({L"version", L"create"}, s.PluginFile(), s.Plugin);
   EXPECT_EQ(results, (std::vector<std::string>{"version " + kModNotFound + " (null)", "create " + kModNotFound}));
-  std::vector<std::string> search{kNotSearched, Attempt(s.plugin), MissingVersionExport()};
+  std::vector<std::string> search{kNotSearched, Attempt(s.Plugin), MissingVersionExport()};
   const auto nothing = FoundNothing();
   search.insert(search.end(), nothing.begin() + 1, nothing.end());
   EXPECT_EQ(s.DependencyLines(), Then(search, search));
 }
 
 TEST(LoaderSearch, HostFolderIsSkippedWhenItIsThePluginFolderInOtherLetterCase) {
-  LoaderScenario s;
+  TLoaderScenario s;
   // The plug-in lies beside the host executable but is loaded through an upper-case path.
-  std::wstring upperHost = s.host;
+  std::wstring upperHost = s.Host;
   std::transform(upperHost.begin(), upperHost.end(), upperHost.begin(), ::towupper);
-  ASSERT_TRUE(CopyFileW(s.PluginFile().c_str(), (s.host + L"zkTamrelDesk.nbp").c_str(), FALSE));
-  s.PlaceLoader(s.host, "partial");
-  const auto results = s.Run({L"dirs", L"version"}, upperHost + L"zkTamrelDesk.nbp", s.cwd);
+  ASSERT_TRUE(CopyFileW(s.PluginFile().c_str(), (s.Host + L"zkTamrelDesk.nbp").c_str(), FALSE));
+  s.PlaceLoader(s.Host, "partial");
+  const auto results = s.Run({L"dirs", L"version"}, upperHost + L"zkTamrelDesk.nbp", s.Cwd);
   ASSERT_EQ(results.size(), 2u);
   // The two directories really differ in letter case only, or the test would show nothing.
   const std::string pluginDir = results[0].substr(5, results[0].find('|') - 5);
@@ -114,17 +114,17 @@ class PlantedLoader : public ::testing::TestWithParam<TPlantedCase> {};
 
 TEST_P(PlantedLoader, InTheCurrentDirectoryNeverRuns) {
   const TPlantedCase& c = GetParam();
-  LoaderScenario s;
-  s.PlaceLoader(s.cwd, "marker");
-  const std::wstring usable = c.Usable == kPluginFolder ? s.plugin : s.host;
+  TLoaderScenario s;
+  s.PlaceLoader(s.Cwd, "marker");
+  const std::wstring usable = c.Usable == kPluginFolder ? s.Plugin : s.Host;
   if (c.Usable != kNowhere) s.PlaceLoader(usable, "complete");
 
-  const auto results = s.Run({c.Operation, L"loaded=" + s.cwd + L"WebView2Loader.dll"});
-  EXPECT_FALSE(LoaderScenario::MarkerLeft(s.cwd + L"WebView2Loader.dll")) << "the planted DLL's code ran";
+  const auto results = s.Run({c.Operation, L"loaded=" + s.Cwd + L"WebView2Loader.dll"});
+  EXPECT_FALSE(TLoaderScenario::MarkerLeft(s.Cwd + L"WebView2Loader.dll")) << "the planted DLL's code ran";
   const auto lines = s.DependencyLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], kNotSearched);
-  EXPECT_EQ(Count(lines, "Attempting LoadLibrary: " + Narrow(s.cwd)), 0);
+  EXPECT_EQ(Count(lines, "Attempting LoadLibrary: " + Narrow(s.Cwd)), 0);
   if (c.Usable == kNowhere) {
     EXPECT_EQ(results, (std::vector<std::string>{"version " + kModNotFound + " (null)", "loaded no"}));
     EXPECT_EQ(lines, FoundNothing());
@@ -150,32 +150,32 @@ INSTANTIATE_TEST_SUITE_P(
 // directory: the same library left there is not loaded, and the loader without it fails.
 TEST(LoaderSearch, LoaderDependenciesComeFromItsOwnFolderNotTheCurrentDirectory) {
   {
-    LoaderScenario s;
-    s.PlaceLoader(s.plugin, "dependent");
-    s.PlaceFixture(s.cwd, L"fixture_dependency.dll");
+    TLoaderScenario s;
+    s.PlaceLoader(s.Plugin, "dependent");
+    s.PlaceFixture(s.Cwd, L"fixture_dependency.dll");
     const auto results = s.Run({L"version"});
     EXPECT_EQ(results, std::vector<std::string>{"version " + kModNotFound + " (null)"});
-    EXPECT_FALSE(LoaderScenario::MarkerLeft(s.cwd + L"fixture_dependency.dll")) << "loaded from the current directory";
+    EXPECT_FALSE(TLoaderScenario::MarkerLeft(s.Cwd + L"fixture_dependency.dll")) << "loaded from the current directory";
     const auto lines = s.DependencyLines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[1], Attempt(s.plugin));
+    EXPECT_EQ(lines[1], Attempt(s.Plugin));
     EXPECT_EQ(lines[2], "LoadLibrary failed; Win32 error=126");
   }
   {
-    LoaderScenario s;
-    s.PlaceLoader(s.plugin, "dependent");
-    s.PlaceFixture(s.plugin, L"fixture_dependency.dll");
+    TLoaderScenario s;
+    s.PlaceLoader(s.Plugin, "dependent");
+    s.PlaceFixture(s.Plugin, L"fixture_dependency.dll");
     EXPECT_EQ(s.Run({L"version"}), std::vector<std::string>{"version 0x00000000 98.7.6.5"});
-    EXPECT_TRUE(LoaderScenario::MarkerLeft(s.plugin + L"fixture_dependency.dll"));
+    EXPECT_TRUE(TLoaderScenario::MarkerLeft(s.Plugin + L"fixture_dependency.dll"));
   }
 }
 
 TEST(LoaderSearch, LibraryOnlyInDependenciesFolderIsRegisteredButNotLoaded) {
-  LoaderScenario s;
-  s.PlaceLoader(s.plugin + L"Dependencies\\", "complete");
+  TLoaderScenario s;
+  s.PlaceLoader(s.Plugin + L"Dependencies\\", "complete");
   const auto results = s.Run({L"register", L"version"});
   EXPECT_EQ(results,
-            (std::vector<std::string>{"register addfile 1 " + Narrow(s.plugin) + "Dependencies\\WebView2Loader.dll",
+            (std::vector<std::string>{"register addfile 1 " + Narrow(s.Plugin) + "Dependencies\\WebView2Loader.dll",
                                       "version " + kModNotFound + " (null)"}));
   const auto lines = s.DependencyLines();
   EXPECT_EQ(Count(lines, "Attempting LoadLibrary"), 0);

@@ -39,10 +39,10 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
 }  // namespace
 
 TEST(RuntimeFallback, PerUserRuntimeIsUsedWithoutALoaderAndKeptFromThenOn) {
-  LoaderScenario s;
+  TLoaderScenario s;
   const std::wstring folder = s.PlaceRuntime(L"138.0.3351.48", "fake_runtime_engine");
-  testhost::ScopedRuntimeRegistration registration(HKEY_CURRENT_USER, folder);
-  ASSERT_TRUE(registration.ok());
+  testhost::TScopedRuntimeRegistration registration(HKEY_CURRENT_USER, folder);
+  ASSERT_TRUE(registration.Ok());
   // The fixture answers 0x0000ABCE only when all five arguments arrived in their 20 stack bytes.
   const auto results =
       s.Run({L"create", L"version", L"create", L"loaded=" + folder + L"\\EBWebView\\x86\\EmbeddedBrowserWebView.dll"});
@@ -58,13 +58,13 @@ TEST(RuntimeFallback, PerUserRuntimeIsUsedWithoutALoaderAndKeptFromThenOn) {
 }
 
 TEST(RuntimeFallback, PerMachineRuntimeComesFirst) {
-  LoaderScenario s;
+  TLoaderScenario s;
   const std::wstring machine = s.PlaceRuntime(L"138.0.3351.48", "fake_runtime_engine");
   const std::wstring user = s.PlaceRuntime(L"139.0.3405.86", "fake_runtime_engine");
-  testhost::ScopedRuntimeRegistration perMachine(HKEY_LOCAL_MACHINE, machine);
-  testhost::ScopedRuntimeRegistration perUser(HKEY_CURRENT_USER, user);
-  ASSERT_TRUE(perMachine.ok());
-  ASSERT_TRUE(perUser.ok());
+  testhost::TScopedRuntimeRegistration perMachine(HKEY_LOCAL_MACHINE, machine);
+  testhost::TScopedRuntimeRegistration perUser(HKEY_CURRENT_USER, user);
+  ASSERT_TRUE(perMachine.Ok());
+  ASSERT_TRUE(perUser.Ok());
   EXPECT_EQ(s.Run({L"create"}), std::vector<std::string>{"create 0x0000ABCE"});
   EXPECT_EQ(s.DependencyLines(), Join({{kNotSearched, kNotFound, Looking("HKEY_LOCAL_MACHINE")},
                                        Found(machine, "138.0.3351.48"),
@@ -72,12 +72,12 @@ TEST(RuntimeFallback, PerMachineRuntimeComesFirst) {
 }
 
 TEST(RuntimeFallback, UnusablePerMachineRuntimeFallsToThePerUserOne) {
-  LoaderScenario s;
+  TLoaderScenario s;
   const std::wstring machine = s.PlaceRuntime(L"120.0.2210.91", "fake_runtime_engine");
   const std::wstring user = s.PlaceRuntime(L"137.0.3296.44", "fake_runtime_engine");
-  testhost::ScopedRuntimeRegistration perMachine(HKEY_LOCAL_MACHINE, machine);
-  testhost::ScopedRuntimeRegistration perUser(HKEY_CURRENT_USER, user);
-  ASSERT_TRUE(perMachine.ok() && perUser.ok());
+  testhost::TScopedRuntimeRegistration perMachine(HKEY_LOCAL_MACHINE, machine);
+  testhost::TScopedRuntimeRegistration perUser(HKEY_CURRENT_USER, user);
+  ASSERT_TRUE(perMachine.Ok() && perUser.Ok());
   EXPECT_EQ(s.Run({L"version"}), std::vector<std::string>{"version 0x00000000 137.0.3296.44"});
   const auto lines = s.DependencyLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(),
@@ -90,11 +90,11 @@ TEST(RuntimeFallback, UnusablePerMachineRuntimeFallsToThePerUserOne) {
 }
 
 TEST(RuntimeFallback, LoaderBesideThePluginIsUsedAndTheRegistryIsNotRead) {
-  LoaderScenario s;
-  s.PlaceLoader(s.plugin, "complete");
-  testhost::ScopedRuntimeRegistration registration(HKEY_CURRENT_USER,
-                                                   s.PlaceRuntime(L"138.0.3351.48", "fake_runtime_engine"));
-  ASSERT_TRUE(registration.ok());
+  TLoaderScenario s;
+  s.PlaceLoader(s.Plugin, "complete");
+  testhost::TScopedRuntimeRegistration registration(HKEY_CURRENT_USER,
+                                                    s.PlaceRuntime(L"138.0.3351.48", "fake_runtime_engine"));
+  ASSERT_TRUE(registration.Ok());
   EXPECT_EQ(s.Run({L"create", L"version"}),
             (std::vector<std::string>{"create 0x0000ABCD", "version 0x00000000 98.7.6.5"}));
   for (const auto& line : s.DependencyLines()) EXPECT_EQ(line.find("WebView2 Runtime"), std::string::npos) << line;
@@ -113,11 +113,11 @@ class UnusableRuntime : public ::testing::TestWithParam<TUnusableCase> {};
 
 TEST_P(UnusableRuntime, FallsThroughToModuleNotFound) {
   const TUnusableCase& c = GetParam();
-  LoaderScenario s;
+  TLoaderScenario s;
   const std::wstring folder =
-      c.Fixture ? s.PlaceRuntime(c.VersionFolder, c.Fixture) : s.root + L"gone\\" + c.VersionFolder;
-  testhost::ScopedRuntimeRegistration registration(HKEY_CURRENT_USER, folder);
-  ASSERT_TRUE(registration.ok());
+      c.Fixture ? s.PlaceRuntime(c.VersionFolder, c.Fixture) : s.Root + L"gone\\" + c.VersionFolder;
+  testhost::TScopedRuntimeRegistration registration(HKEY_CURRENT_USER, folder);
+  ASSERT_TRUE(registration.Ok());
   const std::wstring library = folder + L"\\EBWebView\\x86\\EmbeddedBrowserWebView.dll";
   EXPECT_EQ(s.Run({L"create", L"version", L"loaded=" + library}),
             (std::vector<std::string>{"create " + kModNotFound, "version " + kModNotFound + " (null)", "loaded no"}));

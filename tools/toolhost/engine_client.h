@@ -47,7 +47,7 @@ class TEngineClient {
 
   // --- settings -----------------------------------------------------------------------------
   void Reset() { Fn<decltype(&Engine_Reset)>("Engine_Reset")(); }
-  void FailStep(EngineStep step, HRESULT hr) { Fn<decltype(&Engine_FailStep)>("Engine_FailStep")(step, hr); }
+  void FailStep(TEngineStep step, HRESULT hr) { Fn<decltype(&Engine_FailStep)>("Engine_FailStep")(step, hr); }
   void SetVirtualHostMapping(BOOL offered, HRESULT result) {
     Fn<decltype(&Engine_SetVirtualHostMapping)>("Engine_SetVirtualHostMapping")(offered, result);
   }
@@ -174,66 +174,66 @@ class TEngineClient {
   void SetZoom(int32_t wv, double factor) { Fn<decltype(&Engine_SetZoom)>("Engine_SetZoom")(wv, factor); }
 
   // --- events and messages (arrive while the thread pumps) -----------------------------------
-  void Fire(int32_t wv, EngineEvent event, const EngineEventArgs& args = EngineEventArgs{}) {
+  void Fire(int32_t wv, TEngineEvent event, const TEngineEventArgs& args = TEngineEventArgs{}) {
     Fn<decltype(&Engine_FireEvent)>("Engine_FireEvent")(wv, event, &args);
   }
   void RequestNewWindow(int32_t wv, const wchar_t* uri, bool isUserInitiated) {
     Fn<decltype(&Engine_RequestNewWindow)>("Engine_RequestNewWindow")(wv, uri, isUserInitiated ? TRUE : FALSE);
   }
   void FireNavigationStarting(int32_t wv, const wchar_t* uri) {
-    EngineEventArgs a{};
-    a.uri = uri;
-    Fire(wv, ENGINE_EVENT_NAVIGATION_STARTING, a);
+    TEngineEventArgs a{};
+    a.Uri = uri;
+    Fire(wv, engineEventNavigationStarting, a);
   }
   void FireNavigationCompleted(int32_t wv, bool success, int32_t webErrorStatus = 0) {
-    EngineEventArgs a{};
-    a.isSuccess = success ? TRUE : FALSE;
-    a.webErrorStatus = webErrorStatus;
-    Fire(wv, ENGINE_EVENT_NAVIGATION_COMPLETED, a);
+    TEngineEventArgs a{};
+    a.IsSuccess = success ? TRUE : FALSE;
+    a.WebErrorStatus = webErrorStatus;
+    Fire(wv, engineEventNavigationCompleted, a);
   }
   void FireContentLoading(int32_t wv, bool isErrorPage, uint64_t navigationId) {
-    EngineEventArgs a{};
-    a.isErrorPage = isErrorPage ? TRUE : FALSE;
-    a.navigationId = navigationId;
-    Fire(wv, ENGINE_EVENT_CONTENT_LOADING, a);
+    TEngineEventArgs a{};
+    a.IsErrorPage = isErrorPage ? TRUE : FALSE;
+    a.NavigationId = navigationId;
+    Fire(wv, engineEventContentLoading, a);
   }
-  void FireDocumentTitleChanged(int32_t wv) { Fire(wv, ENGINE_EVENT_DOCUMENT_TITLE_CHANGED); }
+  void FireDocumentTitleChanged(int32_t wv) { Fire(wv, engineEventDocumentTitleChanged); }
   void FireSourceChanged(int32_t wv, bool isNewDocument) {
-    EngineEventArgs a{};
-    a.isNewDocument = isNewDocument ? TRUE : FALSE;
-    Fire(wv, ENGINE_EVENT_SOURCE_CHANGED, a);
+    TEngineEventArgs a{};
+    a.IsNewDocument = isNewDocument ? TRUE : FALSE;
+    Fire(wv, engineEventSourceChanged, a);
   }
   void FireProcessFailed(int32_t wv, int32_t kind) {
-    EngineEventArgs a{};
-    a.processFailedKind = kind;
-    Fire(wv, ENGINE_EVENT_PROCESS_FAILED, a);
+    TEngineEventArgs a{};
+    a.ProcessFailedKind = kind;
+    Fire(wv, engineEventProcessFailed, a);
   }
   void FireProcessFailed(int32_t wv, int32_t kind, int32_t reason, int32_t exitCode) {
-    EngineEventArgs a{};
-    a.processFailedKind = kind;
-    a.processFailedReason = reason;
-    a.exitCode = exitCode;
-    Fire(wv, ENGINE_EVENT_PROCESS_FAILED, a);
+    TEngineEventArgs a{};
+    a.ProcessFailedKind = kind;
+    a.ProcessFailedReason = reason;
+    a.ExitCode = exitCode;
+    Fire(wv, engineEventProcessFailed, a);
   }
   void EndBrowserProcess(int32_t wv, int32_t reason, int32_t exitCode) {
     Fn<decltype(&Engine_EndBrowserProcess)>("Engine_EndBrowserProcess")(wv, reason, exitCode);
   }
   // The controller's events.
-  void FireController(int32_t wv, EngineControllerEvent event, const EngineControllerEventArgs& args = {}) {
+  void FireController(int32_t wv, TEngineControllerEvent event, const TEngineControllerEventArgs& args = {}) {
     Fn<decltype(&Engine_FireControllerEvent)>("Engine_FireControllerEvent")(wv, event, &args);
   }
   void FireMoveFocusRequested(int32_t wv, int32_t reason) {
-    EngineControllerEventArgs a{};
-    a.moveFocusReason = reason;
-    FireController(wv, ENGINE_CONTROLLER_MOVE_FOCUS_REQUESTED, a);
+    TEngineControllerEventArgs a{};
+    a.MoveFocusReason = reason;
+    FireController(wv, engineControllerMoveFocusRequested, a);
   }
   void FireKey(int32_t wv, int32_t kind, uint32_t virtualKey, bool menuKeyDown = false, bool repeated = false) {
-    EngineControllerEventArgs a{};
-    a.keyEventKind = kind;
-    a.virtualKey = virtualKey;
-    a.isMenuKeyDown = menuKeyDown ? TRUE : FALSE;
-    a.wasKeyDown = repeated ? TRUE : FALSE;
-    FireController(wv, ENGINE_CONTROLLER_ACCELERATOR_KEY_PRESSED, a);
+    TEngineControllerEventArgs a{};
+    a.KeyEventKind = kind;
+    a.VirtualKey = virtualKey;
+    a.IsMenuKeyDown = menuKeyDown ? TRUE : FALSE;
+    a.WasKeyDown = repeated ? TRUE : FALSE;
+    FireController(wv, engineControllerAcceleratorKeyPressed, a);
   }
   // Handled as the plug-in left it on the last MoveFocusRequested or key; -1 none.
   int32_t LastHandled(int32_t wv) const { return Fn<decltype(&Engine_LastHandled)>("Engine_LastHandled")(wv); }
@@ -295,7 +295,7 @@ class TEngineClient {
   void SetSettingsInterfaces(bool settings3, bool settings4) {
     Fn<decltype(&Engine_SetSettingsInterfaces)>("Engine_SetSettingsInterfaces")(settings3, settings4);
   }
-  void FailOutputCall(EngineOutputCall call, HRESULT hr) {
+  void FailOutputCall(TEngineOutputCall call, HRESULT hr) {
     Fn<decltype(&Engine_FailOutputCall)>("Engine_FailOutputCall")(call, hr);
   }
   void SetManualOutputs(bool manual) {

@@ -19,7 +19,7 @@ TEngineClient& Client() {
 void UseEngineCopy(const std::wstring& path) { CopyClient().reset(path.empty() ? nullptr : new TEngineClient(path)); }
 bool Available() { return Client().Ok(); }
 void Reset() { Client().Reset(); }
-void FailStep(EngineStep step, HRESULT hr) { Client().FailStep(step, hr); }
+void FailStep(TEngineStep step, HRESULT hr) { Client().FailStep(step, hr); }
 int LiveObjects() { return Client().LiveObjects(); }
 int WebViewCount() { return Client().WebViewCount(); }
 std::vector<TEngineCall> Calls() { return Client().Calls(); }
@@ -92,35 +92,35 @@ void BrowserTest::SetUp() {
   ASSERT_TRUE(engine::Available()) << "engine double missing in " << testhost::Utf8(testhost::EngineDirectory());
   wchar_t current[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, current);
-  savedDirectory = current;
+  FSavedDirectory = current;
   engine::Reset();
-  appData.reset(new testhost::TScopedLocalAppData());
-  host.reset(new testhost::TTestHost(testhost::EnginePluginPath()));
-  host->Start();
+  FAppData.reset(new testhost::TScopedLocalAppData());
+  FHost.reset(new testhost::TTestHost(testhost::EnginePluginPath()));
+  FHost->Start();
 }
 
 void BrowserTest::TearDown() {
-  if (host) {
-    host->Message(2);  // no host window may outlive the plug-in's code
+  if (FHost) {
+    FHost->Message(2);  // no host window may outlive the plug-in's code
     DrainPostedMessages();
-    host.reset();
+    FHost.reset();
   }
-  rectangles.clear();
-  appData.reset();
-  SetCurrentDirectoryW(savedDirectory.c_str());
+  FRectangles.clear();
+  FAppData.reset();
+  SetCurrentDirectoryW(FSavedDirectory.c_str());
 }
 
 void BrowserTest::UsePlugin(const std::wstring& path) {
-  host.reset();
-  host.reset(new testhost::TTestHost(path));
-  host->Start();
-  for (const auto& rectangle : rectangles) host->rectangles[rectangle.first] = rectangle.second->Hwnd();
+  FHost.reset();
+  FHost.reset(new testhost::TTestHost(path));
+  FHost->Start();
+  for (const auto& rectangle : FRectangles) FHost->Rectangles[rectangle.first] = rectangle.second->Hwnd();
 }
 
 HWND BrowserTest::AddRectangle(const std::string& name, int width, int height) {
-  auto& window = rectangles[name];
+  auto& window = FRectangles[name];
   window.reset(new testhost::TRectangleWindow(width, height));
-  host->rectangles[name] = window->Hwnd();
+  FHost->Rectangles[name] = window->Hwnd();
   return window->Hwnd();
 }
 
@@ -145,7 +145,7 @@ std::wstring BrowserTest::PageToken(int webview) const {
 }
 
 bool BrowserTest::LogHas(const std::string& text) const {
-  for (const auto& t : appData->LogTexts())
+  for (const auto& t : FAppData->LogTexts())
     if (t == text) return true;
   return false;
 }

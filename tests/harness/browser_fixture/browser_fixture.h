@@ -23,7 +23,7 @@ bool Available();
 // again): the instance a plug-in copy beside it loads, since a module is one per file.
 void UseEngineCopy(const std::wstring& path);
 void Reset();
-void FailStep(EngineStep step, HRESULT hr);
+void FailStep(TEngineStep step, HRESULT hr);
 int LiveObjects();
 int WebViewCount();
 std::vector<TEngineCall> Calls();
@@ -67,7 +67,7 @@ class BrowserTest : public ::testing::Test {
 
   // Runs the action registered under `action` (its id from the action table).
   int32_t Exec(const char* action, const std::vector<std::wstring>& params) {
-    return host->ExecW(ActionId(action), params);
+    return FHost->ExecW(ActionId(action), params);
   }
   int32_t Create(const std::wstring& name, const std::wstring& url = L"") {
     return Exec("zkTamrelCreate", {name, url});
@@ -97,14 +97,14 @@ class BrowserTest : public ::testing::Test {
   // A console line as webview n's console capture posts it: the token, then the JSON.
   std::wstring ConsoleMessage(const std::wstring& json, int webview = 1) const { return PageToken(webview) + json; }
 
-  std::vector<std::string> LogTexts() const { return appData->LogTexts(); }
+  std::vector<std::string> LogTexts() const { return FAppData->LogTexts(); }
   bool LogHas(const std::string& text) const;
-  std::string LastError() const { return host->Var("[LastError]"); }
+  std::string LastError() const { return FHost->Var("[LastError]"); }
 
-  std::unique_ptr<testhost::TScopedLocalAppData> appData;
-  std::unique_ptr<testhost::TTestHost> host;
-  std::map<std::string, std::unique_ptr<testhost::TRectangleWindow>> rectangles;
-  std::wstring savedDirectory;
+  std::unique_ptr<testhost::TScopedLocalAppData> FAppData;
+  std::unique_ptr<testhost::TTestHost> FHost;
+  std::map<std::string, std::unique_ptr<testhost::TRectangleWindow>> FRectangles;
+  std::wstring FSavedDirectory;
 };
 
 // Texts of log lines not written by the loader (those carry the "NeoBookDependency" tag).

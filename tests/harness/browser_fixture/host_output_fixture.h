@@ -29,14 +29,14 @@ class HostOutputTest : public BrowserTest {
   int32_t DebugClear(const std::wstring& name) { return Exec("zkTamrelDebugClear", {name}); }
 
   // Index into host->calls from which HostOutput reads.
-  size_t Mark() const { return host->calls.size(); }
+  size_t Mark() const { return FHost->Calls.size(); }
   // Variable writes and script runs since `mark`, in order.
   std::vector<std::string> HostOutput(size_t mark) const {
     std::vector<std::string> out;
-    for (size_t i = mark; i < host->calls.size(); ++i) {
-      const testhost::HostCall& c = host->calls[i];
-      if (c.kind == testhost::CallKind::SetVariable) out.push_back("set " + c.text + "=" + c.text2);
-      if (c.kind == testhost::CallKind::RunScript) out.push_back("run " + c.text);
+    for (size_t i = mark; i < FHost->Calls.size(); ++i) {
+      const testhost::THostCall& c = FHost->Calls[i];
+      if (c.Kind == testhost::TCallKind::SetVariable) out.push_back("set " + c.Text + "=" + c.Text2);
+      if (c.Kind == testhost::TCallKind::RunScript) out.push_back("run " + c.Text);
     }
     return out;
   }

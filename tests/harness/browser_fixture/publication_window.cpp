@@ -6,11 +6,11 @@ namespace {
 const wchar_t kClass[] = L"TamrelTestPublication";
 }
 
-PublicationWindow::PublicationWindow() {
+TPublicationWindow::TPublicationWindow() {
   static bool registered = false;
   if (!registered) {
     WNDCLASSW wc = {};
-    wc.lpfnWndProc = &PublicationWindow::WindowProc;
+    wc.lpfnWndProc = &TPublicationWindow::WindowProc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = kClass;
     RegisterClassW(&wc);
@@ -28,21 +28,21 @@ PublicationWindow::PublicationWindow() {
   ShowWindow(FWindow, SW_SHOWNORMAL);
 }
 
-PublicationWindow::~PublicationWindow() {
+TPublicationWindow::~TPublicationWindow() {
   if (FWindow && IsWindow(FWindow)) {
     SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
     DestroyWindow(FWindow);
   }
 }
 
-void PublicationWindow::AddMenu() {
+void TPublicationWindow::AddMenu() {
   HMENU bar = CreateMenu();
   AppendMenuW(bar, MF_STRING, 1, L"&File");
   SetMenu(FWindow, bar);
 }
 
-LRESULT CALLBACK PublicationWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<PublicationWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT CALLBACK TPublicationWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<TPublicationWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_SYSCOMMAND && self) {
     self->FSysCommands.push_back(wParam & 0xFFF0);
     self->FSysCommandParams.push_back(lParam);

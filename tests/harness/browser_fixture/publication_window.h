@@ -8,12 +8,12 @@
 
 namespace browsertest {
 
-class PublicationWindow {
+class TPublicationWindow {
  public:
-  PublicationWindow();
-  ~PublicationWindow();
-  PublicationWindow(const PublicationWindow&) = delete;
-  PublicationWindow& operator=(const PublicationWindow&) = delete;
+  TPublicationWindow();
+  ~TPublicationWindow();
+  TPublicationWindow(const TPublicationWindow&) = delete;
+  TPublicationWindow& operator=(const TPublicationWindow&) = delete;
 
   HWND Window() const { return FWindow; }
   HWND Before() const { return FBefore; }

@@ -11,26 +11,26 @@
 
 namespace testhost {
 
-class FakeHost final : public THostServices {
+class TFakeHost final : public THostServices {
  public:
-  FakeHost() { UseHostServices(this); }
-  ~FakeHost() override { UseHostServices(nullptr); }
-  FakeHost(const FakeHost&) = delete;
-  FakeHost& operator=(const FakeHost&) = delete;
+  TFakeHost() { UseHostServices(this); }
+  ~TFakeHost() override { UseHostServices(nullptr); }
+  TFakeHost(const TFakeHost&) = delete;
+  TFakeHost& operator=(const TFakeHost&) = delete;
 
   bool SetVariable(const std::wstring& name, std::wstring_view value) override;
   bool RunScript(const std::wstring& script) override;
   bool AddFile(const std::wstring& path) override;
   bool InterfaceAccess(int32_t code, char*& buffer) override;
-  bool CanSetVariables() const override { return setVariables; }
-  bool CanAddFiles() const override { return addFiles; }
-  bool HasInterfaceAccess() const override { return interfaceAccess; }
+  bool CanSetVariables() const override { return SetVariables; }
+  bool CanAddFiles() const override { return AddFiles; }
+  bool HasInterfaceAccess() const override { return GivesInterfaceAccess; }
 
   // Which callbacks this host has handed over.
-  bool setVariables = true, addFiles = true, interfaceAccess = true, runScripts = true;
+  bool SetVariables = true, AddFiles = true, GivesInterfaceAccess = true, RunScripts = true;
   // Interface code 7: Rectangle name to the answer text; a name not listed is refused.
-  std::map<std::string, std::string> rectangles;
-  std::vector<std::string> calls;
+  std::map<std::string, std::string> Rectangles;
+  std::vector<std::string> Calls;
 };
 
 }  // namespace testhost

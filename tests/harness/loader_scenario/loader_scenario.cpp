@@ -21,48 +21,48 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 std::string Narrow(const std::wstring& path) { return testhost::Utf8(path); }
 
-LoaderScenario::LoaderScenario(const std::wstring& pluginFolderName) {
-  root = testhost::MakeTempDir(L"loader");
-  host = Folder(root + L"host");
-  plugin = Folder(root + pluginFolderName);
-  cwd = Folder(root + L"cwd");
-  ready = CopyFileW((Fixtures() + L"loader_runner.exe").c_str(), (host + L"loader_runner.exe").c_str(), FALSE) &&
+TLoaderScenario::TLoaderScenario(const std::wstring& pluginFolderName) {
+  Root = testhost::MakeTempDir(L"loader");
+  Host = Folder(Root + L"host");
+  Plugin = Folder(Root + pluginFolderName);
+  Cwd = Folder(Root + L"cwd");
+  Ready = CopyFileW((Fixtures() + L"loader_runner.exe").c_str(), (Host + L"loader_runner.exe").c_str(), FALSE) &&
           CopyFileW(testhost::DefaultPluginPath().c_str(), PluginFile().c_str(), FALSE);
 }
 
-LoaderScenario::~LoaderScenario() { testhost::RemoveTree(root); }
+TLoaderScenario::~TLoaderScenario() { testhost::RemoveTree(Root); }
 
-void LoaderScenario::PlaceLoader(const std::wstring& folder, const char* kind) {
+void TLoaderScenario::PlaceLoader(const std::wstring& folder, const char* kind) {
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring source = Fixtures() + L"fake_loader_" + testhost::Widen(kind) + L".dll";
   ASSERT_TRUE(CopyFileW(source.c_str(), (folder + L"WebView2Loader.dll").c_str(), FALSE));
 }
 
-void LoaderScenario::PlaceFixture(const std::wstring& folder, const wchar_t* fileName) {
+void TLoaderScenario::PlaceFixture(const std::wstring& folder, const wchar_t* fileName) {
   ASSERT_TRUE(CopyFileW((Fixtures() + fileName).c_str(), (folder + fileName).c_str(), FALSE));
 }
 
-bool LoaderScenario::MarkerLeft(const std::wstring& dllPath) {
+bool TLoaderScenario::MarkerLeft(const std::wstring& dllPath) {
   return GetFileAttributesW((dllPath + L".loaded").c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::wstring LoaderScenario::PlaceRuntime(const std::wstring& name, const char* fixture) {
-  const std::wstring version = Folder(Folder(root + L"rt") + name);
+std::wstring TLoaderScenario::PlaceRuntime(const std::wstring& name, const char* fixture) {
+  const std::wstring version = Folder(Folder(Root + L"rt") + name);
   const std::wstring x86 = Folder(Folder(version + L"EBWebView") + L"x86");
   const std::wstring source = Fixtures() + testhost::Widen(fixture) + L".dll";
   EXPECT_TRUE(CopyFileW(source.c_str(), (x86 + L"EmbeddedBrowserWebView.dll").c_str(), FALSE));
   return version.substr(0, version.size() - 1);
 }
 
-std::vector<std::string> LoaderScenario::Run(const std::vector<std::wstring>& operations,
-                                             const std::wstring& pluginPath, const std::wstring& currentDir) {
-  if (!ready) {
+std::vector<std::string> TLoaderScenario::Run(const std::vector<std::wstring>& operations,
+                                              const std::wstring& pluginPath, const std::wstring& currentDir) {
+  if (!Ready) {
     ADD_FAILURE() << "the scenario folders could not be laid out";
     return {};
   }
-  const std::wstring results = root + L"results.txt";
+  const std::wstring results = Root + L"results.txt";
   DeleteFileW(results.c_str());
-  std::wstring command = L"\"" + host + L"loader_runner.exe\" \"" + pluginPath + L"\" \"" + results + L"\"";
+  std::wstring command = L"\"" + Host + L"loader_runner.exe\" \"" + pluginPath + L"\" \"" + results + L"\"";
   for (const auto& op : operations) command += L" \"" + op + L"\"";
 
   STARTUPINFOW startup{};
@@ -86,10 +86,10 @@ std::vector<std::string> LoaderScenario::Run(const std::vector<std::wstring>& op
   return SplitLines(testhost::ReadFileBytes(results));
 }
 
-std::vector<std::string> LoaderScenario::DependencyLines() const {
+std::vector<std::string> TLoaderScenario::DependencyLines() const {
   const std::string tag = "NeoBookDependency | ";
   std::vector<std::string> texts;
-  for (const auto& line : appData_.LogLines()) {
+  for (const auto& line : FAppData.LogLines()) {
     const size_t at = line.find(" | " + tag);
     if (at != std::string::npos) texts.push_back(line.substr(at + 3 + tag.size()));
   }

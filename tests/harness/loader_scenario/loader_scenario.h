@@ -6,14 +6,14 @@
 #include <vector>
 #include "test_env.h"
 
-class LoaderScenario {
+class TLoaderScenario {
  public:
-  explicit LoaderScenario(const std::wstring& pluginFolderName = L"plugin");
-  ~LoaderScenario();
+  explicit TLoaderScenario(const std::wstring& pluginFolderName = L"plugin");
+  ~TLoaderScenario();
 
-  std::wstring root, host, plugin, cwd;  // folders, each with a trailing backslash
-  bool ready = false;                    // the runner and the plug-in copy are in place
-  std::wstring PluginFile() const { return plugin + L"zkTamrelDesk.nbp"; }
+  std::wstring Root, Host, Plugin, Cwd;  // folders, each with a trailing backslash
+  bool Ready = false;                    // the runner and the plug-in copy are in place
+  std::wstring PluginFile() const { return Plugin + L"zkTamrelDesk.nbp"; }
 
   // Copies a fixture loader ("complete", "partial", "marker": one that leaves a marker when
   // its code runs, or "dependent": one that imports from fixture_dependency.dll) to
@@ -33,14 +33,14 @@ class LoaderScenario {
   std::vector<std::string> Run(const std::vector<std::wstring>& operations, const std::wstring& pluginPath,
                                const std::wstring& currentDir);
   std::vector<std::string> Run(const std::vector<std::wstring>& operations) {
-    return Run(operations, PluginFile(), cwd);
+    return Run(operations, PluginFile(), Cwd);
   }
 
   // Texts of the log lines under the "NeoBookDependency" tag.
   std::vector<std::string> DependencyLines() const;
 
  private:
-  testhost::TScopedLocalAppData appData_;
+  testhost::TScopedLocalAppData FAppData;
 };
 
 std::string Narrow(const std::wstring& path);  // UTF-8, as log and results carry it

@@ -26,8 +26,8 @@
 
 namespace {
 
-struct Case {
-  std::wstring kind, id, json;
+struct TCase {
+  std::wstring Kind, Id, TJson;
 };
 
 std::wstring Utf8ToWide(const std::string& text) {
@@ -40,56 +40,56 @@ std::wstring Utf8ToWide(const std::string& text) {
 }
 
 // A reader for the one shape the cases file has: an array of arrays of strings.
-class CasesReader {
+class TCasesReader {
  public:
-  explicit CasesReader(std::wstring text) : s_(std::move(text)) {}
+  explicit TCasesReader(std::wstring text) : FS(std::move(text)) {}
 
-  std::vector<Case> Read() {
-    std::vector<Case> cases;
+  std::vector<TCase> Read() {
+    std::vector<TCase> cases;
     Expect(L'[');
     if (!Peek(L']')) {
       do {
         Expect(L'[');
-        Case c;
-        c.kind = String();
+        TCase c;
+        c.Kind = String();
         Expect(L',');
-        c.id = String();
+        c.Id = String();
         Expect(L',');
-        c.json = String();
+        c.TJson = String();
         Expect(L']');
         cases.push_back(c);
       } while (Take(L','));
     }
     Expect(L']');
     SkipBlanks();
-    if (i_ != s_.size()) Fail("trailing text");
+    if (FI != FS.size()) Fail("trailing text");
     return cases;
   }
 
  private:
   [[noreturn]] void Fail(const char* what) {
-    throw std::runtime_error(std::string("cases file: ") + what + " at " + std::to_string(i_));
+    throw std::runtime_error(std::string("cases file: ") + what + " at " + std::to_string(FI));
   }
   void SkipBlanks() {
-    while (i_ < s_.size() && (s_[i_] == L' ' || s_[i_] == L'\t' || s_[i_] == L'\r' || s_[i_] == L'\n')) ++i_;
+    while (FI < FS.size() && (FS[FI] == L' ' || FS[FI] == L'\t' || FS[FI] == L'\r' || FS[FI] == L'\n')) ++FI;
   }
   bool Peek(wchar_t c) {
     SkipBlanks();
-    return i_ < s_.size() && s_[i_] == c;
+    return FI < FS.size() && FS[FI] == c;
   }
   bool Take(wchar_t c) {
     if (!Peek(c)) return false;
-    ++i_;
+    ++FI;
     return true;
   }
   void Expect(wchar_t c) {
     if (!Take(c)) Fail("unexpected character");
   }
   unsigned Hex4() {
-    if (i_ + 4 > s_.size()) Fail("short \\u escape");
+    if (FI + 4 > FS.size()) Fail("short \\u escape");
     unsigned v = 0;
     for (int k = 0; k < 4; ++k) {
-      wchar_t c = s_[i_++];
+      wchar_t c = FS[FI++];
       v <<= 4;
       if (c >= L'0' && c <= L'9')
         v |= c - L'0';
@@ -106,15 +106,15 @@ class CasesReader {
     Expect(L'"');
     std::wstring out;
     for (;;) {
-      if (i_ >= s_.size()) Fail("unterminated string");
-      wchar_t c = s_[i_++];
+      if (FI >= FS.size()) Fail("unterminated string");
+      wchar_t c = FS[FI++];
       if (c == L'"') return out;
       if (c != L'\\') {
         out += c;
         continue;
       }
-      if (i_ >= s_.size()) Fail("unterminated escape");
-      switch (wchar_t e = s_[i_++]) {
+      if (FI >= FS.size()) Fail("unterminated escape");
+      switch (wchar_t e = FS[FI++]) {
         case L'"':
         case L'\\':
         case L'/': out += e; break;
@@ -129,8 +129,8 @@ class CasesReader {
     }
   }
 
-  std::wstring s_;
-  size_t i_ = 0;
+  std::wstring FS;
+  size_t FI = 0;
 };
 
 std::string JsonString(const std::wstring& text) {
@@ -159,10 +159,10 @@ std::wstring InitScriptText(const std::wstring& stored) {
   return lines.Text();
 }
 
-std::wstring BuildScript(const Case& c) {
-  if (c.kind == L"tabulator") return BuildTabulatorScript(c.id, c.json);
-  if (c.kind == L"quill") return BuildQuillScript(c.id, c.json);
-  if (c.kind == L"echarts") return BuildEChartsScript(c.id, c.json);
+std::wstring BuildScript(const TCase& c) {
+  if (c.Kind == L"tabulator") return BuildTabulatorScript(c.Id, c.TJson);
+  if (c.Kind == L"quill") return BuildQuillScript(c.Id, c.TJson);
+  if (c.Kind == L"echarts") return BuildEChartsScript(c.Id, c.TJson);
   throw std::runtime_error("unknown component kind");
 }
 
@@ -175,11 +175,11 @@ std::string ReadFileBytes(const std::wstring& path) {
 int Run(int argc, wchar_t** argv) {
   if (argc < 2)
     throw std::runtime_error("usage: tamrel_script_dump <output.json> [<cases.json> | <kind> <id> <json>...]");
-  std::vector<Case> cases;
+  std::vector<TCase> cases;
   if (argc == 3) {
     std::string bytes = ReadFileBytes(argv[2]);
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    cases = CasesReader(Utf8ToWide(bytes)).Read();
+    cases = TCasesReader(Utf8ToWide(bytes)).Read();
   } else if ((argc - 2) % 3 == 0) {
     for (int i = 2; i + 2 < argc; i += 3) cases.push_back({argv[i], argv[i + 1], argv[i + 2]});
   } else {
@@ -191,9 +191,9 @@ int Run(int argc, wchar_t** argv) {
       << ",\n\"stored\":" << JsonString(StoredPageScriptText())
       << ",\n\"initScript\":" << JsonString(InitScriptText(StoredPageScriptText())) << ",\n\"scripts\":[";
   for (size_t i = 0; i < cases.size(); ++i) {
-    const Case& c = cases[i];
-    out << (i ? ",\n" : "\n") << "{\"kind\":" << JsonString(c.kind) << ",\"id\":" << JsonString(c.id)
-        << ",\"validId\":" << (IsValidContainerId(c.id) ? "true" : "false")
+    const TCase& c = cases[i];
+    out << (i ? ",\n" : "\n") << "{\"kind\":" << JsonString(c.Kind) << ",\"id\":" << JsonString(c.Id)
+        << ",\"validId\":" << (IsValidContainerId(c.Id) ? "true" : "false")
         << ",\"script\":" << JsonString(BuildScript(c)) << "}";
   }
   out << "]}\n";

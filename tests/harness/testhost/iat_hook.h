@@ -30,9 +30,9 @@ void FailNthMalloc(int n);
 // Answers the module's requests to pin a module (GetModuleHandleExW with the PIN flag). A pin
 // cannot be undone, and a pinned plug-in would leave its state to the next test host, so by
 // default the request is answered as granted without pinning.
-enum class PinAnswer { Simulate, Pin, Fail };
+enum class TPinAnswer { Simulate, Pin, Fail };
 void HookModulePinning(HMODULE module);  // also resets to Simulate and the counters to zero
-void SetPinAnswer(PinAnswer answer, DWORD error = 0);
+void SetPinAnswer(TPinAnswer answer, DWORD error = 0);
 int PinRequests();           // pin requests since the hook
 HMODULE PinRequestModule();  // the module the last request named (null: none)
 }  // namespace testhost

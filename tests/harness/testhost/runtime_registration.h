@@ -12,19 +12,19 @@ namespace testhost {
 std::wstring StandInRuntimeFolder();
 std::wstring StandInRuntimeVersion();
 
-class ScopedRuntimeRegistration {
+class TScopedRuntimeRegistration {
  public:
   // root: HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER; folder: the value of EBWebView.
-  ScopedRuntimeRegistration(HKEY root, const std::wstring& folder);
-  ~ScopedRuntimeRegistration();
-  ScopedRuntimeRegistration(const ScopedRuntimeRegistration&) = delete;
-  ScopedRuntimeRegistration& operator=(const ScopedRuntimeRegistration&) = delete;
-  bool ok() const { return ok_; }
+  TScopedRuntimeRegistration(HKEY root, const std::wstring& folder);
+  ~TScopedRuntimeRegistration();
+  TScopedRuntimeRegistration(const TScopedRuntimeRegistration&) = delete;
+  TScopedRuntimeRegistration& operator=(const TScopedRuntimeRegistration&) = delete;
+  bool Ok() const { return FOk; }
 
  private:
-  HKEY root_;
-  bool createdVendorKey_ = false;  // SOFTWARE\Microsoft\EdgeUpdate did not exist before
-  bool ok_ = false;
+  HKEY FRoot;
+  bool FCreatedVendorKey = false;  // SOFTWARE\Microsoft\EdgeUpdate did not exist before
+  bool FOk = false;
 };
 
 }  // namespace testhost

@@ -8,7 +8,7 @@
 
 namespace testhost {
 namespace {
-TTestHost* g_current = nullptr;
+TTestHost* GCurrent = nullptr;
 
 std::string Str(const char* s) { return s ? std::string(s) : std::string(); }
 
@@ -20,48 +20,48 @@ const std::wstring& UnloadEarlierInstances(const std::wstring& path) {
 }
 }  // namespace
 
-TTestHost* TTestHost::Current() { return g_current; }
+TTestHost* TTestHost::Current() { return GCurrent; }
 
 TTestHost::TTestHost(const std::wstring& pluginPath)
-    : plugin_(UnloadEarlierInstances(pluginPath.empty() ? DefaultPluginPath() : pluginPath), *this) {
+    : FPlugin(UnloadEarlierInstances(pluginPath.empty() ? DefaultPluginPath() : pluginPath), *this) {
   ResetGlobalBlocks();
-  HookGlobalMemory(module());
-  HookCrtHeap(module());
-  HookModulePinning(module());
-  g_current = this;
+  HookGlobalMemory(Module());
+  HookCrtHeap(Module());
+  HookModulePinning(Module());
+  GCurrent = this;
 }
 
 TTestHost::~TTestHost() {
-  if (g_current == this) g_current = nullptr;
+  if (GCurrent == this) GCurrent = nullptr;
 }
 
 void TTestHost::Init(int32_t hostValue, char** title, char** author, char** description) {
-  plugin_.Init(hostValue, title, author, description);
+  FPlugin.Init(hostValue, title, author, description);
   Counted();
 }
 
 void TTestHost::Register(bool addFile, bool setVariable) {
-  plugin_.Register(addFile, setVariable);
+  FPlugin.Register(addFile, setVariable);
   Counted();
 }
 
 void TTestHost::RegisterScriptProcessor(bool present) {
-  plugin_.RegisterScriptProcessor(present);
+  FPlugin.RegisterScriptProcessor(present);
   Counted();
 }
 
 void TTestHost::RegisterInterfaceAccess(bool present) {
-  plugin_.RegisterInterfaceAccess(present);
+  FPlugin.RegisterInterfaceAccess(present);
   Counted();
 }
 
 void TTestHost::Message(int32_t code) {
-  plugin_.Message(code);
+  FPlugin.Message(code);
   Counted();
 }
 
 int32_t TTestHost::ExecRaw(int32_t id, const char* const* params) {
-  const int32_t r = plugin_.Exec(id, params);
+  const int32_t r = FPlugin.Exec(id, params);
   Counted();
   return r;
 }
@@ -80,7 +80,7 @@ int32_t TTestHost::ExecW(int32_t id, const std::vector<std::wstring>& params) {
 }
 
 bool TTestHost::Edit(int32_t id, char** params, int32_t highIndex) {
-  const bool r = plugin_.Edit(id, params, highIndex);
+  const bool r = FPlugin.Edit(id, params, highIndex);
   Counted();
   return r;
 }
@@ -92,21 +92,21 @@ void TTestHost::Start() {
 }
 
 std::string TTestHost::Var(const std::string& name) const {
-  auto it = variables.find(name);
-  return it == variables.end() ? std::string() : it->second;
+  auto it = Variables.find(name);
+  return it == Variables.end() ? std::string() : it->second;
 }
 
-std::vector<HostCall> TTestHost::CallsOf(CallKind kind) const {
-  std::vector<HostCall> out;
-  for (const auto& c : calls)
-    if (c.kind == kind) out.push_back(c);
+std::vector<THostCall> TTestHost::CallsOf(TCallKind kind) const {
+  std::vector<THostCall> out;
+  for (const auto& c : Calls)
+    if (c.Kind == kind) out.push_back(c);
   return out;
 }
 
 std::vector<std::string> TTestHost::SetsOf(const std::string& name) const {
   std::vector<std::string> out;
-  for (const auto& c : calls)
-    if (c.kind == CallKind::SetVariable && c.text == name) out.push_back(c.text2);
+  for (const auto& c : Calls)
+    if (c.Kind == TCallKind::SetVariable && c.Text == name) out.push_back(c.Text2);
   return out;
 }
 
@@ -142,62 +142,62 @@ void PumpFor(DWORD ms) {
 // ---- the plug-in's callbacks, recorded --------------------------------------------------------
 namespace testhost {
 
-void TTestHost::Seen(const HostCall& call) {
-  if (recordCalls) calls.push_back(call);
-  if (onCall) onCall(call);
+void TTestHost::Seen(const THostCall& call) {
+  if (RecordCalls) Calls.push_back(call);
+  if (OnCall) OnCall(call);
 }
 
 void TTestHost::AddAction(int32_t id, const char* name, const char* hint, const uint8_t* types, int32_t high,
                           int32_t count) {
-  HostCall c;
-  c.kind = CallKind::AddAction;
-  c.id = id;
-  c.text = Str(name);
-  c.text2 = Str(hint);
-  c.high = high;
-  c.count = count;
-  if (types && high >= 0) c.types.assign(types, types + high + 1);
+  THostCall c;
+  c.Kind = TCallKind::AddAction;
+  c.Id = id;
+  c.Text = Str(name);
+  c.Text2 = Str(hint);
+  c.High = high;
+  c.Count = count;
+  if (types && high >= 0) c.Types.assign(types, types + high + 1);
   Seen(c);
 }
 
 void TTestHost::AddFile(const char* path, bool flag) {
-  HostCall c;
-  c.kind = CallKind::AddFile;
-  c.text = Str(path);
-  c.flag = flag ? 1 : 0;
+  THostCall c;
+  c.Kind = TCallKind::AddFile;
+  c.Text = Str(path);
+  c.Flag = flag ? 1 : 0;
   Seen(c);
 }
 
 void TTestHost::SetVariable(const char* name, const char* value) {
-  HostCall c;
-  c.kind = CallKind::SetVariable;
-  c.text = Str(name);
-  c.text2 = Str(value);
+  THostCall c;
+  c.Kind = TCallKind::SetVariable;
+  c.Text = Str(name);
+  c.Text2 = Str(value);
   Seen(c);
-  variables[c.text] = std::move(c.text2);
+  Variables[c.Text] = std::move(c.Text2);
 }
 
 void TTestHost::RunScript(const char* script) {
-  HostCall c;
-  c.kind = CallKind::RunScript;
-  c.text = Str(script);
+  THostCall c;
+  c.Kind = TCallKind::RunScript;
+  c.Text = Str(script);
   Seen(c);
-  if (onRunScript) {
-    auto hook = onRunScript;  // the script may replace the hook
-    hook(c.text);
+  if (OnRunScript) {
+    auto hook = OnRunScript;  // the script may replace the hook
+    hook(c.Text);
   }
 }
 
 bool TTestHost::InterfaceAccess(int32_t code, char** buffer) {
-  HostCall c;
-  c.kind = CallKind::InterfaceAccess;
-  c.id = code;
-  c.text = buffer ? Str(*buffer) : std::string();
+  THostCall c;
+  c.Kind = TCallKind::InterfaceAccess;
+  c.Id = code;
+  c.Text = buffer ? Str(*buffer) : std::string();
   Seen(c);
-  if (onInterfaceAccess) return onInterfaceAccess(code, buffer);
+  if (OnInterfaceAccess) return OnInterfaceAccess(code, buffer);
   if (code != 7 || !buffer) return false;
-  auto it = rectangles.find(c.text);
-  if (it == rectangles.end()) return false;
+  auto it = Rectangles.find(c.Text);
+  if (it == Rectangles.end()) return false;
   // The host writes the handle as decimal text into the buffer it was given when it fits.
   const std::string handle = std::to_string(static_cast<long long>(reinterpret_cast<intptr_t>(it->second)));
   const SIZE_T size = *buffer ? GlobalSize(*buffer) : 0;

@@ -13,16 +13,16 @@
 
 namespace testhost {
 
-enum class CallKind { AddAction, AddFile, SetVariable, RunScript, InterfaceAccess };
+enum class TCallKind { AddAction, AddFile, SetVariable, RunScript, InterfaceAccess };
 
-struct HostCall {
-  CallKind kind;
-  int32_t id = 0;     // AddAction id, InterfaceAccess code
-  std::string text;   // name / path / script / buffer text handed in
-  std::string text2;  // hint / value
-  std::vector<uint8_t> types;
-  int32_t high = 0, count = 0;
-  uint8_t flag = 0;
+struct THostCall {
+  TCallKind Kind;
+  int32_t Id = 0;     // AddAction id, InterfaceAccess code
+  std::string Text;   // name / path / script / buffer text handed in
+  std::string Text2;  // hint / value
+  std::vector<uint8_t> Types;
+  int32_t High = 0, Count = 0;
+  uint8_t Flag = 0;
 };
 
 class TTestHost : private hostsim::THostCallbacks {
@@ -33,7 +33,7 @@ class TTestHost : private hostsim::THostCallbacks {
   TTestHost(const TTestHost&) = delete;
   TTestHost& operator=(const TTestHost&) = delete;
 
-  HMODULE module() const { return plugin_.Module(); }
+  HMODULE Module() const { return FPlugin.Module(); }
 
   // --- entry points -----------------------------------------------------------------------
   void Init(int32_t hostValue, char** title, char** author, char** description);
@@ -50,26 +50,26 @@ class TTestHost : private hostsim::THostCallbacks {
   void Start();
 
   // --- what the plug-in did -----------------------------------------------------------------
-  std::vector<HostCall> calls;
+  std::vector<THostCall> Calls;
   // Off: the calls are answered but not kept. VisualNEO keeps a variable's value, not a
   // history, so the benchmark times the plug-in against a host that copies a value once.
-  bool recordCalls = true;
-  std::map<std::string, std::string> variables;  // last value per variable name
-  bool HasVar(const std::string& name) const { return variables.count(name) != 0; }
+  bool RecordCalls = true;
+  std::map<std::string, std::string> Variables;  // last value per variable name
+  bool HasVar(const std::string& name) const { return Variables.count(name) != 0; }
   std::string Var(const std::string& name) const;
-  std::vector<HostCall> CallsOf(CallKind kind) const;
+  std::vector<THostCall> CallsOf(TCallKind kind) const;
   std::vector<std::string> SetsOf(const std::string& name) const;  // every value written to it
-  int unbalancedCalls = 0;  // entry points that did not pop exactly their stack arguments
+  int UnbalancedCalls = 0;  // entry points that did not pop exactly their stack arguments
 
   // --- how the host answers ------------------------------------------------------------------
   // Interface code 7: Rectangle name (exact) to window handle.
-  std::map<std::string, HWND> rectangles;
+  std::map<std::string, HWND> Rectangles;
   // Overrides the default answer of InterfaceAccess (code 7 from `rectangles`, false otherwise).
-  std::function<bool(int32_t code, char** buffer)> onInterfaceAccess;
+  std::function<bool(int32_t code, char** buffer)> OnInterfaceAccess;
   // Runs inside RunScript: an action script that may call the plug-in again.
-  std::function<void(const std::string& script)> onRunScript;
+  std::function<void(const std::string& script)> OnRunScript;
   // Sees every callback as soon as it is recorded (the publication runner prints them).
-  std::function<void(const HostCall& call)> onCall;
+  std::function<void(const THostCall& call)> OnCall;
 
   // --- buffers the plug-in allocated (GlobalAlloc/GlobalFree counted through its import table)
   int LiveBuffers() const;
@@ -100,10 +100,10 @@ class TTestHost : private hostsim::THostCallbacks {
   void SetVariable(const char* name, const char* value) override;
   void RunScript(const char* script) override;
   bool InterfaceAccess(int32_t code, char** buffer) override;
-  void Seen(const HostCall& call);
-  void Counted() { unbalancedCalls = plugin_.UnbalancedCalls(); }
+  void Seen(const THostCall& call);
+  void Counted() { UnbalancedCalls = FPlugin.UnbalancedCalls(); }
 
-  hostsim::TPluginHost plugin_;
+  hostsim::TPluginHost FPlugin;
 };
 
 // Message pumping and files.

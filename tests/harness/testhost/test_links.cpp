@@ -4,10 +4,10 @@
 
 namespace testhost {
 namespace {
-typedef char*(__cdecl* UnixNameProc)(LPCWSTR);  // the result is on the process heap
+typedef char*(__cdecl* TUnixNameProc)(LPCWSTR);  // the result is on the process heap
 
 std::string UnixPath(const std::wstring& path) {
-  auto unixName = reinterpret_cast<UnixNameProc>(
+  auto unixName = reinterpret_cast<TUnixNameProc>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
   if (!unixName) return std::string();
   char* name = unixName(path.c_str());
