@@ -28,13 +28,7 @@ std::wstring PermissionKindName(COREWEBVIEW2_PERMISSION_KIND kind) {
 
 bool TPermissionRules::Parse(const std::wstring& text, std::wstring& failure) {
   TPermissionRules read;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find_first_of(L",; \t\r\n", at);
-    if (end == std::wstring::npos) end = text.size();
-    const std::wstring entry = text.substr(at, end - at);
-    at = end + 1;
-    if (entry.empty()) continue;
+  for (const std::wstring& entry : SplitListEntries(text)) {
     const size_t equals = entry.find(L'=');
     const std::wstring name = entry.substr(0, equals);
     int kind = 1;

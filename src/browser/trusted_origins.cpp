@@ -136,12 +136,7 @@ void TTrustedOrigins::AddLoaded(const std::wstring& url) {
 
 std::wstring ParseOriginPatterns(const std::wstring& text, std::vector<std::wstring>& patterns) {
   std::vector<std::wstring> read;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = std::min(text.find_first_of(L",; \t\r\n", at), text.size());
-    const std::wstring entry = text.substr(at, end - at);
-    at = end + 1;
-    if (entry.empty()) continue;
+  for (const std::wstring& entry : SplitListEntries(text)) {
     std::wstring failure;
     read.push_back(OriginPatternOf(entry, failure));
     if (read.back().empty()) return failure;

@@ -175,6 +175,17 @@ std::string WideToUtf8(const std::wstring& text) {
   return out;
 }
 
+std::vector<std::wstring> SplitListEntries(const std::wstring& text) {
+  std::vector<std::wstring> entries;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find_first_of(L",; \t\r\n", at), text.size());
+    if (end > at) entries.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return entries;
+}
+
 std::wstring Trim(const std::wstring& text) {
   size_t b = 0, e = text.size();
   while (b < e && text[b] <= 32) ++b;

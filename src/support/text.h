@@ -2,6 +2,7 @@
 // Text crossing the host boundary is ANSI (CP_ACP) outside and UTF-16 inside.
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 // All-ASCII text is copied unit by unit; any other goes through the code page.
@@ -27,6 +28,9 @@ std::string WideToUtf8(const std::wstring& text);
 
 // Characters with codes 0 to 32 removed at both ends.
 std::wstring Trim(const std::wstring& text);
+// The entries of a list written with commas, semicolons or blanks between them ("a, b; c d"), the
+// empty ones left out: the form of the origin, setting and permission lists authors write.
+std::vector<std::wstring> SplitListEntries(const std::wstring& text);
 // a-z to A-Z; every other unit as it is.
 inline wchar_t UpperAsciiChar(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
 std::wstring UpperAscii(const std::wstring& text);

@@ -67,6 +67,21 @@ TEST(TextRules, TrimAndAsciiCaseFolding) {
   EXPECT_EQ(UpperAscii(L"refresh \u00e9"), L"REFRESH \u00e9");
 }
 
+TEST(TextRules, ListEntriesAreSplitAtCommasSemicolonsAndBlanks) {
+  using TEntries = std::vector<std::wstring>;
+  const struct {
+    const wchar_t* Text;
+    TEntries Entries;
+  } cases[] = {
+      {L"a, b; c d", {L"a", L"b", L"c", L"d"}},
+      {L" a\tb\r\nc ", {L"a", L"b", L"c"}},
+      {L"camera=allow,*=deny", {L"camera=allow", L"*=deny"}},
+      {L",, ;", {}},
+      {L"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitListEntries(c.Text), c.Entries) << Utf8(c.Text);
+}
+
 TEST(TextRules, AnsiRoundTripKeepsEveryCodePageCharacter) {
   ASSERT_EQ(GetACP(), 1252u);
   std::string all;
